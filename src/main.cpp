@@ -1,0 +1,52 @@
+// quimbo: shows one quotation, drawn at random, from QUIMBO.TXT in the
+// current directory. It takes no arguments and reports only through its
+// exit status.
+#include <cstdio>
+
+#include "platform.h"
+#include "quote_draw.h"
+#include "quote_file.h"
+
+namespace {
+
+constexpr char QUOTE_FILE_NAME[] = "QUIMBO.TXT";
+
+// An empty line; the title behind colour code 1 and the credit behind colour
+// code 3; an empty line.
+constexpr char BANNER[] =
+    "\n"
+    "\x03"
+    "1Quimbo Quotes - Quotations copyright the quimbo authors - "
+    "\x03"
+    "3Program written by the quimbo authors.\n"
+    "\n";
+
+constexpr int EXIT_SHOWN = 0;          // the collection was read, whatever was found in it
+constexpr int EXIT_NO_COLLECTION = 1;  // the collection file cannot be opened
+constexpr int EXIT_FAILED = 2;         // the output could not be written or the file not read
+
+void write_banner() { std::fputs(BANNER, stdout); }
+
+// Nothing is reported but the status, so a failed write must show in it.
+int finish(int status)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        return EXIT_FAILED;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main()
+{
+    const std::int16_t k = draw_quote_number();
+    write_banner();
+    std::FILE* file = open_text_file(QUOTE_FILE_NAME);
+    if (file == nullptr) {
+        return finish(EXIT_NO_COLLECTION);
+    }
+    const ScanResult result = show_quote(file, k, stdout);
+    std::fclose(file);
+    return finish(result.read_failed ? EXIT_FAILED : EXIT_SHOWN);
+}

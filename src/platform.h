@@ -1,0 +1,39 @@
+// The small layer that gives Linux the two services this program expects in
+// their DOS form: text-mode reading of a file, and a generator of 0..32767
+// that is the same on every platform.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// A file read with the DOS text conventions: every CR byte is dropped, and a
+// 0x1A byte ends the file for good.
+struct TextStream {
+    std::FILE* file;
+    bool ended;   // end of file, a 0x1A or a read failure was met
+    bool failed;  // the reading ended in a read failure
+};
+
+// Opens a file for reading in binary mode, so that the text conventions are
+// ours alone. A directory is refused, as the platform this program was made
+// for refuses it. Returns null when the file cannot be opened.
+std::FILE* open_text_file(const char* name);
+
+// Reads the next line chunk into buffer: the bytes up to and including the
+// next LF, but no more than capacity - 1 of them (capacity is at least 2).
+// The chunk is ended with a NUL; it may hold NULs of its own. Returns its
+// length, or 0 when there is no chunk left. On a read failure the chunk in
+// progress is dropped; a last chunk cut short by the end of the file is not.
+std::size_t read_text_chunk(TextStream& stream, char* buffer, std::size_t capacity);
+
+// The generator of the ISO C standard's portable example, with a 32-bit
+// state, so that a seed gives the same values on every platform.
+struct RandomState {
+    std::uint32_t next;
+};
+
+constexpr RandomState seed_random(std::uint16_t seed) { return RandomState{seed}; }
+
+// Returns the next value, in 0..32767.
+std::int16_t next_random(RandomState& state);

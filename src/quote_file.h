@@ -1,0 +1,41 @@
+// The quote collection file and the scan that finds and writes one quote.
+//
+// The file is plain text: a preamble that is never shown, then quotes, each
+// one after a delimiter line, a line that begins with "*#*". Quote k is the
+// text after the (k+1)-th delimiter line, up to the next one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// The size of a read, its terminating NUL included: a chunk holds at most 80
+// characters, so a longer line is read, tested and shown in pieces.
+constexpr std::size_t LINE_CHUNK_LIMIT = 81;
+
+constexpr char QUOTE_DELIMITER[] = "*#*";
+constexpr std::size_t QUOTE_DELIMITER_LENGTH = sizeof QUOTE_DELIMITER - 1;
+
+enum ScanState { Seeking, Showing };
+
+enum ScanEnd {
+    Closed,    // a delimiter line ended the quote: lines and closing sequence written
+    Unclosed,  // the file ended inside the quote: its lines written, no closing sequence
+    NotFound,  // the file ended before the quote: nothing written
+};
+
+struct ScanResult {
+    ScanEnd end;
+    bool read_failed;
+};
+
+// Whether a chunk of the given length is a delimiter line. Whatever follows
+// the delimiter in the chunk does not matter; a NUL among its first three
+// characters makes it no delimiter line.
+bool is_delimiter_line(const char* chunk, std::size_t length);
+
+// Reads file from its start and writes quote k (k >= 0) to out while it reads:
+// each line behind colour code 2, then, when a delimiter line closes the
+// quote, the closing sequence. Reads no further than that delimiter line and
+// leaves the file open.
+ScanResult show_quote(std::FILE* file, std::int16_t k, std::FILE* out);

@@ -1,0 +1,161 @@
+#include "platform.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "test_streams.h"
+
+namespace {
+
+constexpr std::size_t CAPACITY = 81;
+
+struct ReadOut {
+    std::vector<std::string> chunks;
+    bool failed;
+};
+
+ReadOut read_all(std::FILE* file)
+{
+    TextStream stream{file, false, false};
+    ReadOut out{{}, false};
+    char buffer[CAPACITY];
+    std::size_t length = 0;
+    while ((length = read_text_chunk(stream, buffer, sizeof buffer)) > 0) {
+        EXPECT_EQ(buffer[length], '\0');
+        out.chunks.emplace_back(buffer, length);
+    }
+    out.failed = stream.failed;
+    std::fclose(file);
+    return out;
+}
+
+std::string run_of(std::size_t count, char c) { return std::string(count, c); }
+
+struct ChunkCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> chunks;
+};
+
+// Names the case in test output, in place of its raw bytes.
+void PrintTo(const ChunkCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class TextChunks : public testing::TestWithParam<ChunkCase> {};
+
+TEST_P(TextChunks, FollowTheReadingRules)
+{
+    const ReadOut out = read_all(file_holding(GetParam().input));
+    EXPECT_EQ(out.chunks, GetParam().chunks);
+    EXPECT_FALSE(out.failed);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextChunks,
+    testing::Values(
+        ChunkCase{"empty_file", "", {}}, ChunkCase{"lf_lines", "A\nB\n", {"A\n", "B\n"}},
+        ChunkCase{"crlf_lines_read_as_lf", "A\r\nB\r\n", {"A\n", "B\n"}},
+        ChunkCase{"cr_inside_a_line_vanishes", "A\rB\n", {"AB\n"}},
+        ChunkCase{"only_crs_make_no_chunk", "\r\r\r", {}},
+        ChunkCase{"last_line_without_lf", "A\nB", {"A\n", "B"}},
+        ChunkCase{"line_of_80_leaves_its_lf_alone", run_of(80, 'x') + "\n", {run_of(80, 'x'), "\n"}},
+        ChunkCase{
+            "line_of_100_in_two_chunks", run_of(100, 'x') + "\n", {run_of(80, 'x'), run_of(20, 'x') + "\n"}},
+        ChunkCase{
+            "line_of_160_in_three_chunks", run_of(160, 'x') + "\n", {run_of(80, 'x'), run_of(80, 'x'), "\n"}},
+        ChunkCase{"dropped_cr_makes_room_for_the_lf", run_of(79, 'x') + "\r\n", {run_of(79, 'x') + "\n"}},
+        ChunkCase{
+            "crs_do_not_count_towards_80", run_of(78, 'x') + "\r\r\ryz\n", {run_of(78, 'x') + "yz", "\n"}},
+        ChunkCase{"eof_mark_ends_the_file", "A\nB\x1A"s + "C\n", {"A\n", "B"}},
+        ChunkCase{"eof_mark_first_hides_everything", "\x1A"s + "A\n", {}},
+        ChunkCase{"eof_mark_after_a_cr", "A\r\x1A\n"s, {"A"}},
+        ChunkCase{"nul_is_kept_in_the_chunk", "A\0B\n"s, {"A\0B\n"s}},
+        ChunkCase{"bytes_after_nul_count_towards_80",
+                  run_of(40, 'x') + '\0' + run_of(50, 'y') + "\n",
+                  {run_of(40, 'x') + '\0' + run_of(39, 'y'), run_of(11, 'y') + "\n"}},
+        ChunkCase{"high_bytes_pass_unchanged", "\xE9\xFF\x80\n", {"\xE9\xFF\x80\n"}}),
+    [](const testing::TestParamInfo<ChunkCase>& param_info) { return std::string(param_info.param.name); });
+
+TEST(TextChunksOnFailure, ChunkInProgressIsDroppedAndFailureReported)
+{
+    const ReadOut out = read_all(file_failing_after("A\nBC"));
+    EXPECT_EQ(out.chunks, std::vector<std::string>{"A\n"});
+    EXPECT_TRUE(out.failed);
+}
+
+TEST(TextChunksOnFailure, ChunkWaitingForMoreAfterACrIsDropped)
+{
+    const ReadOut out = read_all(file_failing_after(run_of(79, 'x') + "\r"));
+    EXPECT_TRUE(out.chunks.empty());
+    EXPECT_TRUE(out.failed);
+}
+
+TEST(TextChunksOnFailure, FailureAtTheStartGivesNoChunk)
+{
+    const ReadOut out = read_all(file_failing_after(""));
+    EXPECT_TRUE(out.chunks.empty());
+    EXPECT_TRUE(out.failed);
+}
+
+TEST(TextChunksAfterTheEnd, NothingMoreIsRead)
+{
+    std::FILE* file = file_holding(
+        "A\x1A"
+        "B\nC\n");
+    TextStream stream{file, false, false};
+    char buffer[CAPACITY];
+    EXPECT_EQ(read_text_chunk(stream, buffer, sizeof buffer), 1U);
+    EXPECT_EQ(read_text_chunk(stream, buffer, sizeof buffer), 0U);
+    EXPECT_EQ(read_text_chunk(stream, buffer, sizeof buffer), 0U);
+    std::fclose(file);
+}
+
+TEST(OpenTextFile, RefusesADirectoryAndAMissingFile)
+{
+    EXPECT_EQ(open_text_file("/"), nullptr);
+    EXPECT_EQ(open_text_file("/nonexistent/QUIMBO.TXT"), nullptr);
+}
+
+TEST(OpenTextFile, OpensARegularFile)
+{
+    char name[] = "/tmp/quimbo-open-XXXXXX";
+    const int descriptor = mkstemp(name);
+    ASSERT_GE(descriptor, 0);
+    std::FILE* file = open_text_file(name);
+    EXPECT_NE(file, nullptr);
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    close(descriptor);
+    std::remove(name);
+}
+
+struct SeedCase {
+    std::uint16_t seed;
+    std::vector<int> first_values;
+};
+
+class PortableGenerator : public testing::TestWithParam<SeedCase> {};
+
+TEST_P(PortableGenerator, GivesTheReferenceValues)
+{
+    RandomState state = seed_random(GetParam().seed);
+    std::vector<int> values;
+    for (std::size_t i = 0; i < GetParam().first_values.size(); ++i) {
+        values.push_back(next_random(state));
+    }
+    EXPECT_EQ(values, GetParam().first_values);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PortableGenerator,
+                         testing::Values(SeedCase{1, {16838, 5758, 10113}}, SeedCase{0, {0, 21468, 9988}},
+                                         SeedCase{42, {19081, 17033, 15269}},
+                                         SeedCase{65535, {3238, 11170, 25403}}));
+
+}  // namespace

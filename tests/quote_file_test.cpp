@@ -1,0 +1,135 @@
+#include "quote_file.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "test_streams.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string LINE =
+    "\x03"
+    "2";
+const std::string CLOSING =
+    "\x03"
+    "0\n\n";
+
+std::string run_of(std::size_t count, char c) { return std::string(count, c); }
+
+struct ScanCase {
+    const char* name;
+    std::string file;
+    std::int16_t k;
+    std::string output;
+    ScanEnd end;
+};
+
+// Names the case in test output, in place of its raw bytes.
+void PrintTo(const ScanCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class ShowQuote : public testing::TestWithParam<ScanCase> {};
+
+TEST_P(ShowQuote, WritesTheQuoteAsTheFileHoldsIt)
+{
+    std::FILE* file = file_holding(GetParam().file);
+    std::FILE* out = output_file();
+    const ScanResult result = show_quote(file, GetParam().k, out);
+    EXPECT_EQ(written_to(out), GetParam().output);
+    EXPECT_EQ(result.end, GetParam().end);
+    EXPECT_FALSE(result.read_failed);
+    std::fclose(file);
+    std::fclose(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowQuote,
+    testing::Values(
+        ScanCase{"empty_file", "", 0, "", NotFound}, ScanCase{"no_delimiter_line", "A\nB\n", 0, "", NotFound},
+        ScanCase{"one_quote", "*#*\nA\n*#*\n", 0, LINE + "A\n" + CLOSING, Closed},
+        ScanCase{"preamble_is_never_written", "pre\n*#*\n*#*\nA\n*#*\n", 1, LINE + "A\n" + CLOSING, Closed},
+        ScanCase{"text_after_the_delimiter_is_ignored", "*#* 0\nA\n*#* 1\nB\n*#* 2\n", 1,
+                 LINE + "B\n" + CLOSING, Closed},
+        ScanCase{"near_delimiters_are_quote_lines", "*#*\n*#\n *#*\n*\n*#*\n", 0,
+                 LINE + "*#\n" + LINE + " *#*\n" + LINE + "*\n" + CLOSING, Closed},
+        ScanCase{"line_of_100_is_split", "*#*\n" + run_of(100, 'x') + "\n*#*\n", 0,
+                 LINE + run_of(80, 'x') + LINE + run_of(20, 'x') + "\n" + CLOSING, Closed},
+        ScanCase{"line_of_80_leaves_its_lf_alone", "*#*\n" + run_of(80, 'x') + "\n*#*\n", 0,
+                 LINE + run_of(80, 'x') + LINE + "\n" + CLOSING, Closed},
+        ScanCase{"delimiter_at_column_81_closes", "*#*\nA\n" + run_of(80, 'x') + "*#*rest\nB\n*#*\n", 0,
+                 LINE + "A\n" + LINE + run_of(80, 'x') + CLOSING, Closed},
+        ScanCase{"delimiter_at_column_81_opens", "*#*\nA\n" + run_of(80, 'x') + "*#*rest\nB\n*#*\n", 1,
+                 LINE + "B\n" + CLOSING, Closed},
+        ScanCase{"long_delimiter_line_leaves_a_first_quote_line", "*#*" + run_of(77, '-') + "tail\nA\n*#*\n",
+                 0, LINE + "tail\n" + LINE + "A\n" + CLOSING, Closed},
+        ScanCase{"crlf_file_as_lf_file", "*#*\r\nA\r\n*#*\r\n", 0, LINE + "A\n" + CLOSING, Closed},
+        ScanCase{"eof_mark_ends_the_quote", "*#*\nA\n\x1A*#*\nB\n"s, 0, LINE + "A\n", Unclosed},
+        ScanCase{"nul_cuts_the_rest_of_its_chunk", "*#*\nA\0hidden\nB\n*#*\n"s, 0,
+                 LINE + "A" + LINE + "B\n" + CLOSING, Closed},
+        ScanCase{"nul_in_the_first_three_is_no_delimiter", "*#*\n*#\0*\n*#*\n"s, 0, LINE + "*#" + CLOSING,
+                 Closed},
+        ScanCase{"empty_line", "*#*\n\n*#*\n", 0, LINE + "\n" + CLOSING, Closed},
+        ScanCase{"empty_quote", "*#*\n*#*\nA\n*#*\n", 0, CLOSING, Closed},
+        ScanCase{"last_quote_unclosed_without_lf", "*#*\nA\nB", 0, LINE + "A\n" + LINE + "B", Unclosed},
+        ScanCase{"closing_delimiter_without_lf", "*#*\nA\n*#*", 0, LINE + "A\n" + CLOSING, Closed},
+        ScanCase{"empty_last_quote", "*#*\nA\n*#*\n", 1, "", Unclosed},
+        ScanCase{"k_past_the_end", "*#*\nA\n*#*\n", 5, "", NotFound},
+        ScanCase{"text_is_data_not_a_format", "*#*\n100% %s%n%x\n*#*\n", 0, LINE + "100% %s%n%x\n" + CLOSING,
+                 Closed}),
+    [](const testing::TestParamInfo<ScanCase>& param_info) { return std::string(param_info.param.name); });
+
+TEST(ShowQuoteStops, ReadsNoFurtherThanTheClosingDelimiterLine)
+{
+    std::FILE* file = file_holding("*#*\nA\n*#* closing\nnext\n");
+    std::FILE* out = output_file();
+    EXPECT_EQ(show_quote(file, 0, out).end, Closed);
+    char rest[16] = {};
+    ASSERT_NE(std::fgets(rest, sizeof rest, file), nullptr);
+    EXPECT_STREQ(rest, "next\n");
+    std::fclose(file);
+    std::fclose(out);
+}
+
+TEST(ShowQuoteStops, FindsTheLastDrawableQuoteOfAFullCollection)
+{
+    std::string collection;
+    for (int k = 0; k < 188; ++k) {
+        collection += "*#*\nQ" + std::to_string(k) + "\n";
+    }
+    collection += "*#*\n";
+    std::FILE* file = file_holding(collection);
+    std::FILE* out = output_file();
+    EXPECT_EQ(show_quote(file, 187, out).end, Closed);
+    EXPECT_EQ(written_to(out), LINE + "Q187\n" + CLOSING);
+    std::fclose(file);
+    std::fclose(out);
+}
+
+TEST(ShowQuoteOnFailure, KeepsWhatWasWrittenAndDropsTheChunkInProgress)
+{
+    std::FILE* file = file_failing_after("*#*\nA\nB");
+    std::FILE* out = output_file();
+    const ScanResult result = show_quote(file, 0, out);
+    EXPECT_EQ(written_to(out), LINE + "A\n");
+    EXPECT_EQ(result.end, Unclosed);
+    EXPECT_TRUE(result.read_failed);
+    std::fclose(file);
+    std::fclose(out);
+}
+
+TEST(ShowQuoteOnFailure, BeforeTheQuoteIsNotFound)
+{
+    std::FILE* file = file_failing_after("pre\n*#*\n");
+    std::FILE* out = output_file();
+    const ScanResult result = show_quote(file, 3, out);
+    EXPECT_EQ(written_to(out), "");
+    EXPECT_EQ(result.end, NotFound);
+    EXPECT_TRUE(result.read_failed);
+    std::fclose(file);
+    std::fclose(out);
+}
+
+}  // namespace

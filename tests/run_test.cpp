@@ -1,0 +1,204 @@
+// Runs the real quimbo in a temporary directory, with its clock set by
+// libfaketime, and compares whole outputs as bytes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const std::string BANNER =
+    "\n"
+    "\x03"
+    "1Quimbo Quotes - Quotations copyright the quimbo authors - "
+    "\x03"
+    "3Program written by the quimbo authors.\n"
+    "\n";
+const std::string LINE =
+    "\x03"
+    "2";
+const std::string CLOSING =
+    "\x03"
+    "0\n\n";
+
+// Seconds whose draw is known: the generator seeded with their low 16 bits.
+constexpr long DRAWS_0 = 1769472000;
+constexpr long DRAWS_114 = 1767225600;
+constexpr long DRAWS_187 = 1767229703;
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// 188 quotes, each naming its number, each closed.
+std::string numbered_collection()
+{
+    std::string collection = "A preamble line\r\n";
+    for (int k = 0; k < 188; ++k) {
+        collection += "*#*\r\nQuote " + std::to_string(k) + "\r\n";
+    }
+    return collection + "*#*\r\n\x1A";
+}
+
+class QuimboRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/quimbo-run-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+
+    void TearDown() override { shell("rm -rf '" + dir_ + "'"); }
+
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+    void collection(const std::string& bytes) const { write_file(path("QUIMBO.TXT"), bytes); }
+
+    // Runs script in the directory with $QUIMBO naming the program; the
+    // script writes the program's output to the files out and err.
+    RunResult run(const std::string& script, long at = DRAWS_114) const
+    {
+        const int status =
+            shell("cd '" + dir_ + "' || exit 99; QUIMBO='" QUIMBO_BINARY "'; TZ=UTC; FAKETIME_FMT=%s; " +
+                  "FAKETIME=" + std::to_string(at) + "; LD_PRELOAD='" FAKETIME_LIBRARY "'; " +
+                  "export TZ FAKETIME_FMT FAKETIME LD_PRELOAD; " + script);
+        return {status, read_file(path("out")), read_file(path("err"))};
+    }
+
+    RunResult run_plain(long at = DRAWS_114) const { return run("\"$QUIMBO\" >out 2>err", at); }
+
+    static int shell(const std::string& script)
+    {
+        const int status = std::system(script.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    std::string dir_;
+};
+
+TEST_F(QuimboRun, ShowsTheQuoteThatTheSecondDraws)
+{
+    collection(numbered_collection());
+    for (const auto& [at, k] :
+         {std::pair{DRAWS_0, 0}, std::pair{DRAWS_114, 114}, std::pair{DRAWS_187, 187}}) {
+        const RunResult result = run_plain(at);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, BANNER + LINE + "Quote " + std::to_string(k) + "\n" + CLOSING);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST_F(QuimboRun, ShowsTheShippedCollection)
+{
+    collection(read_file(SHIPPED_COLLECTION));
+    const RunResult result = run_plain(DRAWS_187);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, BANNER + LINE +
+                              "I am writing a book of my own quotations. So far it is mostly this one.\n" +
+                              LINE + "                                        -- Quimbo\n" + CLOSING);
+}
+
+TEST_F(QuimboRun, ShowsAnUnclosedLastQuoteWithoutTheClosingSequence)
+{
+    collection("*#*\r\nonly\r\nno end");
+    const RunResult result = run_plain(DRAWS_0);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, BANNER + LINE + "only\n" + LINE + "no end");
+}
+
+TEST_F(QuimboRun, ShowsTheBannerAloneWhenTheQuoteIsMissing)
+{
+    collection("*#*\r\nQuote 0\r\n*#*\r\n");
+    const RunResult result = run_plain(DRAWS_114);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, BANNER);
+}
+
+TEST_F(QuimboRun, EndsWithStatusOneAfterTheBannerWithoutACollection)
+{
+    const RunResult result = run_plain();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, BANNER);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(QuimboRun, TakesADirectoryForNoCollection)
+{
+    ASSERT_EQ(shell("mkdir '" + path("QUIMBO.TXT") + "'"), 0);
+    const RunResult result = run_plain();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, BANNER);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(QuimboRun, EndsWithStatusTwoWhenTheCollectionCannotBeRead)
+{
+    // The first read of a process's own memory, at address 0, fails.
+    ASSERT_EQ(shell("ln -s /proc/self/mem '" + path("QUIMBO.TXT") + "'"), 0);
+    const RunResult result = run_plain();
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, BANNER);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(QuimboRun, EndsWithStatusTwoWhenTheOutputCannotBeWritten)
+{
+    collection(numbered_collection());
+    const RunResult result = run("\"$QUIMBO\" >/dev/full 2>err");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(QuimboRun, IgnoresItsArguments)
+{
+    collection(numbered_collection());
+    const RunResult plain = run_plain();
+    const RunResult with_arguments = run("\"$QUIMBO\" --help -x 'QUIMBO.TXT' %s >out 2>err");
+    EXPECT_EQ(with_arguments.status, plain.status);
+    EXPECT_EQ(with_arguments.out, plain.out);
+    EXPECT_EQ(with_arguments.err, "");
+}
+
+TEST_F(QuimboRun, WritesTheSameBytesToAPipeAsToAFile)
+{
+    collection(numbered_collection());
+    const RunResult to_file = run_plain();
+    const RunResult to_pipe =
+        run("{ \"$QUIMBO\" 2>err; echo $? >status; } | cat >out; exit \"$(cat status)\"");
+    EXPECT_EQ(to_pipe.status, 0);
+    EXPECT_EQ(to_pipe.out, to_file.out);
+    EXPECT_EQ(to_pipe.out, BANNER + LINE + "Quote 114\n" + CLOSING);
+}
+
+TEST_F(QuimboRun, EndsWhenACollectionPipeStaysOpenAfterTheClosingDelimiter)
+{
+    ASSERT_EQ(shell("mkfifo '" + path("QUIMBO.TXT") + "'"), 0);
+    const RunResult result =
+        run("sh -c 'printf \"*#*\\r\\nA\\r\\n*#*\\r\\nB\\r\\n\"; exec sleep 30' "
+            ">QUIMBO.TXT 2>/dev/null & writer=$!; "
+            "timeout 10 \"$QUIMBO\" >out 2>err; status=$?; kill $writer; exit $status",
+            DRAWS_0);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, BANNER + LINE + "A\n" + CLOSING);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// Streams for the unit tests: a file holding given bytes, a file whose reads
+// fail after given bytes, and the bytes written to an output stream.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// A temporary file holding bytes, positioned at its start.
+std::FILE* file_holding(std::string_view bytes);
+
+// A stream that delivers bytes and then fails every read that follows.
+std::FILE* file_failing_after(std::string_view bytes);
+
+// A temporary file to write to, and what has been written to it so far.
+std::FILE* output_file();
+std::string written_to(std::FILE* out);
