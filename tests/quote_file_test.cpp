@@ -5,20 +5,30 @@
 #include <ostream>
 #include <string>
 
+#include "expected_output.h"
 #include "test_streams.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-const std::string LINE =
-    "\x03"
-    "2";
-const std::string CLOSING =
-    "\x03"
-    "0\n\n";
-
 std::string run_of(std::size_t count, char c) { return std::string(count, c); }
+
+struct Scan {
+    ScanResult result;
+    std::string output;
+};
+
+// Scans file for quote k and closes it.
+Scan scan(std::FILE* file, std::int16_t k)
+{
+    std::FILE* out = output_file();
+    const ScanResult result = show_quote(file, k, out);
+    Scan done{result, written_to(out)};
+    std::fclose(out);
+    std::fclose(file);
+    return done;
+}
 
 struct ScanCase {
     const char* name;
@@ -35,14 +45,10 @@ class ShowQuote : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(ShowQuote, WritesTheQuoteAsTheFileHoldsIt)
 {
-    std::FILE* file = file_holding(GetParam().file);
-    std::FILE* out = output_file();
-    const ScanResult result = show_quote(file, GetParam().k, out);
-    EXPECT_EQ(written_to(out), GetParam().output);
-    EXPECT_EQ(result.end, GetParam().end);
-    EXPECT_FALSE(result.read_failed);
-    std::fclose(file);
-    std::fclose(out);
+    const Scan done = scan(file_holding(GetParam().file), GetParam().k);
+    EXPECT_EQ(done.output, GetParam().output);
+    EXPECT_EQ(done.result.end, GetParam().end);
+    EXPECT_FALSE(done.result.read_failed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,36 +106,25 @@ TEST(ShowQuoteStops, FindsTheLastDrawableQuoteOfAFullCollection)
         collection += "*#*\nQ" + std::to_string(k) + "\n";
     }
     collection += "*#*\n";
-    std::FILE* file = file_holding(collection);
-    std::FILE* out = output_file();
-    EXPECT_EQ(show_quote(file, 187, out).end, Closed);
-    EXPECT_EQ(written_to(out), LINE + "Q187\n" + CLOSING);
-    std::fclose(file);
-    std::fclose(out);
+    const Scan done = scan(file_holding(collection), 187);
+    EXPECT_EQ(done.result.end, Closed);
+    EXPECT_EQ(done.output, LINE + "Q187\n" + CLOSING);
 }
 
 TEST(ShowQuoteOnFailure, KeepsWhatWasWrittenAndDropsTheChunkInProgress)
 {
-    std::FILE* file = file_failing_after("*#*\nA\nB");
-    std::FILE* out = output_file();
-    const ScanResult result = show_quote(file, 0, out);
-    EXPECT_EQ(written_to(out), LINE + "A\n");
-    EXPECT_EQ(result.end, Unclosed);
-    EXPECT_TRUE(result.read_failed);
-    std::fclose(file);
-    std::fclose(out);
+    const Scan done = scan(file_failing_after("*#*\nA\nB"), 0);
+    EXPECT_EQ(done.output, LINE + "A\n");
+    EXPECT_EQ(done.result.end, Unclosed);
+    EXPECT_TRUE(done.result.read_failed);
 }
 
 TEST(ShowQuoteOnFailure, BeforeTheQuoteIsNotFound)
 {
-    std::FILE* file = file_failing_after("pre\n*#*\n");
-    std::FILE* out = output_file();
-    const ScanResult result = show_quote(file, 3, out);
-    EXPECT_EQ(written_to(out), "");
-    EXPECT_EQ(result.end, NotFound);
-    EXPECT_TRUE(result.read_failed);
-    std::fclose(file);
-    std::fclose(out);
+    const Scan done = scan(file_failing_after("pre\n*#*\n"), 3);
+    EXPECT_EQ(done.output, "");
+    EXPECT_EQ(done.result.end, NotFound);
+    EXPECT_TRUE(done.result.read_failed);
 }
 
 }  // namespace

@@ -3,27 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
+#include "expected_output.h"
 
 namespace {
-
-const std::string BANNER =
-    "\n"
-    "\x03"
-    "1Quimbo Quotes - Quotations copyright the quimbo authors - "
-    "\x03"
-    "3Program written by the quimbo authors.\n"
-    "\n";
-const std::string LINE =
-    "\x03"
-    "2";
-const std::string CLOSING =
-    "\x03"
-    "0\n\n";
 
 // Seconds whose draw is known: the generator seeded with their low 16 bits.
 constexpr long DRAWS_0 = 1769472000;
@@ -133,32 +122,34 @@ TEST_F(QuimboRun, ShowsTheBannerAloneWhenTheQuoteIsMissing)
     EXPECT_EQ(result.out, BANNER);
 }
 
-TEST_F(QuimboRun, EndsWithStatusOneAfterTheBannerWithoutACollection)
+struct UnusableCollection {
+    const char* name;
+    const char* setup;  // a shell command that makes QUIMBO.TXT in the run's directory
+    int status;
+};
+
+void PrintTo(const UnusableCollection& test_case, std::ostream* os) { *os << test_case.name; }
+
+class QuimboWithoutCollection : public QuimboRun, public testing::WithParamInterface<UnusableCollection> {};
+
+TEST_P(QuimboWithoutCollection, WritesTheBannerAloneAndNothingElse)
 {
+    ASSERT_EQ(shell("cd '" + path("") + "' && " + GetParam().setup), 0);
     const RunResult result = run_plain();
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, GetParam().status);
     EXPECT_EQ(result.out, BANNER);
     EXPECT_EQ(result.err, "");
 }
 
-TEST_F(QuimboRun, TakesADirectoryForNoCollection)
-{
-    ASSERT_EQ(shell("mkdir '" + path("QUIMBO.TXT") + "'"), 0);
-    const RunResult result = run_plain();
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, BANNER);
-    EXPECT_EQ(result.err, "");
-}
-
-TEST_F(QuimboRun, EndsWithStatusTwoWhenTheCollectionCannotBeRead)
-{
-    // The first read of a process's own memory, at address 0, fails.
-    ASSERT_EQ(shell("ln -s /proc/self/mem '" + path("QUIMBO.TXT") + "'"), 0);
-    const RunResult result = run_plain();
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, BANNER);
-    EXPECT_EQ(result.err, "");
-}
+INSTANTIATE_TEST_SUITE_P(Cases, QuimboWithoutCollection,
+                         testing::Values(UnusableCollection{"missing", "true", 1},
+                                         UnusableCollection{"directory", "mkdir QUIMBO.TXT", 1},
+                                         // The first read of a process's own memory, at address 0, fails.
+                                         UnusableCollection{"read_failure", "ln -s /proc/self/mem QUIMBO.TXT",
+                                                            2}),
+                         [](const testing::TestParamInfo<UnusableCollection>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
 
 TEST_F(QuimboRun, EndsWithStatusTwoWhenTheOutputCannotBeWritten)
 {
