@@ -127,4 +127,15 @@ TEST(ShowQuoteOnFailure, BeforeTheQuoteIsNotFound)
     EXPECT_TRUE(done.result.read_failed);
 }
 
+TEST(ShippedCollection, ShowsAClosedQuoteForEveryDrawableNumber)
+{
+    for (std::int16_t k = 0; k <= 187; ++k) {
+        std::FILE* file = std::fopen(SHIPPED_COLLECTION, "rb");
+        ASSERT_NE(file, nullptr);
+        const Scan done = scan(file, k);
+        EXPECT_EQ(done.result.end, Closed) << "quote " << k;
+        EXPECT_GT(done.output.size(), LINE.size() + CLOSING.size()) << "quote " << k;
+    }
+}
+
 }  // namespace
