@@ -25,7 +25,8 @@ constexpr int EXIT_SHOWN = 0;          // the collection was read, whatever was 
 constexpr int EXIT_NO_COLLECTION = 1;  // the collection file cannot be opened
 constexpr int EXIT_FAILED = 2;         // the output could not be written or the file not read
 
-void write_banner() { std::fputs(BANNER, stdout); }
+// A failed write leaves the error flag of stdout set, and finish() reads it.
+void write_banner() { (void)std::fputs(BANNER, stdout); }
 
 // Nothing is reported but the status, so a failed write must show in it.
 int finish(int status)
@@ -47,6 +48,6 @@ int main()
         return finish(EXIT_NO_COLLECTION);
     }
     const ScanResult result = show_quote(file, k, stdout);
-    std::fclose(file);
+    (void)std::fclose(file);  // read only: closing it cannot lose output
     return finish(result.read_failed ? EXIT_FAILED : EXIT_SHOWN);
 }

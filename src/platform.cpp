@@ -60,7 +60,7 @@ std::FILE* open_text_file(const char* name)
     }
     struct stat status {};
     if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
-        std::fclose(file);
+        (void)std::fclose(file);
         return nullptr;
     }
     return file;

@@ -12,7 +12,8 @@ constexpr char CLOSING_SEQUENCE[] = {'\x03', '0', '\n', '\n'};
 
 void write_bytes(std::FILE* out, const char* bytes, std::size_t length)
 {
-    fwrite_unlocked(bytes, 1, length, out);
+    // A failed write leaves the error flag of out set, for the caller to read.
+    (void)fwrite_unlocked(bytes, 1, length, out);
 }
 
 // A chunk's text ends at its first NUL.
