@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChunkCase{"empty_file", "", {}}, ChunkCase{"lf_lines", "A\nB\n", {"A\n", "B\n"}},
         ChunkCase{"crlf_lines_read_as_lf", "A\r\nB\r\n", {"A\n", "B\n"}},
         ChunkCase{"cr_inside_a_line_vanishes", "A\rB\n", {"AB\n"}},
-        ChunkCase{"only_crs_make_no_chunk", "\r\r\r", {}},
+        ChunkCase{"crs_before_the_lf_all_vanish", "A\r\r\nB\r\r", {"A\n", "B"}},
+        ChunkCase{"crlf_alone", "\r\n\r\n", {"\n", "\n"}}, ChunkCase{"only_crs_make_no_chunk", "\r\r\r", {}},
         ChunkCase{"last_line_without_lf", "A\nB", {"A\n", "B"}},
         ChunkCase{"line_of_80_leaves_its_lf_alone", run_of(80, 'x') + "\n", {run_of(80, 'x'), "\n"}},
         ChunkCase{
@@ -76,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChunkCase{"eof_mark_first_hides_everything", "\x1A"s + "A\n", {}},
         ChunkCase{"eof_mark_after_a_cr", "A\r\x1A\n"s, {"A"}},
         ChunkCase{"nul_is_kept_in_the_chunk", "A\0B\n"s, {"A\0B\n"s}},
+        ChunkCase{"nul_and_cr_in_a_last_line", "A\n\0\rB\0"s, {"A\n", "\0B\0"s}},
         ChunkCase{"bytes_after_nul_count_towards_80",
                   run_of(40, 'x') + '\0' + run_of(50, 'y') + "\n",
                   {run_of(40, 'x') + '\0' + run_of(39, 'y'), run_of(11, 'y') + "\n"}},
