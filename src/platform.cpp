@@ -72,10 +72,14 @@ std::FILE* open_text_file(const char* name)
         (void)std::fclose(file);
         return nullptr;
     }
-    // A larger buffer than the default block halves the system time of a long
-    // scan; it is static, so the program still allocates nothing of its own.
-    static char stream_buffer[STREAM_BUFFER_SIZE];
-    (void)std::setvbuf(file, stream_buffer, _IOFBF, sizeof stream_buffer);
+    // A long file is read in blocks larger than the default, which halves the
+    // system time of its scan; a short one keeps the default buffer, whose one
+    // page costs less to start with. The buffer is static: the program
+    // allocates nothing of its own.
+    if (status.st_size > static_cast<off_t>(STREAM_BUFFER_SIZE)) {
+        static char stream_buffer[STREAM_BUFFER_SIZE];
+        (void)std::setvbuf(file, stream_buffer, _IOFBF, sizeof stream_buffer);
+    }
     return file;
 }
 
