@@ -126,16 +126,9 @@ TEST(OpenTextFile, RefusesADirectoryAndAMissingFile)
 
 TEST(OpenTextFile, OpensARegularFile)
 {
-    char name[] = "/tmp/quimbo-open-XXXXXX";
-    const int descriptor = mkstemp(name);
-    ASSERT_GE(descriptor, 0);
-    std::FILE* file = open_text_file(name);
-    EXPECT_NE(file, nullptr);
-    if (file != nullptr) {
-        std::fclose(file);
-    }
-    close(descriptor);
-    std::remove(name);
+    std::FILE* file = open_text_file(SHIPPED_COLLECTION);
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
 }
 
 struct SeedCase {

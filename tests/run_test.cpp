@@ -144,6 +144,7 @@ TEST_P(QuimboWithoutCollection, WritesTheBannerAloneAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(Cases, QuimboWithoutCollection,
                          testing::Values(UnusableCollection{"missing", "true", 1},
                                          UnusableCollection{"directory", "mkdir QUIMBO.TXT", 1},
+                                         UnusableCollection{"dangling_link", "ln -s nowhere QUIMBO.TXT", 1},
                                          // The first read of a process's own memory, at address 0, fails.
                                          UnusableCollection{"read_failure", "ln -s /proc/self/mem QUIMBO.TXT",
                                                             2}),
@@ -157,6 +158,31 @@ TEST_F(QuimboRun, EndsWithStatusTwoWhenTheOutputCannotBeWritten)
     const RunResult result = run("\"$QUIMBO\" >/dev/full 2>err");
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "");
+}
+
+TEST_F(QuimboRun, EndsWithStatusTwoWhenStandardOutputIsClosed)
+{
+    collection(numbered_collection());
+    // Without libfaketime, which would take the free descriptor 1 for itself.
+    const RunResult result = run("env -u LD_PRELOAD \"$QUIMBO\" >&- 2>err");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(QuimboRun, KeepsItsMemoryOnEndlessInput)
+{
+    // Zeros without end: one chunk of 80 NULs after another, no line end.
+    ASSERT_EQ(shell("ln -s /dev/zero '" + path("QUIMBO.TXT") + "'"), 0);
+    run("\"$QUIMBO\" >out 2>err & quimbo=$!; peak() { awk '/^VmHWM/ {print $2}' /proc/$quimbo/status; }; "
+        "sleep 0.5; early=$(peak); sleep 1.5; late=$(peak); kill $quimbo && wait $quimbo 2>/dev/null; "
+        "echo \"$early $late\" >peaks");
+
+    long early_kib = 0;
+    long late_kib = 0;
+    ASSERT_EQ(std::sscanf(read_file(path("peaks")).c_str(), "%ld %ld", &early_kib, &late_kib), 2)
+        << "the program ended by itself";
+    EXPECT_GT(early_kib, 0);
+    EXPECT_LE(late_kib - early_kib, 256) << "peak resident set grew from " << early_kib << " KiB";
 }
 
 TEST_F(QuimboRun, IgnoresItsArguments)

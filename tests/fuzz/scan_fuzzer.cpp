@@ -1,0 +1,180 @@
+// Feeds arbitrary bytes as a collection, with the quote number taken from the
+// first byte, through the reader and the scan that quimbo runs, and checks
+// what must hold for every input. A plain byte-at-a-time reading of the same
+// rules is the yardstick: the program's output must be exactly its output.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "quote_file.h"
+
+namespace {
+
+constexpr std::size_t MOST_CHUNK_CHARACTERS = LINE_CHUNK_LIMIT - 1;
+constexpr char COLOUR_CODE = '\x03';
+
+void require(bool holds, const char* what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "property broken: %s\n", what);
+        std::abort();
+    }
+}
+
+struct Expected {
+    std::vector<std::string> lines;  // the text of each quote line, without its colour code
+    ScanEnd end = NotFound;
+    std::size_t consumed = 0;  // bytes read up to the end of the closing delimiter line
+    bool mark_met = false;
+};
+
+// The reading rules, one byte at a time.
+class PlainReader {
+public:
+    PlainReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    bool next_chunk(std::string& chunk)
+    {
+        chunk.clear();
+        while (position_ < size_ && chunk.size() < MOST_CHUNK_CHARACTERS) {
+            const auto byte = static_cast<char>(data_[position_]);
+            if (byte == '\x1A') {
+                mark_met_ = true;
+                size_ = position_;
+                break;
+            }
+            ++position_;
+            if (byte == '\r') {
+                continue;
+            }
+            chunk.push_back(byte);
+            if (byte == '\n') {
+                break;
+            }
+        }
+        return !chunk.empty();
+    }
+
+    std::size_t position() const { return position_; }
+    bool mark_met() const { return mark_met_; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+    bool mark_met_ = false;
+};
+
+Expected plain_scan(const std::uint8_t* data, std::size_t size, int k)
+{
+    Expected expected;
+    PlainReader reader(data, size);
+    std::string chunk;
+    bool showing = false;
+    int passed = 0;
+    while (reader.next_chunk(chunk)) {
+        const std::string text = chunk.substr(0, chunk.find('\0'));
+        const bool delimiter = text.compare(0, 3, "*#*") == 0;
+        if (showing && delimiter) {
+            expected.end = Closed;
+            expected.consumed = reader.position();
+            break;
+        }
+        if (showing) {
+            expected.lines.push_back(text);
+        } else if (delimiter && passed++ == k) {
+            showing = true;
+        }
+    }
+    if (expected.end != Closed) {
+        expected.end = showing ? Unclosed : NotFound;
+    }
+    expected.mark_met = reader.mark_met();
+    return expected;
+}
+
+struct Shown {
+    std::string output;
+    ScanEnd end;
+    long position;
+};
+
+Shown real_scan(const std::uint8_t* data, std::size_t size, int k)
+{
+    // fmemopen does not write to a stream opened for reading.
+    std::FILE* in = fmemopen(const_cast<std::uint8_t*>(data), size, "r");
+    char* bytes = nullptr;
+    std::size_t length = 0;
+    std::FILE* out = open_memstream(&bytes, &length);
+    require(in != nullptr && out != nullptr, "memory streams open");
+    const ScanResult result = show_quote(in, static_cast<std::int16_t>(k), out);
+    require(!result.read_failed, "a memory stream never fails to read");
+    const long position = std::ftell(in);
+    (void)std::fclose(in);
+    (void)std::fclose(out);
+    Shown shown{std::string(bytes, length), result.end, position};
+    std::free(bytes);
+    return shown;
+}
+
+// Checks the shape of the expected output against the input it came from.
+void check_expected(const Expected& expected, const std::uint8_t* data, std::size_t size)
+{
+    std::size_t end_of_text = 0;
+    while (end_of_text < size && data[end_of_text] != 0x1A) {
+        ++end_of_text;
+    }
+    std::size_t from = 0;  // shown bytes come from the input before any 0x1A, in order
+    for (const std::string& line : expected.lines) {
+        require(line.size() <= MOST_CHUNK_CHARACTERS, "a quote line holds at most 80 characters");
+        require(line.find('\0') == std::string::npos, "a quote line holds no NUL");
+        for (const char byte : line) {
+            while (from < end_of_text && data[from] != static_cast<std::uint8_t>(byte)) {
+                ++from;
+            }
+            require(from < end_of_text, "shown bytes come from the input, in order, before any 0x1A");
+            ++from;
+        }
+    }
+}
+
+std::string serialised(const Expected& expected)
+{
+    std::string output;
+    for (const std::string& line : expected.lines) {
+        output += COLOUR_CODE;
+        output += '2';
+        output += line;
+    }
+    if (expected.end == Closed) {
+        output += {COLOUR_CODE, '0', '\n', '\n'};
+    }
+    return output;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) {
+        return 0;
+    }
+    const int k = data[0] % 8;
+    const std::uint8_t* collection = data + 1;
+    const std::size_t collection_size = size - 1;
+
+    const Expected expected = plain_scan(collection, collection_size, k);
+    check_expected(expected, collection, collection_size);
+    const Shown shown = real_scan(collection, collection_size, k);
+    require(shown.output == serialised(expected), "the output is the quote the reading rules give");
+    require(shown.end == expected.end, "the scan ends as the reading rules give");
+    if (expected.end == Closed && !expected.mark_met) {
+        require(shown.position == static_cast<long>(expected.consumed),
+                "nothing is read after the closing delimiter line");
+    }
+    const Shown again = real_scan(collection, collection_size, k);
+    require(again.output == shown.output && again.end == shown.end, "the same input gives the same output");
+    return 0;
+}
