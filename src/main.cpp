@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr char QUOTE_FILE_NAME[] = "QUIMBO.TXT";
-
 // An empty line; the title behind colour code 1 and the credit behind colour
 // code 3; an empty line.
 constexpr char BANNER[] =

@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include <sys/stat.h>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -69,7 +70,9 @@ std::FILE* open_text_file(const char* name)
     }
     struct stat status {};
     if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
         (void)std::fclose(file);
+        errno = error;
         return nullptr;
     }
     // A long file is read in blocks larger than the default, which halves the

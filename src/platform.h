@@ -17,7 +17,7 @@ struct TextStream {
 
 // Opens a file for reading in binary mode, so that the text conventions are
 // ours alone. A directory is refused, as the platform this program was made
-// for refuses it. Returns null when the file cannot be opened.
+// for refuses it. Returns null, with errno set, when the file cannot be opened.
 std::FILE* open_text_file(const char* name);
 
 // Reads the next line chunk into buffer: the bytes up to and including the

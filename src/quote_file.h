@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 
+// The collection is looked for in the current directory.
+constexpr char QUOTE_FILE_NAME[] = "QUIMBO.TXT";
+
 // The size of a read, its terminating NUL included: a chunk holds at most 80
 // characters, so a longer line is read, tested and shown in pieces.
 constexpr std::size_t LINE_CHUNK_LIMIT = 81;

@@ -1,0 +1,301 @@
+#include "collection_check.h"
+
+#include <sys/types.h>
+#include <algorithm>
+#include <cstring>
+
+#include "platform.h"
+#include "quote_file.h"
+
+namespace {
+
+constexpr std::size_t SHOWN_PIECE = LINE_CHUNK_LIMIT - 1;
+constexpr long DELIMITERS_FOR_EVERY_DRAW = DRAWABLE_QUOTES + 1;
+constexpr int END_OF_FILE_MARK = 0x1A;
+constexpr std::size_t MESSAGE_SIZE = 200;
+constexpr std::size_t COUNTING_BLOCK = 4096;
+
+struct Reporter {
+    const char* name;
+    std::FILE* out;
+    long findings;
+};
+
+void report(Reporter& reporter, long line, const char* message)
+{
+    (void)std::fprintf(reporter.out, "%s:%ld: %s\n", reporter.name, line, message);
+    ++reporter.findings;
+}
+
+// Watches the bytes of the file on their way to the reader, for what the
+// reading rules hide: CRs inside a line and the bytes after a 0x1A.
+struct RawTap {
+    std::FILE* file;
+    Reporter* reporter;
+    long line;      // the line of the next byte
+    bool after_cr;  // the last byte was a CR
+    bool lone_cr;   // the line holds a CR that is followed by text
+    bool read_failed;
+};
+
+void end_raw_line(RawTap& tap)
+{
+    if (tap.lone_cr) {
+        report(*tap.reporter, tap.line, "CR inside the line: it is dropped on display");
+    }
+    tap.lone_cr = false;
+    ++tap.line;
+}
+
+void report_bytes_after_mark(RawTap& tap)
+{
+    char block[COUNTING_BLOCK];
+    unsigned long long after = 0;
+    std::size_t count = 0;
+    while ((count = std::fread(block, 1, sizeof block, tap.file)) > 0) {
+        after += count;
+    }
+    tap.read_failed = std::ferror(tap.file) != 0;
+    if (after > 0) {
+        char message[MESSAGE_SIZE];
+        (void)std::snprintf(message, sizeof message,
+                            "0x1A ends the file here: the %llu bytes after it are never read", after);
+        report(*tap.reporter, tap.line, message);
+    }
+}
+
+// Hands on at most one line a call, so that what is found in the bytes is
+// reported in the order of lines with what is found in the chunks.
+ssize_t tap_read(void* cookie, char* buffer, std::size_t size)
+{
+    auto& tap = *static_cast<RawTap*>(cookie);
+    std::size_t count = 0;
+    while (count < size) {
+        const int byte = getc_unlocked(tap.file);
+        if (byte == EOF) {
+            break;
+        }
+        buffer[count++] = static_cast<char>(byte);
+        tap.lone_cr =
+            tap.lone_cr || (tap.after_cr && byte != '\n' && byte != '\r' && byte != END_OF_FILE_MARK);
+        tap.after_cr = byte == '\r';
+        if (byte == END_OF_FILE_MARK) {
+            report_bytes_after_mark(tap);
+            break;
+        }
+        if (byte == '\n') {
+            end_raw_line(tap);
+            break;
+        }
+    }
+    if (count == 0 && std::ferror(tap.file) != 0) {
+        tap.read_failed = true;
+        return -1;
+    }
+    return static_cast<ssize_t>(count);
+}
+
+// What the scan of the chunks has seen so far.
+struct ChunkScan {
+    long line = 1;  // the line of the next chunk
+    bool at_line_start = true;
+    std::size_t line_length = 0;  // characters of the line so far, its LF not counted
+    bool line_is_delimiter = false;
+    bool nul_reported = false;
+    long delimiters = 0;
+    long quote_lines = 0;  // lines of the quote after the last delimiter line
+    long longest_quote = 0;
+    unsigned long long preamble_bytes = 0;
+    unsigned long long quote_bytes = 0;
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+bool starts_with_delimiter_without_nuls(const char* chunk, std::size_t length)
+{
+    std::size_t matched = 0;
+    for (std::size_t i = 0; i < length && matched < QUOTE_DELIMITER_LENGTH; ++i) {
+        if (chunk[i] == '\0') {
+            continue;
+        }
+        if (chunk[i] != QUOTE_DELIMITER[matched]) {
+            return false;
+        }
+        ++matched;
+    }
+    return matched == QUOTE_DELIMITER_LENGTH;
+}
+
+bool is_lone_star_hash(const char* chunk, std::size_t length)
+{
+    if (length < 2 || chunk[0] != '*' || chunk[1] != '#') {
+        return false;
+    }
+    return std::all_of(chunk + 2, chunk + length, [](char c) { return is_blank(c) || c == '\n'; });
+}
+
+// Lines that a writer may take for delimiter lines, and the program does not.
+void check_look_alike(const ChunkScan& scan, Reporter& reporter, const char* chunk, std::size_t length)
+{
+    std::size_t blanks = 0;
+    while (blanks < length && is_blank(chunk[blanks])) {
+        ++blanks;
+    }
+    if (blanks > 0 && is_delimiter_line(chunk + blanks, length - blanks)) {
+        report(reporter, scan.line, "blank before \"*#*\": this is no delimiter line");
+    } else if (is_lone_star_hash(chunk, length)) {
+        report(reporter, scan.line,
+               "\"*#\" alone is no delimiter line: a delimiter line begins with \"*#*\"");
+    } else if (std::memchr(chunk, '\0', std::min(length, QUOTE_DELIMITER_LENGTH)) != nullptr &&
+               starts_with_delimiter_without_nuls(chunk, length)) {
+        report(reporter, scan.line, "NUL among the first three characters: this is no delimiter line");
+    }
+}
+
+void check_nul(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size_t length)
+{
+    const void* nul = std::memchr(chunk, '\0', length);
+    if (nul == nullptr || scan.nul_reported) {
+        return;
+    }
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - chunk);
+    if (at + 1 < length) {
+        char message[MESSAGE_SIZE];
+        (void)std::snprintf(message, sizeof message, "NUL at column %zu: the text after it is not shown",
+                            scan.line_length + at + 1);
+        report(reporter, scan.line, message);
+        scan.nul_reported = true;
+    }
+}
+
+void close_quote(ChunkScan& scan, Reporter& reporter)
+{
+    if (scan.delimiters > 0) {
+        if (scan.quote_lines == 0) {
+            char message[MESSAGE_SIZE];
+            (void)std::snprintf(message, sizeof message, "quote %ld is empty", scan.delimiters - 1);
+            report(reporter, scan.line, message);
+        }
+        scan.longest_quote = std::max(scan.longest_quote, scan.quote_lines);
+    }
+    ++scan.delimiters;
+    scan.quote_lines = 0;
+}
+
+void end_line(ChunkScan& scan, Reporter& reporter)
+{
+    if (scan.line_length >= SHOWN_PIECE) {
+        char message[MESSAGE_SIZE];
+        if (scan.line_is_delimiter) {
+            (void)std::snprintf(message, sizeof message,
+                                "delimiter line of %zu characters: what follows its 80th character, its line "
+                                "end included, is read as a line of the next quote",
+                                scan.line_length);
+        } else {
+            (void)std::snprintf(message, sizeof message,
+                                "line of %zu characters: it is shown in pieces of 80, each behind its own "
+                                "colour code",
+                                scan.line_length);
+        }
+        report(reporter, scan.line, message);
+    }
+    ++scan.line;
+    scan.at_line_start = true;
+    scan.line_length = 0;
+    scan.nul_reported = false;
+}
+
+void check_chunk(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size_t length)
+{
+    const bool delimiter = is_delimiter_line(chunk, length);
+    if (scan.at_line_start) {
+        scan.line_is_delimiter = delimiter;
+        if (!delimiter) {
+            check_look_alike(scan, reporter, chunk, length);
+        }
+    } else if (delimiter) {
+        char message[MESSAGE_SIZE];
+        (void)std::snprintf(message, sizeof message,
+                            "characters %zu to %zu are \"*#*\": the line is read as a delimiter line there",
+                            scan.line_length + 1, scan.line_length + QUOTE_DELIMITER_LENGTH);
+        report(reporter, scan.line, message);
+    }
+    if (delimiter) {
+        close_quote(scan, reporter);
+    } else if (scan.delimiters > 0 && (scan.at_line_start || scan.quote_lines == 0)) {
+        ++scan.quote_lines;
+    }
+    (scan.delimiters == 0 ? scan.preamble_bytes : scan.quote_bytes) += length;
+    check_nul(scan, reporter, chunk, length);
+    const bool ends_line = chunk[length - 1] == '\n';
+    scan.line_length += ends_line ? length - 1 : length;
+    scan.at_line_start = false;
+    if (ends_line) {
+        end_line(scan, reporter);
+    }
+}
+
+// The findings about the collection as a whole, once it has been read.
+void check_whole(ChunkScan& scan, Reporter& reporter, CheckSummary& summary)
+{
+    if (!scan.at_line_start) {
+        end_line(scan, reporter);
+    }
+    const long last_line = std::max(1L, scan.line - 1);
+    char message[MESSAGE_SIZE];
+    const bool unclosed = scan.delimiters > 0 && scan.quote_lines > 0;
+    if (unclosed) {
+        (void)std::snprintf(message, sizeof message, "the last quote, %ld, is not closed by a delimiter line",
+                            scan.delimiters - 1);
+        report(reporter, last_line, message);
+        scan.longest_quote = std::max(scan.longest_quote, scan.quote_lines);
+    }
+    if (scan.delimiters == 0) {
+        report(reporter, last_line, "no delimiter line: no draw shows a quote");
+    } else if (scan.delimiters < DELIMITERS_FOR_EVERY_DRAW) {
+        (void)std::snprintf(message, sizeof message,
+                            "%ld delimiter line%s: draws %ld to %ld show no closed quote (it takes %ld)",
+                            scan.delimiters, scan.delimiters == 1 ? "" : "s", scan.delimiters - 1,
+                            DRAWABLE_QUOTES - 1, DELIMITERS_FOR_EVERY_DRAW);
+        report(reporter, last_line, message);
+    }
+    if (scan.delimiters > 0 && scan.preamble_bytes > scan.quote_bytes) {
+        (void)std::snprintf(message, sizeof message,
+                            "the preamble (%llu bytes) is larger than the quotes (%llu bytes), and every run "
+                            "reads it",
+                            scan.preamble_bytes, scan.quote_bytes);
+        report(reporter, 1, message);
+    }
+    const long closed = std::max(0L, scan.delimiters - 1);
+    summary.quotes = closed + (unclosed ? 1 : 0);
+    summary.drawable_closed = std::min(closed, DRAWABLE_QUOTES);
+    summary.longest_quote = scan.longest_quote;
+}
+
+}  // namespace
+
+CheckSummary check_collection(std::FILE* file, const char* name, std::FILE* out)
+{
+    Reporter reporter{name, out, 0};
+    RawTap tap{file, &reporter, 1, false, false, false};
+    cookie_io_functions_t tap_functions{};
+    tap_functions.read = tap_read;
+    std::FILE* seen = fopencookie(&tap, "r", tap_functions);
+    if (seen == nullptr) {
+        return {0, 0, 0, 0, true};
+    }
+    TextStream stream{seen, false, false};
+    ChunkScan scan;
+    char chunk[LINE_CHUNK_LIMIT];
+    std::size_t length = 0;
+    while ((length = read_text_chunk(stream, chunk, sizeof chunk)) > 0) {
+        check_chunk(scan, reporter, chunk, length);
+    }
+    (void)std::fclose(seen);
+    CheckSummary summary{0, 0, 0, 0, stream.failed || tap.read_failed};
+    if (!summary.read_failed) {
+        check_whole(scan, reporter, summary);
+    }
+    summary.findings = reporter.findings;
+    return summary;
+}

@@ -1,0 +1,22 @@
+// The check of a quote collection: it reads the file exactly as quimbo does
+// and reports every place where what is shown differs from what was written.
+#pragma once
+
+#include <cstdio>
+
+// How many numbers the draw yields: 0..187.
+constexpr long DRAWABLE_QUOTES = 188;
+
+struct CheckSummary {
+    long findings;
+    long quotes;           // closed quotes, and an unclosed last one that holds lines
+    long drawable_closed;  // how many of the drawable numbers show a closed quote
+    long longest_quote;    // in lines
+    bool read_failed;
+};
+
+// Reads file once, from its start, in constant memory, and writes one line
+// "name:LINE: message" to out for each finding, in the order of lines; the
+// findings about the collection as a whole come last. After a read failure
+// those are left out: the file was not seen whole.
+CheckSummary check_collection(std::FILE* file, const char* name, std::FILE* out);

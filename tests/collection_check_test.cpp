@@ -1,0 +1,186 @@
+#include "collection_check.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "quote_file.h"
+#include "test_streams.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct Checked {
+    CheckSummary summary;
+    std::string report;
+};
+
+Checked check(const std::string& bytes)
+{
+    std::FILE* file = file_holding(bytes);
+    std::FILE* out = output_file();
+    const CheckSummary summary = check_collection(file, "C", out);
+    Checked checked{summary, written_to(out)};
+    std::fclose(file);
+    std::fclose(out);
+    return checked;
+}
+
+// A collection in which every draw shows a closed quote, after a preamble.
+std::string full_collection(const std::string& preamble = "A preamble.\r\n")
+{
+    std::string collection = preamble;
+    for (int k = 0; k < 188; ++k) {
+        collection += "*#*\r\nQuote " + std::to_string(k) + "\r\n";
+    }
+    return collection + "*#*\r\n\x1A";
+}
+
+// Nine lines of preamble, then quote 0 starts at line 11 and quote 1 on.
+std::string collection_with_quote(const std::string& quote)
+{
+    return full_collection("1\n2\n3\n4\n5\n6\n7\n8\n9\n*#*\n" + quote);
+}
+
+struct FindingCase {
+    const char* name;
+    std::string collection;
+    std::string report;  // the findings, as written
+};
+
+void PrintTo(const FindingCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class Finding : public testing::TestWithParam<FindingCase> {};
+
+TEST_P(Finding, IsReportedWithItsPlace)
+{
+    const Checked checked = check(GetParam().collection);
+    EXPECT_EQ(checked.report, GetParam().report);
+    EXPECT_FALSE(checked.summary.read_failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Finding,
+    testing::Values(
+        FindingCase{
+            "line_of_80_is_shown_in_pieces", collection_with_quote(std::string(80, 'x') + "\r\n"),
+            "C:11: line of 80 characters: it is shown in pieces of 80, each behind its own colour code\n"},
+        FindingCase{"line_of_79_is_not", collection_with_quote(std::string(79, 'x') + "\r\n"), ""},
+        FindingCase{"blank_before_the_delimiter", collection_with_quote(" *#*\n"),
+                    "C:11: blank before \"*#*\": this is no delimiter line\n"},
+        FindingCase{"star_hash_alone", collection_with_quote("*#\r\n"),
+                    "C:11: \"*#\" alone is no delimiter line: a delimiter line begins with \"*#*\"\n"},
+        FindingCase{"nul_inside_the_delimiter", collection_with_quote("*\0#*\n"s),
+                    "C:11: NUL among the first three characters: this is no delimiter line\n"
+                    "C:11: NUL at column 2: the text after it is not shown\n"},
+        FindingCase{"nul_cuts_a_line", collection_with_quote("ab\0cd\n"s),
+                    "C:11: NUL at column 3: the text after it is not shown\n"},
+        FindingCase{
+            "nul_at_the_end_of_a_piece_cuts_nothing",
+            collection_with_quote(std::string(79, 'x') + '\0' + "y\n"),
+            "C:11: line of 81 characters: it is shown in pieces of 80, each behind its own colour code\n"},
+        FindingCase{"cr_inside_a_line", collection_with_quote("a\rb\r\n"),
+                    "C:11: CR inside the line: it is dropped on display\n"},
+        FindingCase{"crs_before_the_line_end_are_no_finding", collection_with_quote("ab\r\r\n"), ""},
+        FindingCase{"mark_before_the_end",
+                    "*#*\r\nA\r\nB\x1A"
+                    "rest\r\n",
+                    "C:3: 0x1A ends the file here: the 6 bytes after it are never read\n"
+                    "C:3: the last quote, 0, is not closed by a delimiter line\n"
+                    "C:3: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"},
+        FindingCase{"mark_at_the_end_is_no_finding", full_collection(), ""},
+        FindingCase{
+            "delimiter_at_column_81", collection_with_quote(std::string(80, 'x') + "*#*\n"),
+            "C:11: characters 81 to 83 are \"*#*\": the line is read as a delimiter line there\n"
+            "C:11: line of 83 characters: it is shown in pieces of 80, each behind its own colour code\n"
+            "C:12: quote 1 is empty\n"},
+        FindingCase{"long_delimiter_line", full_collection("*#*" + std::string(77, '-') + "\n"),
+                    "C:1: delimiter line of 80 characters: what follows its 80th character, its line end "
+                    "included, is read as a line of the next quote\n"},
+        FindingCase{"empty_quotes", collection_with_quote("*#*\n"),
+                    "C:11: quote 0 is empty\nC:12: quote 1 is empty\n"},
+        FindingCase{"unclosed_and_too_few", "*#*\nA\n*#*\nB\nC",
+                    "C:5: the last quote, 1, is not closed by a delimiter line\n"
+                    "C:5: 2 delimiter lines: draws 1 to 187 show no closed quote (it takes 189)\n"},
+        FindingCase{"no_delimiter_line", "just text\n", "C:1: no delimiter line: no draw shows a quote\n"},
+        FindingCase{"empty_file", "", "C:1: no delimiter line: no draw shows a quote\n"},
+        FindingCase{
+            "preamble_larger_than_the_quotes", full_collection(std::string(5000, 'p') + "\n"),
+            "C:1: line of 5000 characters: it is shown in pieces of 80, each behind its own colour code\n"
+            "C:1: the preamble (5001 bytes) is larger than the quotes (2526 bytes), and every run "
+            "reads it\n"}),
+    [](const testing::TestParamInfo<FindingCase>& param_info) { return std::string(param_info.param.name); });
+
+// Counts, for quote numbers 0..299, those quimbo shows closed and those it
+// shows with lines at all.
+struct Draws {
+    long closed = 0;
+    long shown = 0;
+};
+
+Draws draws_of(const std::string& collection)
+{
+    Draws draws;
+    for (std::int16_t k = 0; k < 300; ++k) {
+        std::FILE* file = file_holding(collection);
+        std::FILE* out = output_file();
+        const ScanEnd end = show_quote(file, k, out).end;
+        const bool has_lines = !written_to(out).empty();
+        std::fclose(file);
+        std::fclose(out);
+        draws.closed += (end == Closed && k < DRAWABLE_QUOTES) ? 1 : 0;
+        draws.shown += (end == Closed || (end == Unclosed && has_lines)) ? 1 : 0;
+    }
+    return draws;
+}
+
+TEST(CheckSummary, CountsQuotesAsQuimboDrawsThem)
+{
+    const std::string collections[] = {
+        full_collection(),
+        "*#*\nA\n*#*\n*#*\nB\nC",
+        "pre\n*#*\nA\n" + std::string(80, 'x') + "*#*\nB\n*#*\n",
+        "*#*\nA\r\n\x1A*#*\nB\n*#*\n"s,
+        full_collection() + "*#*\nbeyond the draw\n*#*\n",
+        "",
+    };
+    for (const std::string& collection : collections) {
+        const Checked checked = check(collection);
+        const Draws draws = draws_of(collection);
+        EXPECT_EQ(checked.summary.drawable_closed, draws.closed) << collection.substr(0, 40);
+        EXPECT_EQ(checked.summary.quotes, draws.shown) << collection.substr(0, 40);
+    }
+}
+
+TEST(CheckSummary, GivesTheLongestQuoteInLines)
+{
+    EXPECT_EQ(check("*#*\nA\n*#*\nB\nC\nD\n*#*\nE\n*#*\n").summary.longest_quote, 3);
+}
+
+TEST(CheckSummary, ShippedCollectionHasNoFinding)
+{
+    std::FILE* file = std::fopen(SHIPPED_COLLECTION, "rb");
+    ASSERT_NE(file, nullptr);
+    std::FILE* out = output_file();
+    const CheckSummary summary = check_collection(file, "QUIMBO.TXT", out);
+    EXPECT_EQ(written_to(out), "");
+    EXPECT_EQ(summary.findings, 0);
+    EXPECT_EQ(summary.drawable_closed, DRAWABLE_QUOTES);
+    std::fclose(file);
+    std::fclose(out);
+}
+
+TEST(CheckOnFailure, ReportsTheFailureAndNoWholeFileFinding)
+{
+    std::FILE* file = file_failing_after("pre\n*#*\nA\n");
+    std::FILE* out = output_file();
+    const CheckSummary summary = check_collection(file, "C", out);
+    EXPECT_TRUE(summary.read_failed);
+    EXPECT_EQ(written_to(out), "");
+    std::fclose(file);
+    std::fclose(out);
+}
+
+}  // namespace
