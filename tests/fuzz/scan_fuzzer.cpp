@@ -1,13 +1,16 @@
 // Feeds arbitrary bytes as a collection, with the quote number taken from the
-// first byte, through the reader and the scan that quimbo runs, and checks
+// first byte, through the reader and the scan that quimbo runs (and through
+// quimbo-check, which must agree on the closed quotes), and checks
 // what must hold for every input. A plain byte-at-a-time reading of the same
 // rules is the yardstick: the program's output must be exactly its output.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "collection_check.h"
 #include "quote_file.h"
 
 namespace {
@@ -95,6 +98,37 @@ Expected plain_scan(const std::uint8_t* data, std::size_t size, int k)
     return expected;
 }
 
+// The delimiter lines of the whole input, as the reading rules give them.
+long plain_delimiters(const std::uint8_t* data, std::size_t size)
+{
+    PlainReader reader(data, size);
+    std::string chunk;
+    long delimiters = 0;
+    while (reader.next_chunk(chunk)) {
+        delimiters += chunk.substr(0, chunk.find('\0')).compare(0, 3, "*#*") == 0 ? 1 : 0;
+    }
+    return delimiters;
+}
+
+// quimbo-check reads the same input without failing and counts the closed
+// quotes that the draws can show as the reading rules give them.
+void check_the_check(const std::uint8_t* data, std::size_t size)
+{
+    std::FILE* in = fmemopen(const_cast<std::uint8_t*>(data), size, "r");
+    char* bytes = nullptr;
+    std::size_t length = 0;
+    std::FILE* out = open_memstream(&bytes, &length);
+    require(in != nullptr && out != nullptr, "memory streams open");
+    const CheckSummary summary = check_collection(in, "fuzz", out);
+    (void)std::fclose(in);
+    (void)std::fclose(out);
+    std::free(bytes);
+    require(!summary.read_failed, "the check reads a memory stream without failing");
+    const long closed = std::max(0L, plain_delimiters(data, size) - 1);
+    require(summary.drawable_closed == std::min(closed, DRAWABLE_QUOTES),
+            "the check counts the closed quotes as the reading rules give them");
+}
+
 struct Shown {
     std::string output;
     ScanEnd end;
@@ -176,5 +210,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Shown again = real_scan(collection, collection_size, k);
     require(again.output == shown.output && again.end == shown.end, "the same input gives the same output");
+    check_the_check(collection, collection_size);
     return 0;
 }
