@@ -47,9 +47,10 @@ std::size_t keep_text(TextStream& stream, char* room, std::size_t size)
 {
     constexpr char CR_OR_MARK[] = {CARRIAGE_RETURN, END_OF_FILE_MARK, '\0'};
     char* stop = room + std::strcspn(room, CR_OR_MARK);
-    // Most reads are settled by that one search. A NUL after an LF, or in the
-    // room's last byte, ends the read; the read ends with an LF, so the LF
-    // after a CR is its last byte.
+    // That one search settles most reads. An LF can only be the last byte of
+    // a read, so a NUL right after an LF is the one that ends the read, and so
+    // is a first NUL in the room's last byte; and a CR right before an LF is
+    // the CR of a CR LF line end, with nothing after it.
     if (*stop == '\0' && ((stop > room && stop[-1] == '\n') || stop == room + size - 1)) {
         return static_cast<std::size_t>(stop - room);
     }
