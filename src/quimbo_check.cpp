@@ -89,8 +89,7 @@ int main(int argc, char** argv)
         if (!options_ended && std::strcmp(argument, "--") == 0) {
             options_ended = true;
         } else if (!options_ended && argument[0] == '-' && argument[1] != '\0') {
-            (void)fail(argument, "unknown option (try --help)");
-            return EXIT_TROUBLE;
+            return fail(argument, "unknown option (try --help)");
         } else if (name != nullptr) {
             return fail(argument, "one file at a time (try --help)");
         } else {
