@@ -38,13 +38,13 @@ struct RawTap {
     bool read_failed;
 };
 
-void end_raw_line(RawTap& tap)
+// Called where a line ends: at its LF, at a 0x1A or at the end of the file.
+void report_lone_cr(RawTap& tap)
 {
     if (tap.lone_cr) {
         report(*tap.reporter, tap.line, "CR inside the line: it is dropped on display");
     }
     tap.lone_cr = false;
-    ++tap.line;
 }
 
 void report_bytes_after_mark(RawTap& tap)
@@ -73,6 +73,7 @@ ssize_t tap_read(void* cookie, char* buffer, std::size_t size)
     while (count < size) {
         const int byte = getc_unlocked(tap.file);
         if (byte == EOF) {
+            report_lone_cr(tap);
             break;
         }
         buffer[count++] = static_cast<char>(byte);
@@ -80,11 +81,13 @@ ssize_t tap_read(void* cookie, char* buffer, std::size_t size)
             tap.lone_cr || (tap.after_cr && byte != '\n' && byte != '\r' && byte != END_OF_FILE_MARK);
         tap.after_cr = byte == '\r';
         if (byte == END_OF_FILE_MARK) {
+            report_lone_cr(tap);
             report_bytes_after_mark(tap);
             break;
         }
         if (byte == '\n') {
-            end_raw_line(tap);
+            report_lone_cr(tap);
+            ++tap.line;
             break;
         }
     }

@@ -84,6 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"cr_inside_a_line", collection_with_quote("a\rb\r\n"),
                     "C:11: CR inside the line: it is dropped on display\n"},
         FindingCase{"crs_before_the_line_end_are_no_finding", collection_with_quote("ab\r\r\n"), ""},
+        FindingCase{"cr_inside_a_line_before_a_mark", "*#*\r\na\rb\r\nc\rd\x1A",
+                    "C:2: CR inside the line: it is dropped on display\n"
+                    "C:3: CR inside the line: it is dropped on display\n"
+                    "C:3: the last quote, 0, is not closed by a delimiter line\n"
+                    "C:3: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"},
+        FindingCase{"cr_inside_a_last_line_without_line_end", "*#*\na\rb",
+                    "C:2: CR inside the line: it is dropped on display\n"
+                    "C:2: the last quote, 0, is not closed by a delimiter line\n"
+                    "C:2: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"},
         FindingCase{"mark_before_the_end",
                     "*#*\r\nA\r\nB\x1A"
                     "rest\r\n",
