@@ -1,5 +1,5 @@
-// Runs the real quimbo in a temporary directory, with its clock set by
-// libfaketime, and compares whole outputs as bytes.
+// Runs the real quimbo and quimbo-check in a temporary directory, with the
+// clock set by libfaketime, and compares whole outputs as bytes.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -10,6 +10,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+
 #include "expected_output.h"
 
 namespace {
