@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::size_t SHOWN_PIECE = LINE_CHUNK_LIMIT - 1;
 constexpr long DELIMITERS_FOR_EVERY_DRAW = DRAWABLE_QUOTES + 1;
-constexpr int END_OF_FILE_MARK = 0x1A;
 constexpr std::size_t MESSAGE_SIZE = 200;
 constexpr std::size_t COUNTING_BLOCK = 4096;
 
@@ -77,9 +76,9 @@ ssize_t tap_read(void* cookie, char* buffer, std::size_t size)
             break;
         }
         buffer[count++] = static_cast<char>(byte);
-        tap.lone_cr =
-            tap.lone_cr || (tap.after_cr && byte != '\n' && byte != '\r' && byte != END_OF_FILE_MARK);
-        tap.after_cr = byte == '\r';
+        tap.lone_cr = tap.lone_cr ||
+                      (tap.after_cr && byte != '\n' && byte != CARRIAGE_RETURN && byte != END_OF_FILE_MARK);
+        tap.after_cr = byte == CARRIAGE_RETURN;
         if (byte == END_OF_FILE_MARK) {
             report_lone_cr(tap);
             report_bytes_after_mark(tap);

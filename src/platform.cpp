@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr char CARRIAGE_RETURN = '\r';
-constexpr char END_OF_FILE_MARK = '\x1A';
 constexpr char ROOM_FILLER = '\n';
 constexpr std::size_t STREAM_BUFFER_SIZE = 65536;
 

@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 
-// A file read with the DOS text conventions: every CR byte is dropped, and a
-// 0x1A byte ends the file for good.
+// The two bytes of the DOS text conventions: every CR is dropped, and a 0x1A
+// ends the file for good.
+constexpr char CARRIAGE_RETURN = '\r';
+constexpr char END_OF_FILE_MARK = '\x1A';
+
+// A file read with the DOS text conventions.
 struct TextStream {
     std::FILE* file;
     bool ended;   // end of file, a 0x1A or a read failure was met
