@@ -9,22 +9,26 @@
 
 namespace {
 
-// An empty line; the title behind colour code 1 and the credit behind colour
-// code 3; an empty line.
-constexpr char BANNER[] =
-    "\n"
-    "\x03"
-    "1Quimbo Quotes - Quotations copyright the quimbo authors - "
-    "\x03"
-    "3Program written by the quimbo authors.\n"
-    "\n";
+// The banner is an empty line, the title and the credit each behind its
+// colour code, and an empty line. The title ends with its separator, so the
+// credit's colour code follows it directly.
+constexpr char TITLE_SEGMENT[] = "Quimbo Quotes - Quotations copyright the quimbo authors - ";
+constexpr char CREDIT_SEGMENT[] = "Program written by the quimbo authors.";
 
 constexpr int EXIT_SHOWN = 0;          // the collection was read, whatever was found in it
 constexpr int EXIT_NO_COLLECTION = 1;  // the collection file cannot be opened
 constexpr int EXIT_FAILED = 2;         // the output could not be written or the file not read
 
 // A failed write leaves the error flag of stdout set, and finish() reads it.
-void write_banner() { (void)std::fputs(BANNER, stdout); }
+void write_banner()
+{
+    (void)std::fputs("\n", stdout);
+    write_colour_code(stdout, TITLE_COLOUR);
+    (void)std::fputs(TITLE_SEGMENT, stdout);
+    write_colour_code(stdout, CREDIT_COLOUR);
+    (void)std::fputs(CREDIT_SEGMENT, stdout);
+    (void)std::fputs("\n\n", stdout);
+}
 
 // Nothing is reported but the status, so a failed write must show in it.
 int finish(int status)

@@ -6,9 +6,7 @@
 
 namespace {
 
-// Colour codes are the byte 0x03 and a digit.
-constexpr char QUOTE_LINE_COLOUR[] = {'\x03', '2'};
-constexpr char CLOSING_SEQUENCE[] = {'\x03', '0', '\n', '\n'};
+constexpr char CLOSING_SEQUENCE[] = {COLOUR_CODE_MARK, CLOSING_COLOUR, '\n', '\n'};
 
 void write_bytes(std::FILE* out, const char* bytes, std::size_t length)
 {
@@ -22,11 +20,17 @@ void write_quote_line(std::FILE* out, const char* chunk, std::size_t length)
     const void* nul = std::memchr(chunk, '\0', length);
     const std::size_t text_length =
         nul == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(nul) - chunk);
-    write_bytes(out, QUOTE_LINE_COLOUR, sizeof QUOTE_LINE_COLOUR);
+    write_colour_code(out, QUOTE_LINE_COLOUR);
     write_bytes(out, chunk, text_length);
 }
 
 }  // namespace
+
+void write_colour_code(std::FILE* out, char digit)
+{
+    const char code[] = {COLOUR_CODE_MARK, digit};
+    write_bytes(out, code, sizeof code);
+}
 
 bool is_delimiter_line(const char* chunk, std::size_t length)
 {

@@ -19,6 +19,18 @@ constexpr std::size_t LINE_CHUNK_LIMIT = 81;
 constexpr char QUOTE_DELIMITER[] = "*#*";
 constexpr std::size_t QUOTE_DELIMITER_LENGTH = sizeof QUOTE_DELIMITER - 1;
 
+// Every piece of a run's output begins with a colour code: the byte 0x03 and
+// one ASCII digit, which selects the colour of the text that follows on a
+// display that honours such codes. They are written as plain bytes.
+constexpr char COLOUR_CODE_MARK = '\x03';
+constexpr char TITLE_COLOUR = '1';
+constexpr char QUOTE_LINE_COLOUR = '2';
+constexpr char CREDIT_COLOUR = '3';
+constexpr char CLOSING_COLOUR = '0';  // ends the quote, before its two line ends
+
+// Writes the colour code of the digit to out.
+void write_colour_code(std::FILE* out, char digit);
+
 enum ScanState { Seeking, Showing };
 
 enum ScanEnd {
