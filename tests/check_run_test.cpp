@@ -1,0 +1,73 @@
+// Runs the real quimbo-check in a temporary directory and compares its
+// reports and statuses.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "run_fixture.h"
+
+namespace {
+
+struct CheckRun {
+    const char* name;
+    const char* setup;      // a shell command that prepares the run's directory
+    const char* arguments;  // of quimbo-check
+    int status;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const CheckRun& test_case, std::ostream* os) { *os << test_case.name; }
+
+class QuimboCheckRun : public ProgramRun, public testing::WithParamInterface<CheckRun> {};
+
+TEST_P(QuimboCheckRun, ReportsAndEndsWithItsStatus)
+{
+    ASSERT_EQ(shell("cd '" + path("") + "' && cp '" SHIPPED_COLLECTION "' QUIMBO.TXT && " + GetParam().setup),
+              0);
+    const RunResult result = run(std::string("quimbo-check ") + GetParam().arguments + " >out 2>err");
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.err, GetParam().err);
+}
+
+const char* const SHIPPED_SUMMARY =
+    "188 quotes; 188 of the 188 drawable numbers show a closed quote; the longest quote has 2 lines\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuimboCheckRun,
+    testing::Values(
+        CheckRun{"clean_collection_in_the_current_directory", "true", "", 0,
+                 std::string("QUIMBO.TXT: ") + SHIPPED_SUMMARY + "QUIMBO.TXT: no findings\n", ""},
+        CheckRun{
+            "findings", "printf '*#*\\nA\\n*#*\\n' >few.txt", "few.txt", 1,
+            "few.txt:3: 2 delimiter lines: draws 1 to 187 show no closed quote (it takes 189)\n"
+            "few.txt: 1 quote; 1 of the 188 drawable numbers show a closed quote; the longest quote has 1 "
+            "line\nfew.txt: 1 finding\n",
+            ""},
+        CheckRun{"standard_input", "true", "- <QUIMBO.TXT", 0,
+                 std::string("-: ") + SHIPPED_SUMMARY + "-: no findings\n", ""},
+        CheckRun{"missing_file", "true", "nothing.txt", 2, "",
+                 "quimbo-check: nothing.txt: No such file or directory\n"},
+        CheckRun{"directory", "mkdir folder", "folder", 2, "", "quimbo-check: folder: Is a directory\n"},
+        CheckRun{"read_failure", "true", "/proc/self/mem", 2, "",
+                 "quimbo-check: /proc/self/mem: read error\n"},
+        CheckRun{"unknown_option", "true", "--fix", 2, "",
+                 "quimbo-check: --fix: unknown option (try --help)\n"},
+        CheckRun{"two_files", "true", "QUIMBO.TXT QUIMBO.TXT", 2, "",
+                 "quimbo-check: QUIMBO.TXT: one file at a time (try --help)\n"},
+        CheckRun{"version", "true", "--version", 0, "quimbo-check 1.0.0\n", ""},
+        CheckRun{"a_name_after_the_options_end", "cp QUIMBO.TXT ./--help", "-- --help", 0,
+                 std::string("--help: ") + SHIPPED_SUMMARY + "--help: no findings\n", ""}),
+    [](const testing::TestParamInfo<CheckRun>& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(ProgramRun, QuimboCheckExplainsItselfOnHelp)
+{
+    const RunResult result = run("quimbo-check --help >out 2>err");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind("Usage: quimbo-check [FILE]\n", 0), 0U) << result.out;
+    EXPECT_EQ(result.err, "");
+}
+
+}  // namespace
