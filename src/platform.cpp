@@ -1,7 +1,10 @@
 #include "platform.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -115,4 +118,122 @@ std::int16_t next_random(RandomState& state)
 {
     state.next = state.next * RANDOM_MULTIPLIER + RANDOM_INCREMENT;
     return static_cast<std::int16_t>(state.next / RANDOM_SHIFT % RANDOM_MODULUS);
+}
+
+// ---------------------------------------------------------------------------
+// Replacing a file whole: the POSIX form.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr char TEMPORARY_PATTERN[] = ".quimbo-XXXXXX";
+constexpr char DIRECTORY_SEPARATOR = '/';
+constexpr mode_t PERMISSION_BITS = 0777;
+constexpr mode_t NEW_FILE_PERMISSIONS = 0666;
+constexpr int REMOVAL_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The temporary file that a signal that ends the program must not leave.
+const char* volatile name_to_remove = nullptr;
+
+void remove_and_end(int signal_number)
+{
+    const char* name = name_to_remove;
+    if (name != nullptr) {
+        (void)unlink(name);
+    }
+    (void)std::signal(signal_number, SIG_DFL);
+    (void)std::raise(signal_number);
+}
+
+// A signal that was ignored when the program started stays ignored.
+void remove_on_signals(const char* name)
+{
+    name_to_remove = name;
+    for (const int signal_number : REMOVAL_SIGNALS) {
+        if (std::signal(signal_number, remove_and_end) == SIG_IGN) {
+            (void)std::signal(signal_number, SIG_IGN);
+        }
+    }
+}
+
+void forget(Replacement& replacement)
+{
+    name_to_remove = nullptr;
+    std::free(replacement.temporary_name);
+    replacement = Replacement{nullptr, nullptr, nullptr};
+}
+
+// The target's permission bits, or those of a new file under the umask.
+bool give_target_permissions(int descriptor, const char* target)
+{
+    struct stat status {};
+    mode_t mode = 0;
+    if (stat(target, &status) == 0) {
+        mode = status.st_mode & PERMISSION_BITS;
+    } else {
+        const mode_t mask = umask(0);
+        (void)umask(mask);
+        mode = NEW_FILE_PERMISSIONS & ~mask;
+    }
+    return fchmod(descriptor, mode) == 0;
+}
+
+}  // namespace
+
+bool begin_replacement(Replacement& replacement, const char* target)
+{
+    const char* separator = std::strrchr(target, DIRECTORY_SEPARATOR);
+    const std::size_t directory_length =
+        separator == nullptr ? 0 : static_cast<std::size_t>(separator + 1 - target);
+    auto* name = static_cast<char*>(std::malloc(directory_length + sizeof TEMPORARY_PATTERN));
+    if (name == nullptr) {
+        errno = ENOMEM;
+        return false;
+    }
+    std::memcpy(name, target, directory_length);
+    std::memcpy(name + directory_length, TEMPORARY_PATTERN, sizeof TEMPORARY_PATTERN);
+    const int descriptor = mkstemp(name);
+    std::FILE* file = descriptor < 0 ? nullptr : fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        if (descriptor >= 0) {
+            (void)close(descriptor);
+            (void)unlink(name);
+        }
+        std::free(name);
+        errno = error;
+        return false;
+    }
+    replacement = Replacement{file, name, target};
+    remove_on_signals(name);
+    return true;
+}
+
+bool commit_replacement(Replacement& replacement)
+{
+    std::FILE* file = replacement.file;
+    bool done = std::fflush(file) == 0 && std::ferror(file) == 0 && fsync(fileno(file)) == 0 &&
+                give_target_permissions(fileno(file), replacement.target);
+    int error = errno;
+    if (std::fclose(file) != 0 && done) {
+        done = false;
+        error = errno;
+    }
+    if (done && std::rename(replacement.temporary_name, replacement.target) != 0) {
+        done = false;
+        error = errno;
+    }
+    if (!done) {
+        (void)unlink(replacement.temporary_name);
+    }
+    forget(replacement);
+    errno = error;
+    return done;
+}
+
+void abandon_replacement(Replacement& replacement)
+{
+    (void)std::fclose(replacement.file);  // the content is dropped: its close does not matter
+    (void)unlink(replacement.temporary_name);
+    forget(replacement);
 }
