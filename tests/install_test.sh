@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# An install into a temporary prefix holds both programs, both manual pages and
+# An install into a temporary prefix holds the programs, their manual pages and
 # the shipped collection, and the installed quimbo shows a quote from it.
 set -euo pipefail
 build=$1 shipped=$2
@@ -7,10 +7,10 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/quimbo bin/quimbo-check share/man/man6/quimbo.6 share/man/man1/quimbo-check.1 \
-            share/quimbo/QUIMBO.TXT; do
+            bin/quimbo-import share/man/man1/quimbo-import.1 share/quimbo/QUIMBO.TXT; do
   [ -f "$prefix/$file" ] || { echo "missing after install: $file" >&2; exit 1; }
 done
-[ -x "$prefix/bin/quimbo" ] && [ -x "$prefix/bin/quimbo-check" ]
+[ -x "$prefix/bin/quimbo" ] && [ -x "$prefix/bin/quimbo-check" ] && [ -x "$prefix/bin/quimbo-import" ]
 cmp "$shipped" "$prefix/share/quimbo/QUIMBO.TXT"
 cd "$prefix/share/quimbo"
 # A quote line begins with colour code 2: the byte 0x03 and the digit 2.

@@ -1,0 +1,301 @@
+#include "quote_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "import_expected.h"
+#include "test_streams.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct Read {
+    std::vector<std::string> preamble;
+    Quotes quotes;
+    std::vector<std::pair<long, LineWarning>> warnings;
+    std::vector<long> preamble_dropped;
+    bool read;
+};
+
+class Collect final : public QuoteSink {
+public:
+    void preamble_line(const char* text, std::size_t length) override
+    {
+        got.preamble.emplace_back(text, length);
+    }
+    void quote_begins() override { got.quotes.emplace_back(); }
+    void quote_line(const char* text, std::size_t length) override
+    {
+        got.quotes.back().emplace_back(text, length);
+    }
+    void line_warning(long line, LineWarning warning) override { got.warnings.emplace_back(line, warning); }
+    void preamble_dropped(long line) override { got.preamble_dropped.push_back(line); }
+
+    Read got{};
+};
+
+Read read_from(std::FILE* file, InputFormat format, bool keep_preamble = true)
+{
+    Collect collect;
+    collect.got.read = read_quotes(file, format, keep_preamble, collect);
+    std::fclose(file);
+    return collect.got;
+}
+
+Read read(const std::string& bytes, InputFormat format, bool keep_preamble = true)
+{
+    return read_from(file_holding(bytes), format, keep_preamble);
+}
+
+std::string x(std::size_t count) { return std::string(count, 'x'); }
+
+// A line without blanks in pieces of 79 bytes, as the wrap cuts it.
+std::vector<std::string> cut_in_79s(const std::string& line)
+{
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < line.size(); at += MADE_LINE_LIMIT) {
+        pieces.push_back(line.substr(at, MADE_LINE_LIMIT));
+    }
+    return pieces;
+}
+
+struct ReaderCase {
+    const char* name;
+    InputFormat format;
+    std::string input;
+    Quotes quotes;
+    std::vector<std::string> preamble;
+    std::vector<std::pair<long, LineWarning>> warnings;
+};
+
+void PrintTo(const ReaderCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class QuotesRead : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(QuotesRead, AsTheFormatSeparatesThem)
+{
+    const Read got = read(GetParam().input, GetParam().format);
+    EXPECT_EQ(got.quotes, GetParam().quotes);
+    EXPECT_EQ(got.preamble, GetParam().preamble);
+    EXPECT_EQ(got.warnings, GetParam().warnings);
+    EXPECT_TRUE(got.preamble_dropped.empty());
+    EXPECT_TRUE(got.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuotesRead,
+    testing::Values(
+        ReaderCase{"fortune_quotes_between_percent_lines",
+                   FortuneFormat,
+                   "A\n%\nB\nC\n%\n",
+                   {{"A"}, {"B", "C"}},
+                   {},
+                   {}},
+        ReaderCase{"fortune_crlf_lines", FortuneFormat, "A\r\n%\r\nB\r\n", {{"A"}, {"B"}}, {}, {}},
+        ReaderCase{"fortune_last_quote_without_separator_or_line_end",
+                   FortuneFormat,
+                   "A\n%\nB",
+                   {{"A"}, {"B"}},
+                   {},
+                   {}},
+        ReaderCase{"fortune_empty_quotes_skipped", FortuneFormat, "%\n%\nA\n%\n\n  \n%\n", {{"A"}}, {}, {}},
+        ReaderCase{"fortune_outer_empty_lines_dropped",
+                   FortuneFormat,
+                   "\n\nA\n\n\nB\n\n\n%\n",
+                   {{"A", "", "", "B"}},
+                   {},
+                   {}},
+        ReaderCase{"fortune_percent_with_more_is_text",
+                   FortuneFormat,
+                   "%%\n% \n %\nA%\n",
+                   {{"%%", "%", " %", "A%"}},
+                   {},
+                   {}},
+        ReaderCase{"fortune_cr_without_lf_is_stray",
+                   FortuneFormat,
+                   "A\rB\r\r\n%\r",
+                   {{"AB", "%"}},
+                   {},
+                   {{1, ControlByteDropped}, {2, ControlByteDropped}}},
+        ReaderCase{"fortune_warnings_name_their_line",
+                   FortuneFormat,
+                   "A\n%\nB\x01\n\n*#*\n",
+                   {{"A"}, {"B", "", " *#*"}},
+                   {},
+                   {{3, ControlByteDropped}, {5, BlankPutBeforeDelimiter}}},
+        ReaderCase{"fortune_empty_file", FortuneFormat, "", {}, {}, {}},
+        ReaderCase{
+            "paragraphs_between_blank_lines", ParagraphsFormat, "A\nB\n\nC\n", {{"A", "B"}, {"C"}}, {}, {}},
+        ReaderCase{"paragraphs_blank_lines_of_blanks",
+                   ParagraphsFormat,
+                   "\n \t\nA\n \t \r\n\n\nB\n\n",
+                   {{"A"}, {"B"}},
+                   {},
+                   {}},
+        ReaderCase{"paragraphs_percent_is_text", ParagraphsFormat, "A\n%\nB\n", {{"A", "%", "B"}}, {}, {}},
+        ReaderCase{"paragraphs_line_of_control_bytes_shows_nothing",
+                   ParagraphsFormat,
+                   "A\n\f\nB\n",
+                   {{"A"}, {"B"}},
+                   {},
+                   {{2, ControlByteDropped}}},
+        ReaderCase{"collection_preamble_and_quotes",
+                   CollectionFormat,
+                   "P1\r\n\r\nP2\r\n*#*\r\nA\r\n*#* 7\r\nB\r\nC\r\n*#*\r\n\x1A",
+                   {{"A"}, {"B", "C"}},
+                   {"P1", "", "P2"},
+                   {}},
+        ReaderCase{"collection_without_preamble", CollectionFormat, "*#*\nA\n", {{"A"}}, {}, {}},
+        ReaderCase{
+            "collection_without_delimiter_is_all_preamble", CollectionFormat, "A\nB", {}, {"A", "B"}, {}},
+        ReaderCase{"collection_unclosed_last_quote_kept",
+                   CollectionFormat,
+                   "*#*\nA\n*#*\nB",
+                   {{"A"}, {"B"}},
+                   {},
+                   {}},
+        ReaderCase{"collection_mark_ends_the_file", CollectionFormat, "*#*\nA\x1A*#*\nB\n", {{"A"}}, {}, {}},
+        ReaderCase{"collection_crs_dropped_as_quimbo_drops_them",
+                   CollectionFormat,
+                   "*#*\r\nA\rB\r\r\n",
+                   {{"AB"}},
+                   {},
+                   {}},
+        ReaderCase{"collection_empty_quotes_skipped",
+                   CollectionFormat,
+                   "*#*\n*#*\n\n*#*\nA\n\n*#*\n",
+                   {{"A"}},
+                   {},
+                   {}},
+        ReaderCase{"collection_long_line_taken_whole",
+                   CollectionFormat,
+                   "*#*\n" + x(100) + "\n",
+                   {{x(79), x(21)}},
+                   {},
+                   {}},
+        ReaderCase{"collection_long_last_line_without_line_end",
+                   CollectionFormat,
+                   "*#*\n" + x(100),
+                   {{x(79), x(21)}},
+                   {},
+                   {}},
+        ReaderCase{"collection_delimiter_at_column_81_is_text",
+                   CollectionFormat,
+                   "*#*\n" + x(80) + "*#*\n",
+                   {{x(79), "x*#*"}},
+                   {},
+                   {}},
+        ReaderCase{"collection_long_delimiter_line_keeps_no_text",
+                   CollectionFormat,
+                   "P\n*#*" + std::string(100, '-') + "\nA\n",
+                   {{"A"}},
+                   {"P"},
+                   {}},
+        ReaderCase{"collection_blank_before_delimiter_is_text",
+                   CollectionFormat,
+                   "*#*\n *#*\n",
+                   {{" *#*"}},
+                   {},
+                   {{2, BlanksBeforeDelimiter}}},
+        ReaderCase{"collection_nul_makes_no_delimiter",
+                   CollectionFormat,
+                   "*\0#*\nA\n"s,
+                   {},
+                   {" *#*", "A"},
+                   {{1, ControlByteDropped}, {1, BlankPutBeforeDelimiter}}},
+        ReaderCase{"collection_lines_made_too",
+                   CollectionFormat,
+                   "*#*\na\tb\n_\bX\n",
+                   {{"a       b", "X"}},
+                   {},
+                   {}}),
+    [](const testing::TestParamInfo<ReaderCase>& param_info) { return std::string(param_info.param.name); });
+
+TEST(QuotesReadInBlocks, LineLongerThanTheBlockIsMadeWhole)
+{
+    const std::string line = x(READ_BLOCK + 10);
+    const Read got = read("A\n%\n" + line + "\n%\nB\x01\n", FortuneFormat);
+    EXPECT_EQ(got.quotes, (Quotes{{"A"}, cut_in_79s(line), {"B"}}));
+    EXPECT_EQ(got.warnings, (std::vector<std::pair<long, LineWarning>>{{5, ControlByteDropped}}));
+}
+
+TEST(QuotesReadInBlocks, CrLfSplitByTheBlockEndIsALineEnd)
+{
+    // The block ends between the CR and the LF of the long line.
+    const std::string line = x(READ_BLOCK - 1);
+    const Read got = read(line + "\r\n%\r\nB\r\n", FortuneFormat);
+    EXPECT_EQ(got.quotes, (Quotes{cut_in_79s(line), {"B"}}));
+    EXPECT_TRUE(got.warnings.empty());
+}
+
+TEST(QuotesReadInBlocks, LinesAcrossTheBlockEndArriveWhole)
+{
+    std::string input;
+    Quotes expected;
+    for (int k = 0; input.size() < 3 * READ_BLOCK; ++k) {
+        const std::string line = "Quote " + std::to_string(k) + " of a long run of quotes";
+        input += line + "\r\n%\r\n";
+        expected.push_back({line});
+    }
+    EXPECT_EQ(read(input, FortuneFormat).quotes, expected);
+}
+
+TEST(QuotesReadInBlocks, LongLastLineWithoutLineEnd)
+{
+    const std::string line = x(2 * READ_BLOCK + 5);
+    EXPECT_EQ(read(line, FortuneFormat).quotes, Quotes{cut_in_79s(line)});
+}
+
+TEST(QuotesReadInBlocks, CrAtTheEndOfALongLastLineIsStray)
+{
+    const std::string line = x(READ_BLOCK - 1);
+    const Read got = read(line + "\r", FortuneFormat);
+    EXPECT_EQ(got.quotes, Quotes{cut_in_79s(line)});
+    EXPECT_EQ(got.warnings, (std::vector<std::pair<long, LineWarning>>{{1, ControlByteDropped}}));
+}
+
+TEST(PreambleOfALaterFile, IsDroppedWithOneReport)
+{
+    const Read got = read("\nP1\nP2\n*#*\nA\n", CollectionFormat, false);
+    EXPECT_TRUE(got.preamble.empty());
+    EXPECT_EQ(got.preamble_dropped, std::vector<long>{2});
+    EXPECT_EQ(got.quotes, Quotes{{"A"}});
+}
+
+TEST(PreambleOfALaterFile, OfEmptyLinesGoesUnreported)
+{
+    const Read got = read("\n  \n*#*\nA\n", CollectionFormat, false);
+    EXPECT_TRUE(got.preamble_dropped.empty());
+    EXPECT_EQ(got.quotes, Quotes{{"A"}});
+}
+
+struct FailureCase {
+    const char* name;
+    InputFormat format;
+};
+
+void PrintTo(const FailureCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class QuotesReadOnFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(QuotesReadOnFailure, ReportTheFailureAfterTheQuotesBefore)
+{
+    const Read got = read_from(file_failing_after("*#*\nA\n%\n*#*\nB\n%\nC"), GetParam().format);
+    EXPECT_FALSE(got.read);
+    EXPECT_FALSE(got.quotes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, QuotesReadOnFailure,
+                         testing::Values(FailureCase{"fortune", FortuneFormat},
+                                         FailureCase{"paragraphs", ParagraphsFormat},
+                                         FailureCase{"collection", CollectionFormat}),
+                         [](const testing::TestParamInfo<FailureCase>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
+
+}  // namespace

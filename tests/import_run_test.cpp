@@ -1,0 +1,445 @@
+// Runs the real quimbo-import in a temporary directory: its collections as
+// bytes, its warnings, summaries and errors, the file it replaces, and what
+// quimbo-check and quimbo make of its output.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "expected_output.h"
+#include "import_expected.h"
+#include "run_fixture.h"
+
+namespace {
+
+// Quote k names its number: "Quote k", one line each, in the fortune format.
+std::string numbered_quotes(int count)
+{
+    std::string quotes;
+    for (int k = 0; k < count; ++k) {
+        quotes += "Quote " + std::to_string(k) + "\n%\n";
+    }
+    return quotes;
+}
+
+Quotes numbered_lines(const std::vector<int>& numbers)
+{
+    Quotes quotes(numbers.size());
+    std::transform(numbers.begin(), numbers.end(), quotes.begin(),
+                   [](int k) { return std::vector<std::string>{"Quote " + std::to_string(k)}; });
+    return quotes;
+}
+
+std::string summary(int read, int written, const std::string& draws)
+{
+    return "quimbo-import: " + std::to_string(read) + " quote" + (read == 1 ? "" : "s") + " read, " +
+           std::to_string(written) + " written; " + draws + "\n";
+}
+
+// A directory that holds q.txt, ten numbered quotes.
+class ImportRun : public ProgramRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        write_file(path("q.txt"), numbered_quotes(10));
+    }
+
+    // The names in the run's directory, hidden ones too.
+    std::string listing() const { return read_file(path("listing")); }
+
+    // Runs command with its output in out and err, and lists the directory.
+    RunResult import(const std::string& command) const
+    {
+        return run("{ " + command + "; } >out 2>err; status=$?; LC_ALL=C ls -A >listing; exit $status");
+    }
+};
+
+struct ImportCase {
+    const char* name;
+    const char* setup;      // a shell command that prepares the run's directory
+    const char* arguments;  // of quimbo-import, its redirections included
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const ImportCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class QuimboImportRun : public ImportRun, public testing::WithParamInterface<ImportCase> {};
+
+TEST_P(QuimboImportRun, WritesTheCollection)
+{
+    ASSERT_EQ(shell("cd '" + path("") + "' && " + GetParam().setup), 0);
+    const RunResult result = run(std::string("quimbo-import ") + GetParam().arguments + " >out 2>err");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.err, GetParam().err);
+}
+
+const std::string TWO_DRAWN = "quimbo's draws 2 to 187 show nothing";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuimboImportRun,
+    testing::Values(
+        ImportCase{"fortune_from_standard_input", "printf 'A\\n%%\\n\\tB  \\r\\n' >q.txt", "<q.txt",
+                   collection_of({{"A"}, {"        B"}}), summary(2, 2, TWO_DRAWN)},
+        ImportCase{"files_in_order_and_dash_for_standard_input",
+                   "printf 'A\\n' >a.txt && printf 'B\\n%%\\nC' >b.txt", "b.txt - a.txt <a.txt",
+                   collection_of({{"B"}, {"C"}, {"A"}, {"A"}}),
+                   summary(4, 4, "quimbo's draws 4 to 187 show nothing")},
+        ImportCase{"paragraphs", "printf 'A\\nB\\n\\n  \\n%%\\n' >p.txt", "--from=paragraphs p.txt",
+                   collection_of({{"A", "B"}, {"%"}}), summary(2, 2, TWO_DRAWN)},
+        ImportCase{
+            "collection_keeps_its_preamble",
+            "printf 'Mine\\r\\n*#*\\r\\nA\\r\\n*#* 9\\r\\n\\r\\n*#*\\r\\nB\\r\\n*#*\\r\\n\\032' >c.txt",
+            "--from collection c.txt", collection_of({{"A"}, {"B"}}, "Mine\r\n"), summary(2, 2, TWO_DRAWN)},
+        ImportCase{
+            "warnings_name_file_and_line", "printf 'A\\001\\n%%\\n*#* x\\n  *#*\\n*#\\n' >w.txt", "w.txt",
+            collection_of({{"A"}, {" *#* x", "  *#*", "*#"}}),
+            "quimbo-import: w.txt:1: control byte dropped\n"
+            "quimbo-import: w.txt:3: line begins with \"*#*\": a blank put before it, so that it is no "
+            "delimiter line\n"
+            "quimbo-import: w.txt:4: blank before \"*#*\": this is no delimiter line\n"
+            "quimbo-import: w.txt:5: \"*#\" alone is no delimiter line: a delimiter line begins with "
+            "\"*#*\"\n" +
+                summary(2, 2, TWO_DRAWN)},
+        ImportCase{
+            "preamble_larger_than_the_quotes", "printf 'Notes on notes on notes\\n*#*\\nA\\n' >c.txt",
+            "--from=collection c.txt", collection_of({{"A"}}, "Notes on notes on notes\r\n"),
+            "quimbo-import: c.txt:1: the preamble (24 bytes) is larger than the quotes (16 bytes), and "
+            "every run reads it\n" +
+                summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"preamble_of_a_later_collection_dropped",
+                   "printf 'P\\n*#*\\nA\\n' >c.txt && printf '\\nQ\\n*#*\\nB\\n' >d.txt",
+                   "--from=collection c.txt d.txt", collection_of({{"A"}, {"B"}}, "P\r\n"),
+                   "quimbo-import: d.txt:2: preamble dropped: only the first file's preamble is kept\n" +
+                       summary(2, 2, TWO_DRAWN)},
+        ImportCase{"empty_input", "true", "</dev/null", collection_of({}),
+                   summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
+        ImportCase{"pick_with_a_seed", "true", "--pick 3 --seed 1 - <q.txt",
+                   collection_of(numbered_lines({2, 6, 7})),
+                   summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
+        ImportCase{"pick_of_another_seed", "true", "--seed=2 --pick=3 q.txt",
+                   collection_of(numbered_lines({0, 7, 9})),
+                   summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
+        ImportCase{"pick_of_more_than_there_are", "true", "--pick 50 --seed 0 q.txt",
+                   collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
+                   summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+        ImportCase{"a_name_after_the_options_end", "cp q.txt ./--pick", "-- --pick",
+                   collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
+                   summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+        ImportCase{"version", "true", "--version", "quimbo-import 1.0.0\n", ""}),
+    [](const testing::TestParamInfo<ImportCase>& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(ImportRun, SummarySaysWhatTheDrawsMakeOfTheQuotes)
+{
+    const std::map<int, std::string> draws{
+        {1, "quimbo's draws 1 to 187 show nothing"},
+        {187, "quimbo's draw 187 shows nothing"},
+        {188, "every draw of quimbo shows a quote"},
+        {189, "quimbo draws only quotes 0 to 187: --pick 188 keeps a random 188"},
+    };
+    for (const auto& [count, what] : draws) {
+        write_file(path("n.txt"), numbered_quotes(count));
+        const RunResult result = import("quimbo-import n.txt");
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, summary(count, count, what));
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    const char* setup;
+    const char* arguments;
+    std::string err;
+};
+
+void PrintTo(const FailureCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class QuimboImportFailure : public ImportRun, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(QuimboImportFailure, EndsWithStatusTwoAndSaysWhy)
+{
+    ASSERT_EQ(shell("cd '" + path("") + "' && " + GetParam().setup), 0);
+    const RunResult result = run(std::string("quimbo-import ") + GetParam().arguments + " >out 2>err");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuimboImportFailure,
+    testing::Values(
+        FailureCase{"missing_input", "true", "q.txt nothing.txt",
+                    "quimbo-import: nothing.txt: No such file or directory\n"},
+        FailureCase{"directory", "mkdir folder", "folder", "quimbo-import: folder: Is a directory\n"},
+        FailureCase{"read_failure", "true", "/proc/self/mem", "quimbo-import: /proc/self/mem: read error\n"},
+        FailureCase{"unknown_option", "true", "--fix", "quimbo-import: --fix: unknown option (try --help)\n"},
+        FailureCase{
+            "unknown_format", "true", "--from=verse",
+            "quimbo-import: --from: \"verse\" is not a format: fortune, paragraphs or collection (try "
+            "--help)\n"},
+        FailureCase{"pick_of_no_number", "true", "--pick=x",
+                    "quimbo-import: --pick: \"x\" is not a number of quotes of at least 1 (try --help)\n"},
+        FailureCase{"pick_of_none", "true", "--pick 0",
+                    "quimbo-import: --pick: \"0\" is not a number of quotes of at least 1 (try --help)\n"},
+        FailureCase{"pick_with_a_sign", "true", "--pick=+3",
+                    "quimbo-import: --pick: \"+3\" is not a number of quotes of at least 1 (try --help)\n"},
+        FailureCase{"seed_too_large", "true", "--pick 1 --seed 18446744073709551616",
+                    "quimbo-import: --seed: \"18446744073709551616\" is not a number from 0 to "
+                    "18446744073709551615 (try --help)\n"},
+        FailureCase{"seed_without_pick", "true", "--seed 1 q.txt",
+                    "quimbo-import: --seed: only with --pick (try --help)\n"},
+        FailureCase{"option_without_its_value", "true", "q.txt --pick",
+                    "quimbo-import: --pick: needs a value (try --help)\n"},
+        FailureCase{"output_without_a_name", "true", "--output= q.txt",
+                    "quimbo-import: --output: needs a file name (try --help)\n"},
+        FailureCase{"output_in_a_missing_directory", "true", "--output nowhere/QUIMBO.TXT q.txt",
+                    "quimbo-import: nowhere/QUIMBO.TXT: No such file or directory\n"}),
+    [](const testing::TestParamInfo<FailureCase>& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(ImportRun, ReportsAFullOutput)
+{
+    const RunResult result = run("quimbo-import q.txt >/dev/full 2>err");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "quimbo-import: standard output: write error\n");
+}
+
+TEST_F(ImportRun, ExplainsItselfOnHelp)
+{
+    const RunResult result = import("quimbo-import --help");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(
+        result.out.rfind(
+            "Usage: quimbo-import [--from=FORMAT] [--pick N [--seed S]] [--output FILE] [FILE...]\n", 0),
+        0U)
+        << result.out;
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(ImportRun, PrintsTheSeedOfThePickThatRepeatsIt)
+{
+    const RunResult first = import("quimbo-import --pick 4 q.txt");
+    unsigned long long seed = 0;
+    unsigned long long again = 0;
+    ASSERT_EQ(
+        std::sscanf(first.err.c_str(), "quimbo-import: seed %llu: --seed %llu picks the same quotes again\n",
+                    &seed, &again),
+        2)
+        << first.err;
+    EXPECT_EQ(seed, again);
+    const RunResult repeated = import("quimbo-import --pick 4 --seed " + std::to_string(seed) + " q.txt");
+    EXPECT_EQ(repeated.out, first.out);
+    EXPECT_EQ(first.err.substr(first.err.find('\n') + 1), repeated.err);
+}
+
+TEST_F(ImportRun, PicksFairlyOverManySeeds)
+{
+    // One of three quotes, for 300 seeds: each about 100 times. The seeds are
+    // fixed; a chi-square (2 degrees of freedom) over 15 happens once in 1800
+    // fair runs.
+    write_file(path("three.txt"), numbered_quotes(3));
+    const RunResult result =
+        run("i=0; while [ $i -lt 300 ]; do quimbo-import --pick 1 --seed $i three.txt 2>/dev/null | "
+            "grep -a '^Quote'; i=$((i + 1)); done >out 2>err");
+    std::map<std::string, int> counts;
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) {
+        ++counts[line];
+    }
+    ASSERT_EQ(counts.size(), 3U) << result.out;
+    double chi_square = 0;
+    for (const auto& [quote, count] : counts) {
+        chi_square += (count - 100.0) * (count - 100.0) / 100.0;
+    }
+    EXPECT_LT(chi_square, 15.0);
+}
+
+TEST_F(ImportRun, ReplacesTheOutputFileWithTheWholeCollection)
+{
+    write_file(path("QUIMBO.TXT"), "old\r\n");
+    ASSERT_EQ(shell("chmod 640 '" + path("QUIMBO.TXT") + "'"), 0);
+    const RunResult result = import("quimbo-import --output QUIMBO.TXT q.txt && stat -c %a QUIMBO.TXT >mode");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, summary(10, 10, "quimbo's draws 10 to 187 show nothing"));
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})));
+    EXPECT_EQ(read_file(path("mode")), "640\n");
+    EXPECT_EQ(listing(), "QUIMBO.TXT\nerr\nlisting\nmode\nout\nq.txt\n");
+}
+
+TEST_F(ImportRun, MakesANewOutputFileAsTheUmaskSays)
+{
+    const RunResult result =
+        import("umask 027; quimbo-import --output=new.txt q.txt && stat -c %a new.txt >mode");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read_file(path("new.txt")), collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})));
+    EXPECT_EQ(read_file(path("mode")), "640\n");
+}
+
+TEST_F(ImportRun, RemakesACollectionInPlace)
+{
+    ASSERT_EQ(import("quimbo-import --output QUIMBO.TXT q.txt").status, 0);
+    const std::string made = read_file(path("QUIMBO.TXT"));
+    const RunResult again = import("quimbo-import --from=collection --output QUIMBO.TXT QUIMBO.TXT");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), made);
+    EXPECT_EQ(listing(), "QUIMBO.TXT\nerr\nlisting\nout\nq.txt\n");
+}
+
+struct KeptCase {
+    const char* name;
+    const char* setup;
+    const char* command;
+    std::string err;
+    std::string listing;  // the names in the directory at the end
+};
+
+void PrintTo(const KeptCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+const std::string ONLY_THE_RUNS_FILES = "QUIMBO.TXT\nerr\nlisting\nout\nq.txt\n";
+
+class OutputFileOnFailure : public ImportRun, public testing::WithParamInterface<KeptCase> {};
+
+TEST_P(OutputFileOnFailure, StaysAsItWasWithNoTemporaryFileLeft)
+{
+    const std::string old = "*#*\r\nold quote\r\n*#*\r\n\x1A";
+    write_file(path("QUIMBO.TXT"), old);
+    ASSERT_EQ(shell("cd '" + path("") + "' && " + GetParam().setup), 0);
+    const RunResult result = import(GetParam().command);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, GetParam().err);
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), old);
+    EXPECT_EQ(listing(), GetParam().listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputFileOnFailure,
+    testing::Values(
+        KeptCase{"missing_input", "true", "quimbo-import --output QUIMBO.TXT q.txt nothing.txt",
+                 "quimbo-import: nothing.txt: No such file or directory\n", ONLY_THE_RUNS_FILES},
+        KeptCase{"directory_after_a_good_input", "mkdir folder",
+                 "quimbo-import --output QUIMBO.TXT q.txt folder", "quimbo-import: folder: Is a directory\n",
+                 "QUIMBO.TXT\nerr\nfolder\nlisting\nout\nq.txt\n"},
+        KeptCase{"read_failure_after_a_good_input", "true",
+                 "quimbo-import --output QUIMBO.TXT q.txt /proc/self/mem",
+                 "quimbo-import: /proc/self/mem: read error\n", ONLY_THE_RUNS_FILES},
+        KeptCase{"write_failure", "head -c 20000 /dev/zero | tr '\\0' 'x' | fold -w 60 >big.txt",
+                 "(trap '' XFSZ; ulimit -f 1; exec quimbo-import --output QUIMBO.TXT big.txt)",
+                 "quimbo-import: QUIMBO.TXT: File too large\n",
+                 "QUIMBO.TXT\nbig.txt\nerr\nlisting\nout\nq.txt\n"},
+        KeptCase{"output_is_a_directory", "mkdir folder", "quimbo-import --output folder q.txt",
+                 "quimbo-import: folder: Is a directory\n", "QUIMBO.TXT\nerr\nfolder\nlisting\nout\nq.txt\n"},
+        KeptCase{"bad_argument", "true", "quimbo-import --output QUIMBO.TXT --pick=none q.txt",
+                 "quimbo-import: --pick: \"none\" is not a number of quotes of at least 1 (try --help)\n",
+                 ONLY_THE_RUNS_FILES}),
+    [](const testing::TestParamInfo<KeptCase>& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(ImportRun, TemporaryFileGoesWhenASignalEndsTheRun)
+{
+    const std::string old = "*#*\r\nold quote\r\n*#*\r\n\x1A";
+    write_file(path("QUIMBO.TXT"), old);
+    // The input is a pipe that stays open: the run waits on it, its
+    // temporary file made, until the signal comes.
+    run("mkfifo in; (printf 'A\\n%%\\n'; exec sleep 30) >in & writer=$!; "
+        "quimbo-import --output QUIMBO.TXT in 2>err & import=$!; "
+        "i=0; while [ $i -lt 100 ] && ! ls -A | grep -q '^\\.quimbo-'; do sleep 0.05; i=$((i + 1)); done; "
+        "ls -A | grep -c '^\\.quimbo-' >seen; kill -TERM $import; wait $import; echo $? >status; kill "
+        "$writer; "
+        "LC_ALL=C ls -A >listing");
+    EXPECT_EQ(read_file(path("seen")), "1\n");
+    EXPECT_EQ(read_file(path("status")), "143\n");
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), old);
+    EXPECT_EQ(listing(), "QUIMBO.TXT\nerr\nin\nlisting\nq.txt\nseen\nstatus\n");
+}
+
+// 200 quotes of two lines: the first long enough to be wrapped, the second
+// an attribution behind a tab.
+std::string long_quotes()
+{
+    std::string quotes;
+    for (int k = 0; k < 200; ++k) {
+        quotes += "Quote " + std::to_string(k) +
+                  " is a sentence that goes on long enough to need a second line on the way\n"
+                  "\t-- Author " +
+                  std::to_string(k) + "\n%\n";
+    }
+    return quotes;
+}
+
+TEST_F(ImportRun, OutputPassesQuimboCheckAndQuimboShowsIt)
+{
+    write_file(path("long.txt"), long_quotes());
+    const RunResult made = import("quimbo-import --output QUIMBO.TXT long.txt && quimbo-check");
+    EXPECT_EQ(made.status, 0);
+    EXPECT_EQ(
+        made.out,
+        "QUIMBO.TXT: 200 quotes; 188 of the 188 drawable numbers show a closed quote; the longest quote has "
+        "3 lines\nQUIMBO.TXT: no findings\n");
+    const RunResult shown = run("quimbo >out 2>err", DRAWS_114);
+    EXPECT_EQ(shown.out,
+              BANNER + LINE +
+                  "Quote 114 is a sentence that goes on long enough to need a second line on the\n" + LINE +
+                  "way\n" + LINE + "        -- Author 114\n" + CLOSING);
+    const RunResult again = import("quimbo-import --from=collection QUIMBO.TXT");
+    EXPECT_EQ(again.out, read_file(path("QUIMBO.TXT")));
+}
+
+TEST_F(ImportRun, MakesCheckCleanCollectionsOfDebiansQuoteFiles)
+{
+    const std::string debian = "/usr/share/games/fortunes/";
+    if (shell("test -f " + debian + "fortunes -a -f " + debian + "literature -a -f " + debian + "riddles") !=
+        0) {
+        GTEST_SKIP() << "Debian's fortunes-min is not installed";
+    }
+    const RunResult made =
+        import("quimbo-import --pick 188 --seed 1 --output QUIMBO.TXT " + debian + "fortunes " + debian +
+               "literature " + debian + "riddles && quimbo-check >check");
+    EXPECT_EQ(made.status, 0);
+    EXPECT_EQ(made.err.find("quimbo-import: /"), std::string::npos) << "no warning: " << made.err;
+    EXPECT_EQ(read_file(path("check")).find("QUIMBO.TXT: no findings\n"),
+              read_file(path("check")).find('\n') + 1)
+        << read_file(path("check"));
+    const RunResult again = import("quimbo-import --from=collection QUIMBO.TXT");
+    EXPECT_EQ(again.out, read_file(path("QUIMBO.TXT")));
+}
+
+TEST_F(ImportRun, MadeLinesShowAsATerminalShowsTheirSource)
+{
+    // Lines as a terminal shows them, and the same lines made: tabs,
+    // overstrikes, and characters of more than one byte among them.
+    const std::vector<std::string> sources{
+        "a\tb\tc",           "_\bX *__\b\bUN* fl'\bechettes", "caf\xC3\xA9\tx\t|",
+        "abcdefgh\b\b\b\tY", "xy\b\b\xE2\x82\xAC|",           "\b\bab\tc\b\b\b\bZ",
+    };
+    std::string lines;
+    std::string quotes;
+    for (const std::string& source : sources) {
+        lines += source + "\n";
+        quotes += source + "\n%\n";
+    }
+    write_file(path("lines.txt"), lines);
+    write_file(path("quotes.txt"), quotes);
+    const RunResult shown =
+        run("tmux='env -u LD_PRELOAD LC_ALL=C.UTF-8 tmux -u -f /dev/null -L quimbo-import-'$$; "
+            "$tmux new-session -d -x 100 -y 20 'cat lines.txt; exec sleep 30'; "
+            "i=0; while [ $i -lt 100 ] && [ \"$($tmux capture-pane -p | grep -c .)\" -lt 6 ]; do "
+            "sleep 0.05; i=$((i + 1)); done; $tmux capture-pane -p >out; $tmux kill-server");
+    const RunResult made = import("quimbo-import quotes.txt");
+    std::string made_lines;
+    std::istringstream collection(made.out);
+    for (std::string line; std::getline(collection, line);) {
+        if (line.rfind("*#* ", 0) == 0 && line != "*#* end\r") {
+            std::getline(collection, line);
+            made_lines += line.substr(0, line.size() - 1) + "\n";
+        }
+    }
+    EXPECT_EQ(shown.out.substr(0, made_lines.size()), made_lines);
+    EXPECT_EQ(made.err, summary(6, 6, "quimbo's draws 6 to 187 show nothing"));
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "collection_writer.h"
+
+#include <cstring>
+
+#include "platform.h"
+#include "quote_file.h"
+
+namespace {
+
+constexpr char LINE_END[] = {CARRIAGE_RETURN, '\n'};
+constexpr char CLOSING_WORD[] = "end";
+constexpr std::size_t DELIMITER_LINE_SIZE = 32;
+
+// A failed write leaves the error flag of the stream set, for the caller to read.
+void write_line(std::FILE* out, const char* text, std::size_t length)
+{
+    (void)std::fwrite(text, 1, length, out);
+    (void)std::fwrite(LINE_END, 1, sizeof LINE_END, out);
+}
+
+// A line as quimbo reads it: its CR dropped, its LF kept.
+unsigned long long read_size(std::size_t length) { return length + 1; }
+
+void write_delimiter_line(CollectionWriter& writer, const char* label)
+{
+    char line[DELIMITER_LINE_SIZE];
+    const int length = std::snprintf(line, sizeof line, "%s %s", QUOTE_DELIMITER, label);
+    write_line(writer.out, line, static_cast<std::size_t>(length));
+    writer.quote_bytes += read_size(static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+const char* const OWN_PREAMBLE[2] = {
+    "A quote collection made by quimbo-import. quimbo never shows these lines:",
+    "quote K is the lines after the line \"*#* K\", up to the next such line.",
+};
+
+void write_preamble_line(CollectionWriter& writer, const char* text, std::size_t length)
+{
+    write_line(writer.out, text, length);
+    writer.preamble_bytes += read_size(length);
+}
+
+void write_own_preamble(CollectionWriter& writer)
+{
+    for (const char* line : OWN_PREAMBLE) {
+        write_preamble_line(writer, line, std::strlen(line));
+    }
+}
+
+void begin_quote(CollectionWriter& writer)
+{
+    char number[DELIMITER_LINE_SIZE];
+    (void)std::snprintf(number, sizeof number, "%llu", writer.quotes++);
+    write_delimiter_line(writer, number);
+}
+
+void write_quote_line(CollectionWriter& writer, const char* text, std::size_t length)
+{
+    write_line(writer.out, text, length);
+    writer.quote_bytes += read_size(length);
+}
+
+void end_collection(CollectionWriter& writer)
+{
+    write_delimiter_line(writer, CLOSING_WORD);
+    (void)std::fputc(END_OF_FILE_MARK, writer.out);
+}
+
+bool preamble_outweighs_quotes(const CollectionWriter& writer)
+{
+    return writer.preamble_bytes > writer.quote_bytes;
+}

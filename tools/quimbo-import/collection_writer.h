@@ -1,0 +1,36 @@
+// The writer of a collection: the preamble, then each quote after its own
+// delimiter line "*#* K" (K its number, from 0), then the closing "*#* end",
+// all in CR LF lines, and a final 0x1A: the file that quimbo reads with its
+// DOS conventions. A keeper finds quote 42 by searching for "*#* 42".
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+// The preamble of a collection made from another format, in lines.
+extern const char* const OWN_PREAMBLE[2];
+
+struct CollectionWriter {
+    std::FILE* out;
+    unsigned long long quotes;  // begun so far
+    // As quimbo reads them, every line end one byte: the preamble, and the
+    // quotes with their delimiter lines.
+    unsigned long long preamble_bytes;
+    unsigned long long quote_bytes;
+};
+
+constexpr CollectionWriter writer_to(std::FILE* out) { return CollectionWriter{out, 0, 0, 0}; }
+
+void write_preamble_line(CollectionWriter& writer, const char* text, std::size_t length);
+void write_own_preamble(CollectionWriter& writer);
+
+// Writes the delimiter line of the next quote.
+void begin_quote(CollectionWriter& writer);
+void write_quote_line(CollectionWriter& writer, const char* text, std::size_t length);
+
+// Writes the closing delimiter line and the 0x1A.
+void end_collection(CollectionWriter& writer);
+
+// Whether the preamble is larger than the quotes, which quimbo-check reports:
+// every run of quimbo reads the preamble.
+bool preamble_outweighs_quotes(const CollectionWriter& writer);

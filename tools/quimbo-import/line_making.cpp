@@ -1,0 +1,304 @@
+#include "line_making.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char BLANK = ' ';
+constexpr unsigned char TAB = '\t';
+constexpr unsigned char BACKSPACE = '\b';
+constexpr unsigned char DELETE = 0x7F;
+constexpr unsigned char FIRST_PRINTABLE = 0x20;
+
+// The UTF-8 bytes: 10xxxxxx continues a character, and a lead byte 110xxxxx,
+// 1110xxxx or 11110xxx announces one, two or three continuation bytes.
+constexpr unsigned char CONTINUATION_MASK = 0xC0;
+constexpr unsigned char CONTINUATION_BITS = 0x80;
+constexpr unsigned char LEAD_OF_TWO = 0xC0;
+constexpr unsigned char LEAD_OF_THREE = 0xE0;
+constexpr unsigned char LEAD_OF_FOUR = 0xF0;
+constexpr unsigned char NO_LEAD_FROM = 0xF8;
+
+bool is_control(unsigned char byte) { return byte < FIRST_PRINTABLE || byte == DELETE; }
+
+bool is_continuation(unsigned char byte) { return (byte & CONTINUATION_MASK) == CONTINUATION_BITS; }
+
+unsigned int announced_continuations(unsigned char byte)
+{
+    if (byte >= NO_LEAD_FROM) {
+        return 0;
+    }
+    if (byte >= LEAD_OF_FOUR) {
+        return 3;
+    }
+    if (byte >= LEAD_OF_THREE) {
+        return 2;
+    }
+    return byte >= LEAD_OF_TWO ? 1 : 0;
+}
+
+// The lines that quimbo-check would take for mistaken delimiter lines.
+void report_look_alike(MadeLineSink& sink, const char* text, std::size_t length, bool guarded)
+{
+    std::size_t blanks = 0;
+    while (blanks < length && text[blanks] == BLANK) {
+        ++blanks;
+    }
+    if (guarded) {
+        sink.line_warning(BlankPutBeforeDelimiter);
+    } else if (blanks > 0 && is_delimiter_line(text + blanks, length - blanks)) {
+        sink.line_warning(BlanksBeforeDelimiter);
+    } else if (length == QUOTE_DELIMITER_LENGTH - 1 &&
+               std::memcmp(text, QUOTE_DELIMITER, QUOTE_DELIMITER_LENGTH - 1) == 0) {
+        sink.line_warning(StarHashAlone);
+    }
+}
+
+void pass_piece(LineMaker& maker, std::size_t length)
+{
+    maker.sink->made_line(maker.wrap.piece, length);
+    report_look_alike(*maker.sink, maker.wrap.piece, length, maker.wrap.guarded);
+}
+
+// The blanks at a break go; the continuation is meant to begin with the
+// line's indent, which waits among the pending blanks until text follows.
+void start_continuation(Wrap& wrap)
+{
+    const std::size_t indent = wrap.indent;
+    const bool line_has_text = wrap.line_has_text;
+    wrap = Wrap{};
+    wrap.indent = indent;
+    wrap.line_has_text = line_has_text;
+    wrap.continuation = true;
+    wrap.pending_blanks = indent;
+}
+
+// A piece that would read as a delimiter line gets a blank before it.
+void guard_delimiter(Wrap& wrap)
+{
+    if (wrap.leading_blanks == 0 && is_delimiter_line(wrap.piece, wrap.length)) {
+        std::memmove(wrap.piece + 1, wrap.piece, wrap.length);
+        wrap.piece[0] = BLANK;
+        ++wrap.length;
+        wrap.leading_blanks = 1;
+        wrap.guarded = true;
+    }
+}
+
+void place_pending_blanks(Wrap& wrap)
+{
+    if (wrap.pending_blanks == 0) {
+        return;
+    }
+    if (wrap.has_text) {
+        wrap.break_at = wrap.length;
+    } else {
+        wrap.leading_blanks = wrap.pending_blanks;
+        wrap.removable = wrap.continuation ? wrap.pending_blanks : 0;
+    }
+    std::memset(wrap.piece + wrap.length, BLANK, wrap.pending_blanks);
+    wrap.length += wrap.pending_blanks;
+    wrap.pending_blanks = 0;
+}
+
+void append_text(Wrap& wrap, const char* bytes, std::size_t length)
+{
+    if (!wrap.line_has_text) {
+        wrap.indent = wrap.leading_blanks;
+    }
+    std::memcpy(wrap.piece + wrap.length, bytes, length);
+    wrap.length += length;
+    wrap.has_text = true;
+    wrap.line_has_text = true;
+    guard_delimiter(wrap);
+}
+
+void drop_indent(Wrap& wrap)
+{
+    std::memmove(wrap.piece, wrap.piece + wrap.removable, wrap.length - wrap.removable);
+    wrap.length -= wrap.removable;
+    wrap.leading_blanks -= wrap.removable;
+    wrap.removable = 0;
+    guard_delimiter(wrap);
+}
+
+// Passes the piece on up to its last blanks; the word after them begins the
+// continuation, indented when the indent leaves room for what there is of it.
+void break_at_last_blanks(LineMaker& maker)
+{
+    Wrap& wrap = maker.wrap;
+    std::size_t from = wrap.break_at;
+    while (wrap.piece[from] == BLANK) {
+        ++from;
+    }
+    char carried[MADE_LINE_LIMIT];
+    const std::size_t carried_length = wrap.length - from;
+    std::memcpy(carried, wrap.piece + from, carried_length);
+    pass_piece(maker, wrap.break_at);
+    start_continuation(wrap);
+    if (wrap.pending_blanks + carried_length > MADE_LINE_LIMIT) {
+        wrap.pending_blanks = 0;
+    }
+    place_pending_blanks(wrap);
+    append_text(wrap, carried, carried_length);
+}
+
+void wrap_blank(Wrap& wrap)
+{
+    // Blanks at the start of a continuation are those of the break: they go.
+    if (!wrap.continuation || wrap.has_text) {
+        ++wrap.pending_blanks;
+    }
+}
+
+void wrap_text(LineMaker& maker, const char* bytes, std::size_t length)
+{
+    Wrap& wrap = maker.wrap;
+    for (;;) {
+        if (wrap.length + wrap.pending_blanks + length <= MADE_LINE_LIMIT) {
+            place_pending_blanks(wrap);
+            append_text(wrap, bytes, length);
+            return;
+        }
+        if (!wrap.has_text) {
+            wrap.pending_blanks = 0;  // leading blanks that leave no room go
+        } else if (wrap.pending_blanks == 0 && wrap.break_at > 0) {
+            break_at_last_blanks(maker);
+        } else if (wrap.pending_blanks == 0 && wrap.removable > 0) {
+            drop_indent(wrap);
+        } else {
+            // Broken at the blanks just met, or a word longer than the room cut.
+            pass_piece(maker, wrap.length);
+            start_continuation(wrap);
+        }
+    }
+}
+
+void finish_wrap(LineMaker& maker)
+{
+    if (maker.wrap.has_text) {
+        pass_piece(maker, maker.wrap.length);
+    } else if (!maker.wrap.line_has_text) {
+        pass_piece(maker, 0);
+    }
+}
+
+void pass_held(LineMaker& maker, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const Character& character = maker.held[i];
+        if (character.length == 1 && character.bytes[0] == BLANK) {
+            wrap_blank(maker.wrap);
+        } else {
+            wrap_text(maker, character.bytes, character.length);
+        }
+    }
+}
+
+// The held characters are full: the older half is wrapped and passed on.
+void make_room(LineMaker& maker)
+{
+    constexpr std::size_t PASSED = HELD_CHARACTERS - OVERSTRIKE_REACH;
+    pass_held(maker, PASSED);
+    std::memmove(maker.held, maker.held + PASSED, (maker.held_count - PASSED) * sizeof(Character));
+    maker.held_count -= PASSED;
+    maker.cursor -= PASSED;
+    maker.columns_passed += PASSED;
+}
+
+void write_character(LineMaker& maker, unsigned char byte)
+{
+    if (maker.cursor == maker.held_count) {
+        if (maker.held_count == HELD_CHARACTERS) {
+            make_room(maker);
+        }
+        ++maker.held_count;
+    }
+    maker.held[maker.cursor++] = Character{1, {static_cast<char>(byte)}};
+}
+
+// A tab moves on to the next tab stop; like a terminal's, it writes blanks
+// only where nothing was written yet.
+void write_tab(LineMaker& maker)
+{
+    const unsigned long long column = maker.columns_passed + maker.cursor;
+    for (unsigned long long at = column; at < (column / TAB_STOP + 1) * TAB_STOP; ++at) {
+        if (maker.cursor < maker.held_count) {
+            ++maker.cursor;
+        } else {
+            write_character(maker, BLANK);
+        }
+    }
+}
+
+void add_byte(LineMaker& maker, unsigned char byte)
+{
+    if (maker.continuation_bytes_left > 0 && is_continuation(byte)) {
+        Character& character = maker.held[maker.cursor - 1];
+        character.bytes[character.length++] = static_cast<char>(byte);
+        --maker.continuation_bytes_left;
+        return;
+    }
+    maker.continuation_bytes_left = 0;
+    if (byte == TAB) {
+        write_tab(maker);
+    } else if (byte == BACKSPACE) {
+        maker.cursor -= maker.cursor > 0 ? 1 : 0;
+    } else if (is_control(byte)) {
+        if (!maker.control_reported) {
+            maker.sink->line_warning(ControlByteDropped);
+            maker.control_reported = true;
+        }
+    } else {
+        write_character(maker, byte);
+        maker.continuation_bytes_left = announced_continuations(byte);
+    }
+}
+
+}  // namespace
+
+void start_line(LineMaker& maker, MadeLineSink& sink)
+{
+    maker.sink = &sink;
+    maker.held_count = 0;
+    maker.cursor = 0;
+    maker.columns_passed = 0;
+    maker.continuation_bytes_left = 0;
+    maker.control_reported = false;
+    maker.wrap = Wrap{};
+}
+
+void add_to_line(LineMaker& maker, const char* bytes, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        add_byte(maker, static_cast<unsigned char>(bytes[i]));
+    }
+}
+
+void finish_line(LineMaker& maker)
+{
+    pass_held(maker, maker.held_count);
+    maker.held_count = 0;
+    finish_wrap(maker);
+}
+
+void make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length)
+{
+    std::size_t end = length;
+    while (end > 0 && bytes[end - 1] == BLANK) {
+        --end;
+    }
+    const bool shown_as_it_is = end <= MADE_LINE_LIMIT && !is_delimiter_line(bytes, end) &&
+                                std::none_of(bytes, bytes + end, [](char byte) {
+                                    return is_control(static_cast<unsigned char>(byte));
+                                });
+    if (shown_as_it_is) {
+        sink.made_line(bytes, end);
+        report_look_alike(sink, bytes, end, false);
+        return;
+    }
+    start_line(maker, sink);
+    add_to_line(maker, bytes, length);
+    finish_line(maker);
+}

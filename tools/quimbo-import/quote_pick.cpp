@@ -1,0 +1,136 @@
+#include "quote_pick.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint64_t GOLDEN_GAMMA = 0x9E3779B97F4A7C15U;
+constexpr std::uint64_t FIRST_MIX = 0xBF58476D1CE4E5B9U;
+constexpr std::uint64_t SECOND_MIX = 0x94D049BB133111EBU;
+constexpr unsigned FIRST_SHIFT = 30;
+constexpr unsigned SECOND_SHIFT = 27;
+constexpr unsigned LAST_SHIFT = 31;
+
+constexpr std::size_t FIRST_SLOTS = 64;
+constexpr std::size_t FIRST_CAPACITY = 256;
+
+// Grows an array of count items of the given size to hold at least needed;
+// returns false, the array untouched, when memory runs out.
+bool grow(void*& items, std::size_t& count, std::size_t needed, std::size_t item_size, std::size_t first)
+{
+    std::size_t larger = count == 0 ? first : count;
+    while (larger < needed) {
+        larger *= 2;
+    }
+    void* grown = std::realloc(items, larger * item_size);
+    if (grown == nullptr) {
+        return false;
+    }
+    items = grown;
+    count = larger;
+    return true;
+}
+
+KeptQuote* new_slot(QuotePick& pick)
+{
+    void* items = pick.kept;
+    if (pick.kept_count == pick.slots &&
+        !grow(items, pick.slots, pick.kept_count + 1, sizeof(KeptQuote), FIRST_SLOTS)) {
+        return nullptr;
+    }
+    pick.kept = static_cast<KeptQuote*>(items);
+    return &pick.kept[pick.kept_count++];
+}
+
+}  // namespace
+
+std::uint64_t next_pick_value(PickRandom& random)
+{
+    random.state += GOLDEN_GAMMA;
+    std::uint64_t value = random.state;
+    value = (value ^ (value >> FIRST_SHIFT)) * FIRST_MIX;
+    value = (value ^ (value >> SECOND_SHIFT)) * SECOND_MIX;
+    return value ^ (value >> LAST_SHIFT);
+}
+
+std::uint64_t uniform_below(PickRandom& random, std::uint64_t bound)
+{
+    // 2^64 values do not split evenly among bound results: the first
+    // 2^64 mod bound of them would favour the small ones, so they are drawn again.
+    const std::uint64_t uneven = (UINT64_MAX - bound + 1) % bound;
+    for (;;) {
+        const std::uint64_t value = next_pick_value(random);
+        if (value >= uneven) {
+            return value % bound;
+        }
+    }
+}
+
+void offer_quote(QuotePick& pick)
+{
+    const std::uint64_t order = pick.read++;
+    pick.filling = nullptr;
+    if (pick.out_of_memory) {
+        return;
+    }
+    if (order < pick.wanted) {
+        pick.filling = new_slot(pick);
+        pick.out_of_memory = pick.filling == nullptr;
+    } else {
+        const std::uint64_t place = uniform_below(pick.random, order + 1);
+        if (place < pick.wanted) {
+            pick.filling = &pick.kept[place];
+            std::free(pick.filling->lines);
+        }
+    }
+    if (pick.filling != nullptr) {
+        *pick.filling = KeptQuote{order, nullptr, 0, 0};
+    }
+}
+
+void add_line_to_pick(QuotePick& pick, const char* text, std::size_t length)
+{
+    KeptQuote* quote = pick.filling;
+    if (quote == nullptr) {
+        return;
+    }
+    void* lines = quote->lines;
+    const std::size_t needed = quote->length + length + 1;
+    if (needed > quote->capacity && !grow(lines, quote->capacity, needed, 1, FIRST_CAPACITY)) {
+        pick.out_of_memory = true;
+        pick.filling = nullptr;
+        return;
+    }
+    quote->lines = static_cast<char*>(lines);
+    std::memcpy(quote->lines + quote->length, text, length);
+    quote->lines[quote->length + length] = '\n';
+    quote->length = needed;
+}
+
+void write_picked(QuotePick& pick, CollectionWriter& writer)
+{
+    std::sort(pick.kept, pick.kept + pick.kept_count,
+              [](const KeptQuote& left, const KeptQuote& right) { return left.order < right.order; });
+    for (std::size_t i = 0; i < pick.kept_count; ++i) {
+        begin_quote(writer);
+        const char* line = pick.kept[i].lines;
+        const char* const end = line + pick.kept[i].length;
+        while (line != end) {
+            const char* lf =
+                static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+            write_quote_line(writer, line, static_cast<std::size_t>(lf - line));
+            line = lf + 1;
+        }
+    }
+}
+
+void release_pick(QuotePick& pick)
+{
+    for (std::size_t i = 0; i < pick.kept_count; ++i) {
+        std::free(pick.kept[i].lines);
+    }
+    std::free(pick.kept);
+    pick = start_pick(pick.wanted, 0);
+}

@@ -1,0 +1,210 @@
+#include "quote_readers.h"
+
+#include <cstring>
+
+#include "platform.h"
+#include "quote_file.h"
+
+namespace {
+
+// Turns made lines into quotes: a quote begins with its first line that
+// shows something, and empty lines are passed on only when such a line
+// follows them.
+class QuoteAssembly final : public MadeLineSink {
+public:
+    QuoteAssembly(InputFormat format, bool keep_preamble, QuoteSink& sink)
+        : format_(format),
+          keep_preamble_(keep_preamble),
+          in_preamble_(format == CollectionFormat),
+          sink_(sink)
+    {
+    }
+
+    void made_line(const char* text, std::size_t length) override
+    {
+        if (in_preamble_) {
+            preamble_line(text, length);
+        } else if (length == 0) {
+            if (format_ == ParagraphsFormat) {
+                end_quote();
+            } else if (quote_open_) {
+                ++empty_lines_waiting_;
+            }
+        } else {
+            if (!quote_open_) {
+                sink_.quote_begins();
+                quote_open_ = true;
+            }
+            for (; empty_lines_waiting_ > 0; --empty_lines_waiting_) {
+                sink_.quote_line("", 0);
+            }
+            sink_.quote_line(text, length);
+        }
+    }
+
+    void line_warning(LineWarning warning) override { sink_.line_warning(line_, warning); }
+
+    void end_quote()
+    {
+        quote_open_ = false;
+        empty_lines_waiting_ = 0;
+    }
+
+    void delimiter_line()
+    {
+        in_preamble_ = false;
+        end_quote();
+    }
+
+    void next_line() { ++line_; }
+
+    // A whole line, without its line end.
+    void whole_line(const char* bytes, std::size_t length)
+    {
+        if (format_ == FortuneFormat && length == 1 && bytes[0] == FORTUNE_SEPARATOR) {
+            end_quote();
+        } else {
+            make_line(maker_, *this, bytes, length);
+        }
+    }
+
+    void begin_long_line(const char* bytes, std::size_t length)
+    {
+        start_line(maker_, *this);
+        add_to_line(maker_, bytes, length);
+    }
+
+    void continue_long_line(const char* bytes, std::size_t length) { add_to_line(maker_, bytes, length); }
+
+    void end_long_line() { finish_line(maker_); }
+
+private:
+    void preamble_line(const char* text, std::size_t length)
+    {
+        if (keep_preamble_) {
+            sink_.preamble_line(text, length);
+        } else if (length > 0 && !preamble_drop_reported_) {
+            sink_.preamble_dropped(line_);
+            preamble_drop_reported_ = true;
+        }
+    }
+
+    InputFormat format_;
+    bool keep_preamble_;
+    bool in_preamble_;
+    bool preamble_drop_reported_ = false;
+    bool quote_open_ = false;
+    unsigned long long empty_lines_waiting_ = 0;
+    long line_ = 1;
+    QuoteSink& sink_;
+    LineMaker maker_{};
+};
+
+// A line's end: by_lf when an LF ends it, whose CR LF loses its CR; begun
+// when part of the line was passed on already.
+void end_line(QuoteAssembly& assembly, const char* bytes, std::size_t length, bool begun, bool by_lf)
+{
+    if (by_lf && length > 0 && bytes[length - 1] == CARRIAGE_RETURN) {
+        --length;
+    }
+    if (begun) {
+        assembly.continue_long_line(bytes, length);
+        assembly.end_long_line();
+    } else {
+        assembly.whole_line(bytes, length);
+    }
+    assembly.next_line();
+}
+
+// The fortune and paragraphs formats: LF or CR LF lines, bytes as they stand.
+bool read_lines(std::FILE* file, QuoteAssembly& assembly)
+{
+    char block[READ_BLOCK];
+    std::size_t kept = 0;     // bytes of the line in progress, moved to the block's start
+    bool line_begun = false;  // part of the line in progress was passed on
+    for (;;) {
+        const std::size_t count = std::fread(block + kept, 1, sizeof block - kept, file);
+        if (count == 0) {
+            if (std::ferror(file) != 0) {
+                return false;
+            }
+            if (kept > 0 || line_begun) {
+                end_line(assembly, block, kept, line_begun, false);
+            }
+            return true;
+        }
+        const char* at = block;
+        const char* const end = block + kept + count;
+        while (const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+            end_line(assembly, at, static_cast<std::size_t>(static_cast<const char*>(lf) - at), line_begun,
+                     true);
+            line_begun = false;
+            at = static_cast<const char*>(lf) + 1;
+        }
+        kept = static_cast<std::size_t>(end - at);
+        if (kept == sizeof block) {
+            // A line longer than the block goes on in parts; a CR at the end
+            // waits, as it may be the CR of a CR LF.
+            const std::size_t passed = kept - (block[kept - 1] == CARRIAGE_RETURN ? 1 : 0);
+            if (line_begun) {
+                assembly.continue_long_line(block, passed);
+            } else {
+                assembly.begin_long_line(block, passed);
+            }
+            line_begun = true;
+            at += passed;
+            kept -= passed;
+        }
+        std::memmove(block, at, kept);
+    }
+}
+
+// The collection format, read with quimbo's reading rules: every CR is
+// dropped, a 0x1A ends the file. A delimiter line is tested at the start of
+// a line only, as its writer wrote it, and its text is not kept.
+bool read_collection(std::FILE* file, QuoteAssembly& assembly)
+{
+    TextStream stream{file, false, false};
+    char chunk[LINE_CHUNK_LIMIT];
+    bool at_line_start = true;
+    bool in_delimiter_line = false;
+    std::size_t length = 0;
+    while ((length = read_text_chunk(stream, chunk, sizeof chunk)) > 0) {
+        const bool ends_line = chunk[length - 1] == '\n';
+        const std::size_t text_length = ends_line ? length - 1 : length;
+        if (at_line_start) {
+            in_delimiter_line = is_delimiter_line(chunk, length);
+            if (in_delimiter_line) {
+                assembly.delimiter_line();
+            } else if (ends_line) {
+                assembly.whole_line(chunk, text_length);
+            } else {
+                assembly.begin_long_line(chunk, text_length);
+            }
+        } else if (!in_delimiter_line) {
+            assembly.continue_long_line(chunk, text_length);
+            if (ends_line) {
+                assembly.end_long_line();
+            }
+        }
+        if (ends_line) {
+            assembly.next_line();
+        }
+        at_line_start = ends_line;
+    }
+    if (!at_line_start && !in_delimiter_line && !stream.failed) {
+        assembly.end_long_line();
+    }
+    return !stream.failed;
+}
+
+}  // namespace
+
+bool read_quotes(std::FILE* file, InputFormat format, bool keep_preamble, QuoteSink& sink)
+{
+    QuoteAssembly assembly(format, keep_preamble, sink);
+    const bool read =
+        format == CollectionFormat ? read_collection(file, assembly) : read_lines(file, assembly);
+    assembly.end_quote();
+    return read;
+}
