@@ -1,0 +1,368 @@
+// Feeds arbitrary bytes, in the format the first byte names, through the
+// readers, the line making and the writer of quimbo-import, followed by a
+// second file of 188 plain quotes, and checks what must hold for every input:
+// the collection has CR LF lines alone, each under 80 bytes and free of
+// control bytes, and one final 0x1A; its quotes hold the words of the input's
+// quotes in their order (a word too long for a line may be cut in pieces); read
+// back as a collection it gives the same bytes; quimbo-check reads it and
+// counts the same quotes, and finds nothing in it when no warning was given. A
+// pick keeps some of the same quotes, in their order.
+//
+// The words of the input come from a plain model of a terminal, one byte at a
+// time, that holds the whole line.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "collection_check.h"
+#include "collection_writer.h"
+#include "line_making.h"
+#include "quote_pick.h"
+#include "quote_readers.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+constexpr int FILLER_QUOTES = 188;
+constexpr std::size_t MOST_LINE_BYTES = 79;
+
+void require(bool holds, const char* what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "property broken: %s\n", what);
+        std::abort();
+    }
+}
+
+// The import, as the program runs it, into a collection in memory.
+class Import final : public QuoteSink {
+public:
+    Import(std::FILE* out, QuotePick* pick) : writer(writer_to(out)), pick_(pick) {}
+
+    void preamble_line(const char* text, std::size_t length) override
+    {
+        write_preamble_line(writer, text, length);
+    }
+    void quote_begins() override
+    {
+        if (pick_ != nullptr) {
+            offer_quote(*pick_);
+        } else {
+            begin_quote(writer);
+        }
+    }
+    void quote_line(const char* text, std::size_t length) override
+    {
+        if (pick_ != nullptr) {
+            add_line_to_pick(*pick_, text, length);
+        } else {
+            write_quote_line(writer, text, length);
+        }
+    }
+    void line_warning(long /*line*/, LineWarning /*warning*/) override { ++warnings; }
+    void preamble_dropped(long /*line*/) override { ++warnings; }
+
+    CollectionWriter writer;
+    long warnings = 0;
+
+private:
+    QuotePick* pick_;
+};
+
+struct Imported {
+    std::string bytes;
+    long warnings;
+    unsigned long long quotes;
+};
+
+Imported import(const std::vector<std::string>& files, InputFormat format, QuotePick* pick = nullptr)
+{
+    char* bytes = nullptr;
+    std::size_t length = 0;
+    std::FILE* out = open_memstream(&bytes, &length);
+    require(out != nullptr, "a memory stream opens");
+    Import run(out, pick);
+    if (format != CollectionFormat) {
+        write_own_preamble(run.writer);
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::FILE* in = fmemopen(const_cast<char*>(files[i].data()), files[i].size(), "r");
+        require(in != nullptr || files[i].empty(), "a memory stream opens");
+        if (in != nullptr) {
+            require(read_quotes(in, format, i == 0, run), "a memory stream reads");
+            (void)std::fclose(in);
+        }
+    }
+    if (pick != nullptr) {
+        write_picked(*pick, run.writer);
+    }
+    end_collection(run.writer);
+    (void)std::fclose(out);
+    Imported imported{std::string(bytes, length), run.warnings, run.writer.quotes};
+    std::free(bytes);
+    return imported;
+}
+
+// The collection, line by line: the preamble, and each quote's lines.
+struct Collection {
+    std::vector<std::string> preamble;
+    std::vector<std::vector<std::string>> quotes;
+};
+
+Collection parse_collection(const std::string& bytes)
+{
+    require(!bytes.empty() && bytes.back() == '\x1A' && bytes.find('\x1A') == bytes.size() - 1,
+            "one 0x1A, at the end");
+    Collection collection;
+    bool closed = false;
+    for (std::size_t at = 0; at + 1 < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", at);
+        require(end != std::string::npos, "every line ends in CR LF");
+        const std::string line = bytes.substr(at, end - at);
+        at = end + 2;
+        require(line.size() <= MOST_LINE_BYTES, "every line holds at most 79 bytes");
+        for (const char byte : line) {
+            const auto value = static_cast<unsigned char>(byte);
+            require(value >= 0x20 && value != 0x7F, "no control byte in a line");
+        }
+        require(!closed, "nothing after the closing delimiter line");
+        if (line.compare(0, 3, "*#*") == 0) {
+            closed = line == "*#* end";
+            require(closed || line == "*#* " + std::to_string(collection.quotes.size()),
+                    "each quote after its numbered delimiter line");
+            if (!closed) {
+                collection.quotes.emplace_back();
+            }
+        } else if (collection.quotes.empty()) {
+            collection.preamble.push_back(line);
+        } else {
+            collection.quotes.back().push_back(line);
+        }
+    }
+    require(closed, "the closing delimiter line ends the collection");
+    return collection;
+}
+
+void add_words(Words& words, const std::string& text)
+{
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(' ', at)) != std::string::npos) {
+        const std::size_t end = text.find(' ', at);
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+}
+
+// A terminal as wide as the line: a line's words as it shows them.
+struct ShownLine {
+    Words words;
+    std::size_t columns;
+};
+
+ShownLine shown(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::size_t cursor = 0;
+    int continuations = 0;
+    for (const char byte : line) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (continuations > 0 && (value & 0xC0U) == 0x80U) {
+            cells[cursor - 1] += byte;
+            --continuations;
+            continue;
+        }
+        continuations = 0;
+        if (value == '\t') {
+            for (const std::size_t stop = (cursor / 8 + 1) * 8; cursor < stop; ++cursor) {
+                if (cursor == cells.size()) {
+                    cells.emplace_back(" ");
+                }
+            }
+        } else if (value == '\b') {
+            cursor -= cursor > 0 ? 1 : 0;
+        } else if (value >= 0x20 && value != 0x7F) {
+            if (cursor == cells.size()) {
+                cells.emplace_back();
+            }
+            cells[cursor++] = std::string(1, byte);
+            continuations = value >= 0xF8 ? 0 : value >= 0xF0 ? 3 : value >= 0xE0 ? 2 : value >= 0xC0 ? 1 : 0;
+        }
+    }
+    std::string text;
+    for (const std::string& cell : cells) {
+        text += cell;
+    }
+    ShownLine shown_line{{}, cells.size()};
+    add_words(shown_line.words, text);
+    return shown_line;
+}
+
+// The input's quotes as word lists, and its preamble's words, by the rules
+// of its format read plainly; whether every line fits the held characters.
+struct Expected {
+    Words preamble;
+    std::vector<Words> quotes;
+    bool within_reach = true;
+};
+
+std::vector<std::string> plain_lines(const std::string& input, InputFormat format)
+{
+    std::string text = input;
+    if (format == CollectionFormat) {
+        const std::size_t mark = text.find('\x1A');
+        if (mark != std::string::npos) {
+            text.resize(mark);
+        }
+        std::string without_crs;
+        for (const char byte : text) {
+            if (byte != '\r') {
+                without_crs += byte;
+            }
+        }
+        text = without_crs;
+    }
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (end != std::string::npos && !line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+Expected expected_words(const std::string& input, InputFormat format)
+{
+    Expected expected;
+    bool in_preamble = format == CollectionFormat;
+    Words quote;
+    const auto end_quote = [&]() {
+        if (!quote.empty()) {
+            expected.quotes.push_back(quote);
+        }
+        quote.clear();
+    };
+    for (const std::string& line : plain_lines(input, format)) {
+        if ((format == FortuneFormat && line == "%") ||
+            (format == CollectionFormat && line.compare(0, 3, "*#*") == 0)) {
+            in_preamble = false;
+            end_quote();
+            continue;
+        }
+        const ShownLine shown_line = shown(line);
+        expected.within_reach = expected.within_reach && shown_line.columns <= OVERSTRIKE_REACH;
+        if (format == ParagraphsFormat && shown_line.words.empty()) {
+            end_quote();
+        }
+        Words& words = in_preamble ? expected.preamble : quote;
+        words.insert(words.end(), shown_line.words.begin(), shown_line.words.end());
+    }
+    end_quote();
+    return expected;
+}
+
+// The words of the made lines are those of the input, but that a word too
+// long for a line may come in pieces.
+void check_words(const Words& wanted, const std::vector<std::string>& lines)
+{
+    Words made;
+    for (const std::string& line : lines) {
+        add_words(made, line);
+    }
+    std::size_t next = 0;
+    for (const std::string& word : wanted) {
+        std::string joined;
+        while (joined.size() < word.size() && next < made.size()) {
+            joined += made[next++];
+        }
+        require(joined == word, "the words of the input, in order");
+    }
+    require(next == made.size(), "no word but those of the input");
+}
+
+void check_the_check(const std::string& bytes, const Imported& imported)
+{
+    std::FILE* in = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
+    char* report = nullptr;
+    std::size_t length = 0;
+    std::FILE* out = open_memstream(&report, &length);
+    require(in != nullptr && out != nullptr, "memory streams open");
+    const CheckSummary summary = check_collection(in, "fuzz", out);
+    (void)std::fclose(in);
+    (void)std::fclose(out);
+    std::free(report);
+    require(!summary.read_failed, "the check reads the collection");
+    require(summary.quotes == static_cast<long>(imported.quotes), "the check counts the quotes written");
+    if (imported.warnings == 0) {
+        require(summary.findings == 0, "no finding in a collection of 188 quotes made without a warning");
+    }
+}
+
+std::string filler(InputFormat format)
+{
+    std::string quotes;
+    for (int k = 0; k < FILLER_QUOTES; ++k) {
+        const std::string line = "Filler " + std::to_string(k) + "\n";
+        quotes += format == FortuneFormat      ? line + "%\n"
+                  : format == ParagraphsFormat ? line + "\n"
+                                               : "*#*\n" + line;
+    }
+    return quotes;
+}
+
+// A pick keeps quotes of the whole import, in their order.
+void check_pick(const std::vector<std::string>& files, InputFormat format, const Collection& all,
+                std::uint8_t byte)
+{
+    QuotePick pick = start_pick(byte % 16 + 1, byte);
+    const Collection picked = parse_collection(import(files, format, &pick).bytes);
+    release_pick(pick);
+    require(picked.quotes.size() == std::min<std::size_t>(byte % 16 + 1, all.quotes.size()),
+            "N quotes picked");
+    std::size_t next = 0;
+    for (const auto& quote : picked.quotes) {
+        while (next < all.quotes.size() && all.quotes[next] != quote) {
+            ++next;
+        }
+        require(next++ < all.quotes.size(), "the picked quotes are quotes of the input, in order");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) {
+        return 0;
+    }
+    const auto format = static_cast<InputFormat>(data[0] % 3);
+    const std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::vector<std::string> files{input, filler(format)};
+
+    const Imported imported = import(files, format);
+    const Collection collection = parse_collection(imported.bytes);
+    require(collection.quotes.size() == imported.quotes, "the quotes counted are those written");
+
+    const Expected expected = expected_words(input, format);
+    require(collection.quotes.size() == expected.quotes.size() + FILLER_QUOTES, "the quotes of the input");
+    if (expected.within_reach) {
+        for (std::size_t k = 0; k < expected.quotes.size(); ++k) {
+            check_words(expected.quotes[k], collection.quotes[k]);
+        }
+        if (format == CollectionFormat) {
+            check_words(expected.preamble, collection.preamble);
+        }
+    }
+    require(import({imported.bytes}, CollectionFormat).bytes == imported.bytes,
+            "read back as a collection, it gives the same bytes");
+    check_the_check(imported.bytes, imported);
+    check_pick(files, format, collection, data[0]);
+    return 0;
+}
