@@ -22,6 +22,8 @@ constexpr unsigned char NO_LEAD_FROM = 0xF8;
 
 bool is_control(unsigned char byte) { return byte < FIRST_PRINTABLE || byte == DELETE; }
 
+bool is_control_byte(char byte) { return is_control(static_cast<unsigned char>(byte)); }
+
 bool is_continuation(unsigned char byte) { return (byte & CONTINUATION_MASK) == CONTINUATION_BITS; }
 
 unsigned int announced_continuations(unsigned char byte)
@@ -61,17 +63,23 @@ void pass_piece(LineMaker& maker, std::size_t length)
     report_look_alike(*maker.sink, maker.wrap.piece, length, maker.wrap.guarded);
 }
 
+void empty_piece(Wrap& wrap)
+{
+    wrap.length = 0;
+    wrap.leading_blanks = 0;
+    wrap.removable = 0;
+    wrap.break_at = 0;
+    wrap.has_text = false;
+    wrap.guarded = false;
+}
+
 // The blanks at a break go; the continuation is meant to begin with the
 // line's indent, which waits among the pending blanks until text follows.
 void start_continuation(Wrap& wrap)
 {
-    const std::size_t indent = wrap.indent;
-    const bool line_has_text = wrap.line_has_text;
-    wrap = Wrap{};
-    wrap.indent = indent;
-    wrap.line_has_text = line_has_text;
+    empty_piece(wrap);
+    wrap.pending_blanks = wrap.indent;
     wrap.continuation = true;
-    wrap.pending_blanks = indent;
 }
 
 // A piece that would read as a delimiter line gets a blank before it.
@@ -256,6 +264,67 @@ void add_byte(LineMaker& maker, unsigned char byte)
     }
 }
 
+// The bytes of the character that begins bytes[0..length).
+std::size_t character_length(const char* bytes, std::size_t length)
+{
+    std::size_t count = 1;
+    for (unsigned int left = announced_continuations(static_cast<unsigned char>(bytes[0]));
+         left > 0 && count < length && is_continuation(static_cast<unsigned char>(bytes[count])); --left) {
+        ++count;
+    }
+    return count;
+}
+
+// A word goes whole when it fits with a byte to spare, for the blank that a
+// delimiter may need; otherwise a character at a time, as it would from the
+// held characters.
+void wrap_word(LineMaker& maker, const char* bytes, std::size_t length)
+{
+    Wrap& wrap = maker.wrap;
+    if (wrap.length + wrap.pending_blanks + length < MADE_LINE_LIMIT) {
+        place_pending_blanks(wrap);
+        append_text(wrap, bytes, length);
+        return;
+    }
+    for (std::size_t at = 0; at < length;) {
+        const std::size_t character = character_length(bytes + at, length - at);
+        wrap_text(maker, bytes + at, character);
+        at += character;
+    }
+}
+
+// A line without backspaces and without control bytes but tabs shows as its
+// bytes with the tabs expanded: its words go to the wrap whole, and none of
+// it is held. Only a tab needs the column, counted in characters.
+void wrap_plain_line(LineMaker& maker, const char* bytes, std::size_t length, bool has_tabs)
+{
+    unsigned long long column = 0;
+    for (std::size_t at = 0; at < length;) {
+        if (bytes[at] == BLANK || bytes[at] == TAB) {
+            const unsigned long long next =
+                bytes[at] == TAB ? (column / TAB_STOP + 1) * TAB_STOP : column + 1;
+            for (; column < next; ++column) {
+                wrap_blank(maker.wrap);
+            }
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        if (has_tabs) {
+            while (end < length && bytes[end] != BLANK && bytes[end] != TAB) {
+                end += character_length(bytes + end, length - end);
+                ++column;
+            }
+        } else {
+            const void* blank = std::memchr(bytes + at, BLANK, length - at);
+            end =
+                blank == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(blank) - bytes);
+        }
+        wrap_word(maker, bytes + at, end - at);
+        at = end;
+    }
+}
+
 }  // namespace
 
 void start_line(LineMaker& maker, MadeLineSink& sink)
@@ -266,7 +335,11 @@ void start_line(LineMaker& maker, MadeLineSink& sink)
     maker.columns_passed = 0;
     maker.continuation_bytes_left = 0;
     maker.control_reported = false;
-    maker.wrap = Wrap{};
+    empty_piece(maker.wrap);
+    maker.wrap.pending_blanks = 0;
+    maker.wrap.indent = 0;
+    maker.wrap.continuation = false;
+    maker.wrap.line_has_text = false;
 }
 
 void add_to_line(LineMaker& maker, const char* bytes, std::size_t length)
@@ -289,16 +362,17 @@ void make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::siz
     while (end > 0 && bytes[end - 1] == BLANK) {
         --end;
     }
-    const bool shown_as_it_is = end <= MADE_LINE_LIMIT && !is_delimiter_line(bytes, end) &&
-                                std::none_of(bytes, bytes + end, [](char byte) {
-                                    return is_control(static_cast<unsigned char>(byte));
-                                });
-    if (shown_as_it_is) {
+    const char* control = std::find_if(bytes, bytes + end, is_control_byte);
+    if (control == bytes + end && end <= MADE_LINE_LIMIT && !is_delimiter_line(bytes, end)) {
         sink.made_line(bytes, end);
         report_look_alike(sink, bytes, end, false);
         return;
     }
     start_line(maker, sink);
-    add_to_line(maker, bytes, length);
+    if (std::all_of(control, bytes + end, [](char byte) { return byte == TAB || !is_control_byte(byte); })) {
+        wrap_plain_line(maker, bytes, end, control != bytes + end);
+    } else {
+        add_to_line(maker, bytes, length);
+    }
     finish_line(maker);
 }
