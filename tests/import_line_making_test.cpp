@@ -17,6 +17,14 @@ struct Made {
     bool operator==(const Made& other) const { return lines == other.lines && warnings == other.warnings; }
 };
 
+void PrintTo(const Made& made, std::ostream* os)
+{
+    for (const std::string& line : made.lines) {
+        *os << testing::PrintToString(line) << ' ';
+    }
+    *os << made.warnings.size() << " warnings";
+}
+
 class Collect final : public MadeLineSink {
 public:
     void made_line(const char* text, std::size_t length) override { made.lines.emplace_back(text, length); }
@@ -95,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"blank_written_last_is_trailing", "ab\b ", {"a"}, {}},
         LineCase{"control_bytes_dropped_with_one_warning",
                  "a\x01"
-                 "b\x1B[0mc\x7F",
+                 "b\x1B[0mc\x1F\x7F",
                  {"ab[0mc"},
                  {ControlByteDropped}},
         LineCase{"stray_cr_dropped", "a\rb", {"ab"}, {ControlByteDropped}},
@@ -106,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                  x(30) + " " + x(9) + " " + x(39),
                  {x(30) + " " + x(9), x(39)},
                  {}},
+        LineCase{"break_after_a_one_byte_word", "a " + x(100), {"a", x(79), x(21)}, {}},
         LineCase{"blanks_at_the_break_go", x(40) + "   " + x(39), {x(40), x(39)}, {}},
         LineCase{"blank_after_byte_79_breaks_there", x(79) + " y", {x(79), "y"}, {}},
         LineCase{"trailing_blanks_make_no_wrap", x(79) + "     ", {x(79)}, {}},
@@ -133,6 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"indent_goes_when_the_word_grows_too_long",
                  blanks(8) + x(75) + " " + x(72) + "yyy",
                  {blanks(8) + x(71), blanks(8) + "xxxx", x(72) + "yyy"},
+                 {}},
+        LineCase{"continuation_word_longer_than_the_room_cut_once_its_indent_goes",
+                 blanks(8) + "a " + x(100),
+                 {blanks(8) + "a", x(79), blanks(8) + x(21)},
+                 {}},
+        LineCase{"continuation_after_a_dropped_indent_begins_at_the_margin",
+                 blanks(50) + "a " + x(48) + " " + std::string(40, 'y'),
+                 {blanks(50) + "a", x(48), std::string(40, 'y')},
+                 {}},
+        LineCase{"continuation_that_begins_with_a_high_byte",
+                 x(70) + " \xC3\xA9" + x(10),
+                 {x(70), "\xC3\xA9" + x(10)},
                  {}},
         LineCase{"indented_word_longer_than_the_room_cut",
                  blanks(3) + x(90),
@@ -164,6 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
                  blanks(8) + "a " + DELIMITER_WORD + x(75),
                  {blanks(8) + "a", " *#*" + x(75)},
                  {BlankPutBeforeDelimiter}},
+        LineCase{"dropped_indent_before_a_wide_character_is_guarded",
+                 " a " + DELIMITER_WORD + x(75) + "\xC3\xA9",
+                 {" a", " *#*" + x(75), " \xC3\xA9"},
+                 {BlankPutBeforeDelimiter}},
         LineCase{"blanks_before_a_delimiter_warned", "  *#* x", {"  *#* x"}, {BlanksBeforeDelimiter}},
         LineCase{"indented_continuation_with_a_delimiter_warned",
                  blanks(4) + x(74) + " " + DELIMITER_WORD + "q",
@@ -172,8 +197,52 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"star_hash_alone_warned", "*#", {"*#"}, {StarHashAlone}},
         LineCase{"star_hash_with_trailing_blanks_warned", "*#\t ", {"*#"}, {StarHashAlone}},
         LineCase{"star_hash_with_more_is_fine", "*#x", {"*#x"}, {}},
+        LineCase{"star_with_more_is_fine", "*x", {"*x"}, {}},
+        LineCase{"high_byte_before_a_delimiter_is_no_blank", "\xC3\xA9*#*", {"\xC3\xA9*#*"}, {}},
         LineCase{"star_hash_star_later_is_fine", "x*#*", {"x*#*"}, {}}),
     [](const testing::TestParamInfo<LineCase>& param_info) { return std::string(param_info.param.name); });
+
+struct CharacterCase {
+    const char* name;
+    std::string bytes;
+    std::size_t columns;  // the characters they make
+};
+
+void PrintTo(const CharacterCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class Characters : public testing::TestWithParam<CharacterCase> {};
+
+// A tab after the bytes moves to column 8: the blanks it writes tell the
+// columns that the bytes take.
+TEST_P(Characters, TakeAColumnEach)
+{
+    const std::string line = GetParam().bytes + "\tx";
+    const Made expected{{GetParam().bytes + blanks(TAB_STOP - GetParam().columns) + "x"}, {}};
+    EXPECT_EQ(made_whole(line), expected);
+    EXPECT_EQ(made_byte_by_byte(line), expected);
+}
+
+// Each lead byte is followed by four continuation bytes: it takes as many
+// as it announces, and each one left over is a character of its own.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Characters,
+    testing::Values(CharacterCase{"ascii", "abcde", 5},
+                    CharacterCase{"lone_continuations", "\x80\x80\x80\x80\x80", 5},
+                    CharacterCase{"last_continuation_byte", "\xBF\x80\x80\x80\x80", 5},
+                    CharacterCase{"first_lead_of_two", "\xC0\x80\x80\x80\x80", 4},
+                    CharacterCase{"last_lead_of_two", "\xDF\x80\x80\x80\x80", 4},
+                    CharacterCase{"first_lead_of_three", "\xE0\x80\x80\x80\x80", 3},
+                    CharacterCase{"last_lead_of_three", "\xEF\x80\x80\x80\x80", 3},
+                    CharacterCase{"first_lead_of_four", "\xF0\x80\x80\x80\x80", 2},
+                    CharacterCase{"last_lead_of_four", "\xF7\x80\x80\x80\x80", 2},
+                    CharacterCase{"first_byte_that_leads_nothing", "\xF8\x80\x80\x80\x80", 5},
+                    CharacterCase{"last_byte_that_leads_nothing", "\xFF\x80\x80\x80\x80", 5},
+                    CharacterCase{"lead_ends_a_character", "\xC3\xC0\x80\x80\x80", 4},
+                    CharacterCase{"ascii_ends_a_character", "\xE2\x3F\x80\x80", 4},
+                    CharacterCase{"blank_ends_a_character", "\xE2 \x80", 3}),
+    [](const testing::TestParamInfo<CharacterCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 // The pieces of 79 bytes and the rest of a line without blanks, as the wrap
 // must cut it.
@@ -236,6 +305,33 @@ TEST(MadeLines, EachLineStartsAfresh)
     make_line(maker, collect, first.data(), first.size());
     make_line(maker, collect, second.data(), second.size());
     EXPECT_EQ(collect.made, (Made{{x(79), x(11) + blanks(6) + "ab", blanks(8) + "*"}, {ControlByteDropped}}));
+}
+
+// Lines made one after another by one maker: what an earlier line left in
+// it counts for nothing.
+TEST(MadeLines, AreJudgedEachOnItsOwn)
+{
+    LineMaker maker;
+    Collect collect;
+    const std::vector<std::string> lines{
+        blanks(4) + x(50) + " " + x(30),  // ends in an indented continuation
+        x(100),                           // no indent to drop
+        "\x01 *#*",                       // a look-alike
+        "\x01",                           // shows nothing
+        "abc*\x01",                       // leaves a '*' after the next line's "*#"...
+        " *#\x01",                        // ...which is no look-alike
+        "x#\x01",                         // leaves a '#' after the next line's "*"
+        "*\x01",
+    };
+    for (const std::string& line : lines) {
+        make_line(maker, collect, line.data(), line.size());
+    }
+    EXPECT_EQ(collect.made.lines, (std::vector<std::string>{blanks(4) + x(50), blanks(4) + x(30), x(79),
+                                                            x(21), " *#*", "", "abc*", " *#", "x#", "*"}));
+    EXPECT_EQ(collect.made.warnings,
+              (std::vector<LineWarning>{ControlByteDropped, BlanksBeforeDelimiter, ControlByteDropped,
+                                        ControlByteDropped, ControlByteDropped, ControlByteDropped,
+                                        ControlByteDropped}));
 }
 
 }  // namespace

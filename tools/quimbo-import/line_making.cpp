@@ -205,14 +205,17 @@ void pass_held(LineMaker& maker, std::size_t count)
 }
 
 // The held characters are full: the older half is wrapped and passed on.
+// It is a whole number of tab stops, so the tab stops of the held characters
+// stay those of the line.
+constexpr std::size_t PASSED = HELD_CHARACTERS - OVERSTRIKE_REACH;
+static_assert(PASSED % TAB_STOP == 0, "the characters passed on fill whole tab stops");
+
 void make_room(LineMaker& maker)
 {
-    constexpr std::size_t PASSED = HELD_CHARACTERS - OVERSTRIKE_REACH;
     pass_held(maker, PASSED);
     std::memmove(maker.held, maker.held + PASSED, (maker.held_count - PASSED) * sizeof(Character));
     maker.held_count -= PASSED;
     maker.cursor -= PASSED;
-    maker.columns_passed += PASSED;
 }
 
 void write_character(LineMaker& maker, unsigned char byte)
@@ -230,8 +233,8 @@ void write_character(LineMaker& maker, unsigned char byte)
 // only where nothing was written yet.
 void write_tab(LineMaker& maker)
 {
-    const unsigned long long column = maker.columns_passed + maker.cursor;
-    for (unsigned long long at = column; at < (column / TAB_STOP + 1) * TAB_STOP; ++at) {
+    const std::size_t column = maker.cursor;
+    for (std::size_t at = column; at < (column / TAB_STOP + 1) * TAB_STOP; ++at) {
         if (maker.cursor < maker.held_count) {
             ++maker.cursor;
         } else {
@@ -332,7 +335,6 @@ void start_line(LineMaker& maker, MadeLineSink& sink)
     maker.sink = &sink;
     maker.held_count = 0;
     maker.cursor = 0;
-    maker.columns_passed = 0;
     maker.continuation_bytes_left = 0;
     maker.control_reported = false;
     empty_piece(maker.wrap);

@@ -78,7 +78,6 @@ struct LineMaker {
     Character held[HELD_CHARACTERS];
     std::size_t held_count;
     std::size_t cursor;                    // the column written next, within the held characters
-    unsigned long long columns_passed;     // the line's columns before the held ones
     unsigned int continuation_bytes_left;  // of the UTF-8 character written last
     bool control_reported;
     Wrap wrap;
