@@ -307,6 +307,18 @@ TEST(MadeLines, EachLineStartsAfresh)
     EXPECT_EQ(collect.made, (Made{{x(79), x(11) + blanks(6) + "ab", blanks(8) + "*"}, {ControlByteDropped}}));
 }
 
+// A lead byte at the end of a line takes no byte of what lies after it.
+TEST(MadeLines, TakeNothingFromPastTheirEnd)
+{
+    LineMaker maker;
+    Collect collect;
+    const std::string tab_then_lead = "\t\xC3\xA9";
+    make_line(maker, collect, tab_then_lead.data(), 2);
+    const std::string long_word_then_lead = x(85) + "\xC3\xA9";
+    make_line(maker, collect, long_word_then_lead.data(), 86);
+    EXPECT_EQ(collect.made.lines, (std::vector<std::string>{blanks(8) + "\xC3", x(79), x(6) + "\xC3"}));
+}
+
 // Lines made one after another by one maker: what an earlier line left in
 // it counts for nothing.
 TEST(MadeLines, AreJudgedEachOnItsOwn)
@@ -322,16 +334,19 @@ TEST(MadeLines, AreJudgedEachOnItsOwn)
         " *#\x01",                        // ...which is no look-alike
         "x#\x01",                         // leaves a '#' after the next line's "*"
         "*\x01",
+        "\x01\xE2",  // ends in a lead byte...
+        "\x80\x01",  // ...that takes nothing of the next line
     };
     for (const std::string& line : lines) {
         make_line(maker, collect, line.data(), line.size());
     }
-    EXPECT_EQ(collect.made.lines, (std::vector<std::string>{blanks(4) + x(50), blanks(4) + x(30), x(79),
-                                                            x(21), " *#*", "", "abc*", " *#", "x#", "*"}));
+    EXPECT_EQ(collect.made.lines,
+              (std::vector<std::string>{blanks(4) + x(50), blanks(4) + x(30), x(79), x(21), " *#*", "",
+                                        "abc*", " *#", "x#", "*", "\xE2", "\x80"}));
     EXPECT_EQ(collect.made.warnings,
               (std::vector<LineWarning>{ControlByteDropped, BlanksBeforeDelimiter, ControlByteDropped,
                                         ControlByteDropped, ControlByteDropped, ControlByteDropped,
-                                        ControlByteDropped}));
+                                        ControlByteDropped, ControlByteDropped, ControlByteDropped}));
 }
 
 }  // namespace

@@ -354,7 +354,6 @@ void add_to_line(LineMaker& maker, const char* bytes, std::size_t length)
 void finish_line(LineMaker& maker)
 {
     pass_held(maker, maker.held_count);
-    maker.held_count = 0;
     finish_wrap(maker);
 }
 
