@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {blanks(8) + "a", x(79), blanks(8) + x(21)},
                  {}},
         LineCase{"continuation_after_a_dropped_indent_begins_at_the_margin",
-                 blanks(50) + "a " + x(48) + " " + std::string(40, 'y'),
-                 {blanks(50) + "a", x(48), std::string(40, 'y')},
+                 blanks(70) + "a " + x(10) + " " + std::string(75, 'y'),
+                 {blanks(70) + "a", x(10), std::string(75, 'y')},
                  {}},
         LineCase{"continuation_that_begins_with_a_high_byte",
                  x(70) + " \xC3\xA9" + x(10),
@@ -238,6 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CharacterCase{"first_byte_that_leads_nothing", "\xF8\x80\x80\x80\x80", 5},
                     CharacterCase{"last_byte_that_leads_nothing", "\xFF\x80\x80\x80\x80", 5},
                     CharacterCase{"lead_ends_a_character", "\xC3\xC0\x80\x80\x80", 4},
+                    CharacterCase{"lead_after_a_lead_begins_a_character", "\xC3\xE2\x80\x80", 2},
                     CharacterCase{"ascii_ends_a_character", "\xE2\x3F\x80\x80", 4},
                     CharacterCase{"blank_ends_a_character", "\xE2 \x80", 3}),
     [](const testing::TestParamInfo<CharacterCase>& param_info) {
@@ -307,7 +308,8 @@ TEST(MadeLines, EachLineStartsAfresh)
     EXPECT_EQ(collect.made, (Made{{x(79), x(11) + blanks(6) + "ab", blanks(8) + "*"}, {ControlByteDropped}}));
 }
 
-// A lead byte at the end of a line takes no byte of what lies after it.
+// A line ends where its length says: a lead byte at its end takes no byte of
+// what lies after it, and its trailing blanks end at its end.
 TEST(MadeLines, TakeNothingFromPastTheirEnd)
 {
     LineMaker maker;
@@ -316,7 +318,9 @@ TEST(MadeLines, TakeNothingFromPastTheirEnd)
     make_line(maker, collect, tab_then_lead.data(), 2);
     const std::string long_word_then_lead = x(85) + "\xC3\xA9";
     make_line(maker, collect, long_word_then_lead.data(), 86);
-    EXPECT_EQ(collect.made.lines, (std::vector<std::string>{blanks(8) + "\xC3", x(79), x(6) + "\xC3"}));
+    const std::string trailing_blank_then_text = "ab cd";
+    make_line(maker, collect, trailing_blank_then_text.data(), 3);
+    EXPECT_EQ(collect.made.lines, (std::vector<std::string>{blanks(8) + "\xC3", x(79), x(6) + "\xC3", "ab"}));
 }
 
 // Lines made one after another by one maker: what an earlier line left in
