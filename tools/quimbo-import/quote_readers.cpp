@@ -202,9 +202,7 @@ bool read_collection(std::FILE* file, QuoteAssembly& assembly)
 
 bool read_quotes(std::FILE* file, InputFormat format, bool keep_preamble, QuoteSink& sink)
 {
+    // Each file has an assembly of its own: its end ends its last quote.
     QuoteAssembly assembly(format, keep_preamble, sink);
-    const bool read =
-        format == CollectionFormat ? read_collection(file, assembly) : read_lines(file, assembly);
-    assembly.end_quote();
-    return read;
+    return format == CollectionFormat ? read_collection(file, assembly) : read_lines(file, assembly);
 }
