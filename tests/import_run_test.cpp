@@ -339,6 +339,21 @@ INSTANTIATE_TEST_SUITE_P(
                  ONLY_THE_RUNS_FILES}),
     [](const testing::TestParamInfo<KeptCase>& param_info) { return std::string(param_info.param.name); });
 
+TEST_F(ImportRun, PickThatRunsOutOfMemoryFailsAndLeavesNoFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    // One quote of 40 MB, to be kept in 30 MB of address space.
+    const RunResult result = import(
+        "head -c 40000000 /dev/zero | tr '\\0' x | fold -w 70 >huge.txt && "
+        "(ulimit -v 30000; exec quimbo-import --pick 1 --seed 1 --output QUIMBO.TXT huge.txt); "
+        "status=$?; rm huge.txt; (exit $status)");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "quimbo-import: --pick: out of memory\n");
+    EXPECT_EQ(listing(), "err\nlisting\nout\nq.txt\n");
+}
+
 TEST_F(ImportRun, TemporaryFileGoesWhenASignalEndsTheRun)
 {
     const std::string old = "*#*\r\nold quote\r\n*#*\r\n\x1A";
