@@ -86,8 +86,9 @@ const std::string TWO_DRAWN = "quimbo's draws 2 to 187 show nothing";
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuimboImportRun,
     testing::Values(
-        ImportCase{"fortune_from_standard_input", "printf 'A\\n%%\\n\\tB  \\r\\n' >q.txt", "<q.txt",
-                   collection_of({{"A"}, {"        B"}}), summary(2, 2, TWO_DRAWN)},
+        ImportCase{"fortune_from_standard_input", "printf 'A\\n%%\\n\\tB  \\r\\n' >q.txt",
+                   "--from=paragraphs --from=fortune <q.txt", collection_of({{"A"}, {"        B"}}),
+                   summary(2, 2, TWO_DRAWN)},
         ImportCase{"files_in_order_and_dash_for_standard_input",
                    "printf 'A\\n' >a.txt && printf 'B\\n%%\\nC' >b.txt", "b.txt - a.txt <a.txt",
                    collection_of({{"B"}, {"C"}, {"A"}, {"A"}}),
@@ -186,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"read_failure", "true", "/proc/self/mem", "quimbo-import: /proc/self/mem: read error\n"},
         FailureCase{"unknown_option", "true", "--fix", "quimbo-import: --fix: unknown option (try --help)\n"},
         FailureCase{
-            "unknown_format", "true", "--from=verse",
-            "quimbo-import: --from: \"verse\" is not a format: fortune, paragraphs or collection (try "
+            "unknown_format", "true", "--from=ballads",
+            "quimbo-import: --from: \"ballads\" is not a format: fortune, paragraphs or collection (try "
             "--help)\n"},
         FailureCase{"pick_of_no_number", "true", "--pick=x",
                     "quimbo-import: --pick: \"x\" is not a number of quotes of at least 1 (try --help)\n"},
@@ -200,6 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{
             "pick_with_a_high_byte", "true", "--pick=$(printf '1\\303')",
             "quimbo-import: --pick: \"1\xC3\" is not a number of quotes of at least 1 (try --help)\n"},
+        FailureCase{
+            "seed_of_nothing", "true", "--pick 1 --seed=",
+            "quimbo-import: --seed: \"\" is not a number from 0 to 18446744073709551615 (try --help)\n"},
         FailureCase{
             "seed_of_no_number", "true", "--pick 1 --seed=x",
             "quimbo-import: --seed: \"x\" is not a number from 0 to 18446744073709551615 (try --help)\n"},
