@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"nul_inside_the_delimiter", collection_with_quote("*\0#*\n"s),
                     "C:11: NUL among the first three characters: this is no delimiter line\n"
                     "C:11: NUL at column 2: the text after it is not shown\n"},
+        FindingCase{"high_byte_among_the_first_three_is_no_nul", collection_with_quote("*\0\xE9#*\n"s),
+                    "C:11: NUL at column 2: the text after it is not shown\n"},
         FindingCase{"nul_cuts_a_line", collection_with_quote("ab\0cd\n"s),
                     "C:11: NUL at column 3: the text after it is not shown\n"},
         FindingCase{

@@ -76,7 +76,21 @@ INSTANTIATE_TEST_SUITE_P(
         ChunkCase{"eof_mark_ends_the_file", "A\nB\x1A"s + "C\n", {"A\n", "B"}},
         ChunkCase{"eof_mark_first_hides_everything", "\x1A"s + "A\n", {}},
         ChunkCase{"eof_mark_after_a_cr", "A\r\x1A\n"s, {"A"}},
+        ChunkCase{"eof_mark_right_before_the_lf", "A\x1A\nB\n"s, {"A"}},
+        ChunkCase{"cr_before_a_byte_other_than_lf",
+                  "A\r\x03"
+                  "B\n"s,
+                  {"A\x03"
+                   "B\n"s}},
+        // The first read ends on a high byte, one character short of 80.
+        ChunkCase{"cr_in_a_long_line_of_high_bytes",
+                  run_of(40, 'x') + "\r" + run_of(40, '\xE9') + "yz\n",
+                  {run_of(40, 'x') + run_of(40, '\xE9'), "yz\n"}},
         ChunkCase{"nul_is_kept_in_the_chunk", "A\0B\n"s, {"A\0B\n"s}},
+        // A NUL ends a read only right after an LF; after any other byte it is text.
+        ChunkCase{"nul_after_a_high_byte", "A\xE9\0B\n"s, {"A\xE9\0B\n"s}},
+        ChunkCase{"nul_after_a_control_byte", "A\x05\0B\n"s, {"A\x05\0B\n"s}},
+        ChunkCase{"nul_after_a_colour_code_mark", "A\x03\0B\n"s, {"A\x03\0B\n"s}},
         ChunkCase{"nul_and_cr_in_a_last_line", "A\n\0\rB\0"s, {"A\n", "\0B\0"s}},
         ChunkCase{"bytes_after_nul_count_towards_80",
                   run_of(40, 'x') + '\0' + run_of(50, 'y') + "\n",
