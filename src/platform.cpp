@@ -6,6 +6,40 @@
 
 namespace {
 
+// The system's own forms of the stream services, chosen here and nowhere
+// else. glibc has unlocked forms of the stream calls, which skip a lock that a
+// program of one thread does not need, and a backward byte search; every other
+// C library gets the portable forms.
+#if defined(__GLIBC__)
+char* read_line_piece(char* room, int size, std::FILE* file) { return fgets_unlocked(room, size, file); }
+
+void write_stream(std::FILE* out, const char* bytes, std::size_t length)
+{
+    (void)fwrite_unlocked(bytes, 1, length, out);
+}
+
+const char* last_nul(const char* room, std::size_t size)
+{
+    return static_cast<const char*>(memrchr(room, '\0', size));
+}
+#else
+char* read_line_piece(char* room, int size, std::FILE* file) { return std::fgets(room, size, file); }
+
+void write_stream(std::FILE* out, const char* bytes, std::size_t length)
+{
+    (void)std::fwrite(bytes, 1, length, out);
+}
+
+// The room always holds a NUL: the one that ends the read.
+const char* last_nul(const char* room, std::size_t size)
+{
+    const char* at = room + size;
+    while (*--at != '\0') {
+    }
+    return at;
+}
+#endif
+
 constexpr char ROOM_FILLER = '\n';
 constexpr std::size_t STREAM_BUFFER_SIZE = 65536;
 
@@ -19,7 +53,7 @@ constexpr std::uint32_t RANDOM_MODULUS = 32768U;
 // that ends the read is the last NUL in the room.
 std::size_t read_length(const char* room, std::size_t size)
 {
-    return static_cast<std::size_t>(static_cast<const char*>(memrchr(room, '\0', size)) - room);
+    return static_cast<std::size_t>(last_nul(room, size) - room);
 }
 
 // Drops every CR of text[from..end) and cuts it at a 0x1A, which ends the
@@ -64,10 +98,15 @@ std::size_t keep_text(TextStream& stream, char* room, std::size_t size)
 std::FILE* open_text_file(const char* name)
 {
     std::FILE* file = std::fopen(name, "rb");
+    struct stat status {};
     if (file == nullptr) {
+        // Some systems refuse to open a directory at all, and say only that
+        // access is denied.
+        if (errno == EACCES && stat(name, &status) == 0 && S_ISDIR(status.st_mode)) {
+            errno = EISDIR;
+        }
         return nullptr;
     }
-    struct stat status {};
     if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
         const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
         (void)std::fclose(file);
@@ -78,7 +117,7 @@ std::FILE* open_text_file(const char* name)
     // system time of its scan; a short one keeps the default buffer, whose one
     // page costs less to start with. The buffer is static: the program
     // allocates nothing of its own.
-    if (status.st_size > static_cast<off_t>(STREAM_BUFFER_SIZE)) {
+    if (status.st_size > static_cast<decltype(status.st_size)>(STREAM_BUFFER_SIZE)) {
         static char stream_buffer[STREAM_BUFFER_SIZE];
         (void)std::setvbuf(file, stream_buffer, _IOFBF, sizeof stream_buffer);
     }
@@ -94,13 +133,16 @@ std::size_t read_text_chunk(TextStream& stream, char* buffer, std::size_t capaci
         char* room = buffer + length;
         const std::size_t size = capacity - length;
         std::memset(room, ROOM_FILLER, size);
-        if (fgets_unlocked(room, static_cast<int>(size), stream.file) == nullptr) {
+        if (read_line_piece(room, static_cast<int>(size), stream.file) == nullptr) {
             stream.ended = true;
             if (std::ferror(stream.file) != 0) {
                 stream.failed = true;
                 length = 0;
             }
             break;
+        }
+        if (stream.watcher != nullptr) {
+            stream.watcher(stream.watcher_context, room, read_length(room, size));
         }
         length += keep_text(stream, room, size);
         if (length > 0 && buffer[length - 1] == '\n') {
@@ -110,6 +152,8 @@ std::size_t read_text_chunk(TextStream& stream, char* buffer, std::size_t capaci
     buffer[length] = '\0';
     return length;
 }
+
+void write_bytes(std::FILE* out, const char* bytes, std::size_t length) { write_stream(out, bytes, length); }
 
 std::int16_t next_random(RandomState& state)
 {

@@ -1,6 +1,7 @@
-// The small layer that gives Linux the two services this program expects in
-// their DOS form: text-mode reading of a file, and a generator of 0..32767
-// that is the same on every platform.
+// The small layer that gives every system the services this program expects
+// in their DOS form: text-mode reading of a file, raw writes, and a generator
+// of 0..32767 that is the same on every platform. It is the one place that
+// knows which system it runs on.
 #pragma once
 
 #include <cstddef>
@@ -12,16 +13,24 @@
 constexpr char CARRIAGE_RETURN = '\r';
 constexpr char END_OF_FILE_MARK = '\x1A';
 
+// Sees the bytes of each read as they stand in the file, before the text
+// conventions drop or cut any of them.
+using RawBytesWatcher = void (*)(void* context, const char* bytes, std::size_t length);
+
 // A file read with the DOS text conventions.
 struct TextStream {
     std::FILE* file;
     bool ended;   // end of file, a 0x1A or a read failure was met
     bool failed;  // the reading ended in a read failure
+    RawBytesWatcher watcher = nullptr;
+    void* watcher_context = nullptr;
 };
 
 // Opens a file for reading in binary mode, so that the text conventions are
 // ours alone. A directory is refused, as the platform this program was made
 // for refuses it. Returns null, with errno set, when the file cannot be opened.
+// A file longer than 64 KiB is read through one static buffer, so no two such
+// files are open at once.
 std::FILE* open_text_file(const char* name);
 
 // Reads the next line chunk into buffer: the bytes up to and including the
@@ -30,6 +39,10 @@ std::FILE* open_text_file(const char* name);
 // length, or 0 when there is no chunk left. On a read failure the chunk in
 // progress is dropped; a last chunk cut short by the end of the file is not.
 std::size_t read_text_chunk(TextStream& stream, char* buffer, std::size_t capacity);
+
+// Writes bytes to out as they stand. A failed write leaves the error flag of
+// out set, for the caller to read once at the end.
+void write_bytes(std::FILE* out, const char* bytes, std::size_t length);
 
 // The generator of the ISO C standard's portable example, with a 32-bit
 // state, so that a seed gives the same values on every platform.

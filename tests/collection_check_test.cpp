@@ -183,7 +183,9 @@ TEST(CheckSummary, ShippedCollectionHasNoFinding)
     std::fclose(out);
 }
 
-TEST(CheckOnFailure, ReportsTheFailureAndNoWholeFileFinding)
+class CheckOnFailure : public ReadFailureTest {};
+
+TEST_F(CheckOnFailure, ReportsTheFailureAndNoWholeFileFinding)
 {
     std::FILE* file = file_failing_after("pre\n*#*\nA\n");
     std::FILE* out = output_file();

@@ -98,21 +98,23 @@ INSTANTIATE_TEST_SUITE_P(
         ChunkCase{"high_bytes_pass_unchanged", "\xE9\xFF\x80\n", {"\xE9\xFF\x80\n"}}),
     [](const testing::TestParamInfo<ChunkCase>& param_info) { return std::string(param_info.param.name); });
 
-TEST(TextChunksOnFailure, ChunkInProgressIsDroppedAndFailureReported)
+class TextChunksOnFailure : public ReadFailureTest {};
+
+TEST_F(TextChunksOnFailure, ChunkInProgressIsDroppedAndFailureReported)
 {
     const ReadOut out = read_all(file_failing_after("A\nBC"));
     EXPECT_EQ(out.chunks, std::vector<std::string>{"A\n"});
     EXPECT_TRUE(out.failed);
 }
 
-TEST(TextChunksOnFailure, ChunkWaitingForMoreAfterACrIsDropped)
+TEST_F(TextChunksOnFailure, ChunkWaitingForMoreAfterACrIsDropped)
 {
     const ReadOut out = read_all(file_failing_after(run_of(79, 'x') + "\r"));
     EXPECT_TRUE(out.chunks.empty());
     EXPECT_TRUE(out.failed);
 }
 
-TEST(TextChunksOnFailure, FailureAtTheStartGivesNoChunk)
+TEST_F(TextChunksOnFailure, FailureAtTheStartGivesNoChunk)
 {
     const ReadOut out = read_all(file_failing_after(""));
     EXPECT_TRUE(out.chunks.empty());
