@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# One run of quimbo.exe or quimbo-check.exe under wine, against the Linux
+# program: the same bytes, with every LF written as CR LF, and the same
+# status. Only output to a file or a pipe is compared: wine rewrites what goes
+# to a terminal.
+#   windows_run_test.sh CASE QUIMBO_EXE CHECK_EXE LINUX_PROGRAMS FAKETIME_LIBRARY SHIPPED
+set -uo pipefail
+case_name=$1 quimbo_exe=$2 check_exe=$3 linux=$4 faketime=$5 shipped=$6
+
+# Seconds whose draw is known: the generator seeded with their low 16 bits.
+DRAWS_0=1769472000 DRAWS_114=1767225600 DRAWS_187=1767229703
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+failed=0
+fail() { printf 'FAIL %s: %s\n' "$case_name" "$*" >&2; failed=1; }
+
+# Runs a command at the given second, under libfaketime. Wine's server is
+# already running, with the true clock: only the program's own calls are faked.
+at() {
+  local second=$1
+  shift
+  TZ=UTC FAKETIME_FMT=%s FAKETIME=$second NO_FAKE_STAT=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    LD_PRELOAD=$faketime "$@"
+}
+
+with_crlf() { sed -z 's/\n/\r\n/g' "$1"; }
+
+# The bytes of a quimbo run on the numbered collection, with LF line ends.
+expected_numbered() {
+  printf '\n\0031Quimbo Quotes - Quotations copyright the quimbo authors - \0033Program written by the quimbo authors.\n\n'
+  printf '\0032Quote %s\n\0030\n\n' "$1"
+}
+
+numbered_collection() {
+  printf 'A preamble line\r\n'
+  for k in $(seq 0 187); do printf '*#*\r\nQuote %s\r\n' "$k"; done
+  printf '*#*\r\n\032'
+}
+
+# A collection with one of each trap that quimbo-check reports.
+trap_collection() {
+  printf 'preamble\r\n*#*\r\n%080d\r\n *#* not a delimiter\r\n*#\r\nab\0cd\r\na\rb\r\n*#*\r\n*#*\r\nlast\032after\r\n' 0
+}
+
+# Runs "PROGRAM ARGUMENTS..." both ways at the given second, in the current
+# directory, and compares what they wrote to standard output and their status.
+compare_runs() {
+  local second=$1 program=$2
+  shift 2
+  at "$second" "$linux/$program" "$@" >linux.out 2>linux.err </dev/null
+  local linux_status=$?
+  at "$second" wine "$(windows_exe "$program")" "$@" >windows.out 2>windows.err </dev/null
+  local windows_status=$?
+  [ "$linux_status" = "$windows_status" ] || fail "$program $*: status $windows_status, on Linux $linux_status"
+  with_crlf linux.out >linux.crlf
+  cmp -s linux.crlf windows.out || fail "$program $* at $second: output differs from Linux's with CR LF"
+  [ ! -s windows.err ] || [ "$program" = quimbo-check ] || fail "$program wrote to standard error"
+  return "$windows_status"
+}
+
+windows_exe() { if [ "$1" = quimbo ]; then echo "$quimbo_exe"; else echo "$check_exe"; fi; }
+
+expect_status() { [ "$1" = "$2" ] || fail "status $1, expected $2"; }
+
+case $case_name in
+numbered_draws)
+  numbered_collection >QUIMBO.TXT
+  for pair in "$DRAWS_0 0" "$DRAWS_114 114" "$DRAWS_187 187"; do
+    set -- $pair
+    compare_runs "$1" quimbo
+    expect_status $? 0
+    expected_numbered "$2" >expected
+    with_crlf expected | cmp -s - windows.out || fail "second $1 does not show quote $2 with CR LF"
+  done
+  ;;
+shipped_collection_draws)
+  cp "$shipped" QUIMBO.TXT
+  for second in $(seq 1767225600 4099 1767291184) "$DRAWS_187"; do
+    compare_runs "$second" quimbo
+    expect_status $? 0
+  done
+  grep -aq $'\x030\r\n\r\n$' windows.out || fail "the last run shows no closed quote"
+  ;;
+missing_collection)
+  compare_runs "$DRAWS_0" quimbo
+  expect_status $? 1
+  ;;
+directory_collection)
+  mkdir QUIMBO.TXT
+  compare_runs "$DRAWS_0" quimbo
+  expect_status $? 1
+  ;;
+full_output)
+  numbered_collection >QUIMBO.TXT
+  at "$DRAWS_0" wine "$quimbo_exe" >/dev/full 2>windows.err </dev/null
+  expect_status $? 2
+  ;;
+closed_output)
+  numbered_collection >QUIMBO.TXT
+  # Without libfaketime, which would take the free descriptor 1 for itself.
+  wine "$quimbo_exe" >&- 2>windows.err </dev/null
+  expect_status $? 2
+  ;;
+arguments_ignored)
+  numbered_collection >QUIMBO.TXT
+  compare_runs "$DRAWS_114" quimbo --help -x QUIMBO.TXT %s
+  expect_status $? 0
+  expected_numbered 114 >expected
+  with_crlf expected | cmp -s - windows.out || fail "the arguments changed the output"
+  ;;
+pipe_output_is_file_output)
+  numbered_collection >QUIMBO.TXT
+  at "$DRAWS_114" wine "$quimbo_exe" >file.out </dev/null
+  at "$DRAWS_114" wine "$quimbo_exe" </dev/null | cat >pipe.out
+  expect_status "${PIPESTATUS[0]}" 0
+  cmp -s file.out pipe.out || fail "a pipe gets other bytes than a file"
+  ;;
+check_shipped_collection)
+  cp "$shipped" QUIMBO.TXT
+  compare_runs "$DRAWS_0" quimbo-check QUIMBO.TXT
+  expect_status $? 0
+  ;;
+check_traps)
+  trap_collection >traps.txt
+  compare_runs "$DRAWS_0" quimbo-check traps.txt
+  expect_status $? 1
+  [ "$(grep -c 'traps.txt:' windows.out)" -ge 8 ] || fail "the trap fixture gave fewer findings than it holds"
+  ;;
+*)
+  fail "no such case"
+  ;;
+esac
+exit "$failed"
