@@ -101,6 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "C:3: 0x1A ends the file here: the 6 bytes after it are never read\n"
                     "C:3: the last quote, 0, is not closed by a delimiter line\n"
                     "C:3: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"},
+        // The bytes after the 0x1A on its own line, and those of the lines after it.
+        FindingCase{"mark_before_the_last_lines",
+                    "*#*\r\nA\r\nB\x1A"
+                    "rest\r\nx",
+                    "C:3: 0x1A ends the file here: the 7 bytes after it are never read\n"
+                    "C:3: the last quote, 0, is not closed by a delimiter line\n"
+                    "C:3: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"},
         FindingCase{"mark_at_the_end_is_no_finding", full_collection(), ""},
         FindingCase{
             "delimiter_at_column_81", collection_with_quote(std::string(80, 'x') + "*#*\n"),
@@ -191,6 +198,18 @@ TEST_F(CheckOnFailure, ReportsTheFailureAndNoWholeFileFinding)
     std::FILE* out = output_file();
     const CheckSummary summary = check_collection(file, "C", out);
     EXPECT_TRUE(summary.read_failed);
+    EXPECT_EQ(written_to(out), "");
+    std::fclose(file);
+    std::fclose(out);
+}
+
+TEST_F(CheckOnFailure, ReportsAFailureAfterTheMark)
+{
+    std::FILE* file = file_failing_after(
+        "*#*\nA\nB\x1A"
+        "rest\n");
+    std::FILE* out = output_file();
+    EXPECT_TRUE(check_collection(file, "C", out).read_failed);
     EXPECT_EQ(written_to(out), "");
     std::fclose(file);
     std::fclose(out);

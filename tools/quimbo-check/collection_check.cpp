@@ -68,7 +68,8 @@ void watch_raw_bytes(void* context, const char* bytes, std::size_t length)
 }
 
 // Once the reader has ended: the reader reads nothing after a 0x1A, so what
-// follows it is counted here. Returns false on a read failure.
+// follows it is counted here. Returns false on a read failure, and then the
+// count is left out, since it would be short.
 bool finish_raw_bytes(RawTap& tap, std::FILE* file)
 {
     if (!tap.mark_met) {
@@ -80,6 +81,9 @@ bool finish_raw_bytes(RawTap& tap, std::FILE* file)
     while ((count = std::fread(block, 1, sizeof block, file)) > 0) {
         tap.after_mark += count;
     }
+    if (std::ferror(file) != 0) {
+        return false;
+    }
     if (tap.after_mark > 0) {
         char message[MESSAGE_SIZE];
         (void)std::snprintf(message, sizeof message,
@@ -87,7 +91,7 @@ bool finish_raw_bytes(RawTap& tap, std::FILE* file)
                             tap.after_mark);
         report(*tap.reporter, tap.line, message);
     }
-    return std::ferror(file) == 0;
+    return true;
 }
 
 // What the scan of the chunks has seen so far.
