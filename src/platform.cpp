@@ -75,7 +75,9 @@ char* drop_crs_until_mark(TextStream& stream, char* from, const char* end)
 
 // Applies the CR and 0x1A rules to what fgets has just read into
 // room[0..size) and returns how many bytes are kept.
-std::size_t keep_text(TextStream& stream, char* room, std::size_t size)
+// Both forms of the chunk reader inline it, as the compiler does when one
+// alone calls it: it is the heart of the scan's loop.
+[[gnu::always_inline]] inline std::size_t keep_text(TextStream& stream, char* room, std::size_t size)
 {
     constexpr char CR_OR_MARK[] = {CARRIAGE_RETURN, END_OF_FILE_MARK, '\0'};
     char* stop = room + std::strcspn(room, CR_OR_MARK);
@@ -91,6 +93,38 @@ std::size_t keep_text(TextStream& stream, char* room, std::size_t size)
         return static_cast<std::size_t>(stop + 1 - room);
     }
     return static_cast<std::size_t>(drop_crs_until_mark(stream, stop, room + read_length(room, size)) - room);
+}
+
+// The one reading of a chunk, with a watcher or, as quimbo reads, without
+// one and without the cost of asking for it.
+template <bool WATCHED>
+std::size_t read_chunk(TextStream& stream, char* buffer, std::size_t capacity, const RawBytesWatcher* watcher)
+{
+    std::size_t length = 0;
+    // Dropped CRs leave room in the chunk, so it is filled up by further reads
+    // until it holds an LF or capacity - 1 bytes.
+    while (!stream.ended && length + 1 < capacity) {
+        char* room = buffer + length;
+        const std::size_t size = capacity - length;
+        std::memset(room, ROOM_FILLER, size);
+        if (read_line_piece(room, static_cast<int>(size), stream.file) == nullptr) {
+            stream.ended = true;
+            if (std::ferror(stream.file) != 0) {
+                stream.failed = true;
+                length = 0;
+            }
+            break;
+        }
+        if constexpr (WATCHED) {
+            watcher->see(watcher->context, room, read_length(room, size));
+        }
+        length += keep_text(stream, room, size);
+        if (length > 0 && buffer[length - 1] == '\n') {
+            break;
+        }
+    }
+    buffer[length] = '\0';
+    return length;
 }
 
 }  // namespace
@@ -126,31 +160,13 @@ std::FILE* open_text_file(const char* name)
 
 std::size_t read_text_chunk(TextStream& stream, char* buffer, std::size_t capacity)
 {
-    std::size_t length = 0;
-    // Dropped CRs leave room in the chunk, so it is filled up by further reads
-    // until it holds an LF or capacity - 1 bytes.
-    while (!stream.ended && length + 1 < capacity) {
-        char* room = buffer + length;
-        const std::size_t size = capacity - length;
-        std::memset(room, ROOM_FILLER, size);
-        if (read_line_piece(room, static_cast<int>(size), stream.file) == nullptr) {
-            stream.ended = true;
-            if (std::ferror(stream.file) != 0) {
-                stream.failed = true;
-                length = 0;
-            }
-            break;
-        }
-        if (stream.watcher != nullptr) {
-            stream.watcher(stream.watcher_context, room, read_length(room, size));
-        }
-        length += keep_text(stream, room, size);
-        if (length > 0 && buffer[length - 1] == '\n') {
-            break;
-        }
-    }
-    buffer[length] = '\0';
-    return length;
+    return read_chunk<false>(stream, buffer, capacity, nullptr);
+}
+
+std::size_t read_watched_text_chunk(TextStream& stream, char* buffer, std::size_t capacity,
+                                    const RawBytesWatcher& watcher)
+{
+    return read_chunk<true>(stream, buffer, capacity, &watcher);
 }
 
 void write_bytes(std::FILE* out, const char* bytes, std::size_t length) { write_stream(out, bytes, length); }

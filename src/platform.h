@@ -13,17 +13,11 @@
 constexpr char CARRIAGE_RETURN = '\r';
 constexpr char END_OF_FILE_MARK = '\x1A';
 
-// Sees the bytes of each read as they stand in the file, before the text
-// conventions drop or cut any of them.
-using RawBytesWatcher = void (*)(void* context, const char* bytes, std::size_t length);
-
 // A file read with the DOS text conventions.
 struct TextStream {
     std::FILE* file;
     bool ended;   // end of file, a 0x1A or a read failure was met
     bool failed;  // the reading ended in a read failure
-    RawBytesWatcher watcher = nullptr;
-    void* watcher_context = nullptr;
 };
 
 // Opens a file for reading in binary mode, so that the text conventions are
@@ -39,6 +33,18 @@ std::FILE* open_text_file(const char* name);
 // length, or 0 when there is no chunk left. On a read failure the chunk in
 // progress is dropped; a last chunk cut short by the end of the file is not.
 std::size_t read_text_chunk(TextStream& stream, char* buffer, std::size_t capacity);
+
+// Sees the bytes of each read as they stand in the file, before the text
+// conventions drop or cut any of them. A read holds at most one line.
+struct RawBytesWatcher {
+    void (*see)(void* context, const char* bytes, std::size_t length);
+    void* context;
+};
+
+// Reads the next line chunk as read_text_chunk does, and hands the bytes of
+// each read to watcher first.
+std::size_t read_watched_text_chunk(TextStream& stream, char* buffer, std::size_t capacity,
+                                    const RawBytesWatcher& watcher);
 
 // Writes bytes to out as they stand. A failed write leaves the error flag of
 // out set, for the caller to read once at the end.

@@ -277,11 +277,12 @@ CheckSummary check_collection(std::FILE* file, const char* name, std::FILE* out)
 {
     Reporter reporter{name, out, 0};
     RawTap tap{&reporter, 1, false, false, false, 0};
-    TextStream stream{file, false, false, watch_raw_bytes, &tap};
+    const RawBytesWatcher watcher{watch_raw_bytes, &tap};
+    TextStream stream{file, false, false};
     ChunkScan scan;
     char chunk[LINE_CHUNK_LIMIT];
     std::size_t length = 0;
-    while ((length = read_text_chunk(stream, chunk, sizeof chunk)) > 0) {
+    while ((length = read_watched_text_chunk(stream, chunk, sizeof chunk, watcher)) > 0) {
         check_chunk(scan, reporter, chunk, length);
     }
     CheckSummary summary{0, 0, 0, 0, stream.failed};
