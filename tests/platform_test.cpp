@@ -140,6 +140,19 @@ TEST(OpenTextFile, RefusesADirectoryAndAMissingFile)
     EXPECT_EQ(open_text_file("/nonexistent/QUIMBO.TXT"), nullptr);
 }
 
+TEST(OpenTextFile, RefusingADirectoryKeepsNoDescriptorOpen)
+{
+    std::FILE* file = open_text_file(SHIPPED_COLLECTION);
+    ASSERT_NE(file, nullptr);
+    const int lowest_free = fileno(file);
+    std::fclose(file);
+    EXPECT_EQ(open_text_file("/"), nullptr);
+    file = open_text_file(SHIPPED_COLLECTION);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(fileno(file), lowest_free);
+    std::fclose(file);
+}
+
 TEST(OpenTextFile, OpensARegularFile)
 {
     std::FILE* file = open_text_file(SHIPPED_COLLECTION);

@@ -122,6 +122,12 @@ check_shipped_collection)
   compare_runs "$DRAWS_0" quimbo-check QUIMBO.TXT
   expect_status $? 0
   ;;
+check_directory)
+  mkdir folder
+  compare_runs "$DRAWS_0" quimbo-check folder
+  expect_status $? 2
+  with_crlf linux.err | cmp -s - windows.err || fail "the message differs from Linux's: $(cat windows.err)"
+  ;;
 check_traps)
   trap_collection >traps.txt
   compare_runs "$DRAWS_0" quimbo-check traps.txt
