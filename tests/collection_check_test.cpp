@@ -70,8 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"line_of_79_is_not", collection_with_quote(std::string(79, 'x') + "\r\n"), ""},
         FindingCase{"blank_before_the_delimiter", collection_with_quote(" *#*\n"),
                     "C:11: blank before \"*#*\": this is no delimiter line\n"},
+        FindingCase{"tab_before_the_delimiter", collection_with_quote("\t*#*\n"),
+                    "C:11: blank before \"*#*\": this is no delimiter line\n"},
         FindingCase{"star_hash_alone", collection_with_quote("*#\r\n"),
                     "C:11: \"*#\" alone is no delimiter line: a delimiter line begins with \"*#*\"\n"},
+        FindingCase{"star_hash_alone_as_the_last_line", "*#*\nA\n*#*\n*#",
+                    "C:4: \"*#\" alone is no delimiter line: a delimiter line begins with \"*#*\"\n"
+                    "C:4: the last quote, 1, is not closed by a delimiter line\n"
+                    "C:4: 2 delimiter lines: draws 1 to 187 show no closed quote (it takes 189)\n"},
+        // Lines near a look-alike that are plain text: a letter or a control
+        // byte before "*#*", and other bytes in place of or after "*#".
+        FindingCase{"near_look_alikes_are_no_finding",
+                    collection_with_quote("x*#*\n\x05*#*\n*#x\n*#\xE9\n)#\n+#\n*\"\n*$\n"), ""},
+        FindingCase{"nul_in_a_short_last_line", "*#*\nA\n*#*\n*\0#"s,
+                    "C:4: NUL at column 2: the text after it is not shown\n"
+                    "C:4: the last quote, 1, is not closed by a delimiter line\n"
+                    "C:4: 2 delimiter lines: draws 1 to 187 show no closed quote (it takes 189)\n"},
+        FindingCase{"nul_in_the_first_line", full_collection("ab\0cd\r\n"s),
+                    "C:1: NUL at column 3: the text after it is not shown\n"},
         FindingCase{"nul_inside_the_delimiter", collection_with_quote("*\0#*\n"s),
                     "C:11: NUL among the first three characters: this is no delimiter line\n"
                     "C:11: NUL at column 2: the text after it is not shown\n"},
@@ -85,6 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
             "C:11: line of 81 characters: it is shown in pieces of 80, each behind its own colour code\n"},
         FindingCase{"cr_inside_a_line", collection_with_quote("a\rb\r\n"),
                     "C:11: CR inside the line: it is dropped on display\n"},
+        FindingCase{"cr_before_a_high_byte_and_before_a_control_byte",
+                    collection_with_quote("a\r\xE9"
+                                          "b\r\nc\r\x03"
+                                          "d\r\n"),
+                    "C:11: CR inside the line: it is dropped on display\n"
+                    "C:12: CR inside the line: it is dropped on display\n"},
         FindingCase{"crs_before_the_line_end_are_no_finding", collection_with_quote("ab\r\r\n"), ""},
         FindingCase{"cr_inside_a_line_before_a_mark", "*#*\r\na\rb\r\nc\rd\x1A",
                     "C:2: CR inside the line: it is dropped on display\n"
@@ -99,6 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "*#*\r\nA\r\nB\x1A"
                     "rest\r\n",
                     "C:3: 0x1A ends the file here: the 6 bytes after it are never read\n"
+                    "C:3: the last quote, 0, is not closed by a delimiter line\n"
+                    "C:3: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"},
+        FindingCase{"one_byte_after_the_mark", "*#*\r\nA\r\nB\x1A\n"s,
+                    "C:3: 0x1A ends the file here: the 1 byte after it is never read\n"
                     "C:3: the last quote, 0, is not closed by a delimiter line\n"
                     "C:3: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"},
         // The bytes after the 0x1A on its own line, and those of the lines after it.
@@ -175,6 +201,8 @@ TEST(CheckSummary, CountsQuotesAsQuimboDrawsThem)
 TEST(CheckSummary, GivesTheLongestQuoteInLines)
 {
     EXPECT_EQ(check("*#*\nA\n*#*\nB\nC\nD\n*#*\nE\n*#*\n").summary.longest_quote, 3);
+    EXPECT_EQ(check("*#*\n*#*\n").summary.longest_quote, 0);
+    EXPECT_EQ(check("no quote\n").summary.longest_quote, 0);
 }
 
 TEST(CheckSummary, ShippedCollectionHasNoFinding)

@@ -86,9 +86,10 @@ bool finish_raw_bytes(RawTap& tap, std::FILE* file)
     }
     if (tap.after_mark > 0) {
         char message[MESSAGE_SIZE];
+        const bool one = tap.after_mark == 1;
         (void)std::snprintf(message, sizeof message,
-                            "0x1A ends the file here: the %llu bytes after it are never read",
-                            tap.after_mark);
+                            "0x1A ends the file here: the %llu byte%s after it %s never read", tap.after_mark,
+                            one ? "" : "s", one ? "is" : "are");
         report(*tap.reporter, tap.line, message);
     }
     return true;
