@@ -95,6 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "C:11: NUL at column 2: the text after it is not shown\n"},
         FindingCase{"nul_cuts_a_line", collection_with_quote("ab\0cd\n"s),
                     "C:11: NUL at column 3: the text after it is not shown\n"},
+        FindingCase{"nul_before_the_line_end_hides_it", collection_with_quote("ab\0\n"s),
+                    "C:11: NUL at column 3: the text after it is not shown\n"},
+        FindingCase{
+            "nuls_in_two_pieces_of_a_line_are_one_finding",
+            collection_with_quote("ab\0"s + std::string(85, 'x') + '\0' + "cd\n"),
+            "C:11: NUL at column 3: the text after it is not shown\n"
+            "C:11: line of 91 characters: it is shown in pieces of 80, each behind its own colour code\n"},
         FindingCase{
             "nul_at_the_end_of_a_piece_cuts_nothing",
             collection_with_quote(std::string(79, 'x') + '\0' + "y\n"),
@@ -202,6 +209,7 @@ TEST(CheckSummary, GivesTheLongestQuoteInLines)
 {
     EXPECT_EQ(check("*#*\nA\n*#*\nB\nC\nD\n*#*\nE\n*#*\n").summary.longest_quote, 3);
     EXPECT_EQ(check("*#*\n*#*\n").summary.longest_quote, 0);
+    EXPECT_EQ(check("*#*\n" + std::string(100, 'x') + "\n*#*\n").summary.longest_quote, 1);
     EXPECT_EQ(check("no quote\n").summary.longest_quote, 0);
 }
 
