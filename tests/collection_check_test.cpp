@@ -156,6 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "C:5: the last quote, 1, is not closed by a delimiter line\n"
                     "C:5: 2 delimiter lines: draws 1 to 187 show no closed quote (it takes 189)\n"},
         FindingCase{"no_delimiter_line", "just text\n", "C:1: no delimiter line: no draw shows a quote\n"},
+        FindingCase{
+            "preamble_larger_than_one_quote", "a long preamble\n*#*\nA\n",
+            "C:3: the last quote, 0, is not closed by a delimiter line\n"
+            "C:3: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"
+            "C:1: the preamble (16 bytes) is larger than the quotes (6 bytes), and every run reads it\n"},
+        FindingCase{"preamble_as_large_as_the_quotes", "ppp\n*#*\n",
+                    "C:2: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"},
         FindingCase{"empty_file", "", "C:1: no delimiter line: no draw shows a quote\n"},
         FindingCase{
             "preamble_larger_than_the_quotes", full_collection(std::string(5000, 'p') + "\n"),
@@ -209,6 +216,7 @@ TEST(CheckSummary, GivesTheLongestQuoteInLines)
 {
     EXPECT_EQ(check("*#*\nA\n*#*\nB\nC\nD\n*#*\nE\n*#*\n").summary.longest_quote, 3);
     EXPECT_EQ(check("*#*\n*#*\n").summary.longest_quote, 0);
+    EXPECT_EQ(check("*#*\nA\n*#*\nB\nC").summary.longest_quote, 2);
     EXPECT_EQ(check("*#*\n" + std::string(100, 'x') + "\n*#*\n").summary.longest_quote, 1);
     EXPECT_EQ(check("no quote\n").summary.longest_quote, 0);
 }
