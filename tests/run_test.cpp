@@ -2,7 +2,6 @@
 // libfaketime, and compares whole outputs as bytes.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -99,16 +98,8 @@ TEST_F(QuimboRun, EndsWithStatusTwoWhenTheOutputCannotBeWritten)
 TEST_F(QuimboRun, EndsWithStatusTwoWhenATerminalLosesTheOutput)
 {
     collection(numbered_collection());
-    // A terminal whose other side is closed fails every write. Its stream is
-    // line-buffered, so every line is flushed, and lost, before the end: only
-    // the stream's error flag can tell.
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    const int terminal = dead_terminal();
     ASSERT_GE(terminal, 0);
-    close(master);
     const RunResult result = run("quimbo >&" + std::to_string(terminal) + " 2>err");
     close(terminal);
     EXPECT_EQ(result.status, 2);
