@@ -182,18 +182,21 @@ TEST_P(Mode, FollowsWhenAndTheEnvironment)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Mode,
-    testing::Values(ModeCase{"auto_on_a_terminal", ColourAuto, true, nullptr, "xterm", ShowColours},
-                    ModeCase{"auto_into_a_file", ColourAuto, false, nullptr, "xterm", StripColours},
-                    ModeCase{"auto_with_no_color", ColourAuto, true, "1", "xterm", StripColours},
-                    ModeCase{"auto_with_an_empty_no_color", ColourAuto, true, "", "xterm", ShowColours},
-                    ModeCase{"auto_on_a_dumb_terminal", ColourAuto, true, nullptr, "dumb", StripColours},
-                    ModeCase{"auto_on_a_terminal_named_like_dumb", ColourAuto, true, nullptr, "dumb-ish",
-                             ShowColours},
-                    ModeCase{"auto_without_term", ColourAuto, true, nullptr, nullptr, StripColours},
-                    ModeCase{"auto_with_an_empty_term", ColourAuto, true, nullptr, "", StripColours},
-                    ModeCase{"always_into_a_file", ColourAlways, false, "1", "dumb", ShowColours},
-                    ModeCase{"always_without_term", ColourAlways, false, nullptr, nullptr, ShowColours},
-                    ModeCase{"never_on_a_terminal", ColourNever, true, nullptr, "xterm", StripColours}),
+    testing::Values(
+        ModeCase{"auto_on_a_terminal", ColourAuto, true, nullptr, "xterm", ShowColours},
+        ModeCase{"auto_into_a_file", ColourAuto, false, nullptr, "xterm", StripColours},
+        ModeCase{"auto_with_no_color", ColourAuto, true, "1", "xterm", StripColours},
+        ModeCase{"auto_with_an_empty_no_color", ColourAuto, true, "", "xterm", ShowColours},
+        // A byte is a byte: one above 0x7F sets the variable as well as any.
+        ModeCase{"auto_with_no_color_of_a_high_byte", ColourAuto, true, "\xe9", "xterm", StripColours},
+        ModeCase{"auto_on_a_dumb_terminal", ColourAuto, true, nullptr, "dumb", StripColours},
+        ModeCase{"auto_on_a_terminal_named_before_dumb", ColourAuto, true, nullptr, "ansi", ShowColours},
+        ModeCase{"auto_on_a_terminal_named_like_dumb", ColourAuto, true, nullptr, "dumb-ish", ShowColours},
+        ModeCase{"auto_without_term", ColourAuto, true, nullptr, nullptr, StripColours},
+        ModeCase{"auto_with_an_empty_term", ColourAuto, true, nullptr, "", StripColours},
+        ModeCase{"always_into_a_file", ColourAlways, false, "1", "dumb", ShowColours},
+        ModeCase{"always_without_term", ColourAlways, false, nullptr, nullptr, ShowColours},
+        ModeCase{"never_on_a_terminal", ColourNever, true, nullptr, "xterm", StripColours}),
     [](const testing::TestParamInfo<ModeCase>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

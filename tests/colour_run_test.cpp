@@ -18,6 +18,15 @@ const std::string TITLE_FILE = "\x03"s + "1Title\n";
 const std::string LINE_FILE = "\x03"s + "2Line\n\x03" + "0\n";
 const std::string MARK_FILE = "x\x03"s;
 
+std::string repeated(const std::string& bytes, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += bytes;
+    }
+    return all;
+}
+
 const std::string TITLE_SHOWN = "\x1b[34mTitle\n\x1b[0m";
 const std::string LINE_SHOWN = "\x1b[32mLine\n\x1b[0m\n";
 
@@ -76,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                   0, TITLE_SHOWN + MARK_FILE + LINE_SHOWN, ""},
         FilterRun{"a_code_does_not_run_into_the_next_file",
                   "quimbo-colour --colour=always mark line >out 2>err", 0, MARK_FILE + LINE_SHOWN, ""},
+        // Each FILE is closed after it is shown: more FILEs than open descriptors allowed.
+        FilterRun{"more_files_than_descriptors",
+                  "ulimit -n 16 && quimbo-colour --colour=never $(seq 20 | sed s/.*/mark/) >out 2>err", 0,
+                  repeated(MARK_FILE, 20), ""},
         FilterRun{"a_missing_file_among_others",
                   "quimbo-colour --colour=always title missing line >out 2>err", 2, TITLE_SHOWN + LINE_SHOWN,
                   "quimbo-colour: missing: No such file or directory\n"},
@@ -91,20 +104,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "quimbo-colour: standard output: Bad file descriptor\n"},
         FilterRun{"an_unknown_option", "quimbo-colour --colours=always title >out 2>err", 2, "",
                   "quimbo-colour: --colours=always: unknown option (try --help)\n"},
+        FilterRun{"an_unknown_short_option", "quimbo-colour -x title >out 2>err", 2, "",
+                  "quimbo-colour: -x: unknown option (try --help)\n"},
         FilterRun{"an_unknown_when", "quimbo-colour title --colour=sometimes >out 2>err", 2, "",
                   "quimbo-colour: --colour" + std::string(WHEN_PROBLEM)},
         FilterRun{"a_missing_when", "quimbo-colour title --color >out 2>err", 2, "",
                   "quimbo-colour: --color" + std::string(WHEN_PROBLEM)},
         FilterRun{"a_name_after_the_options_end",
                   "cp title ./-x && quimbo-colour --colour=always -- -x >out 2>err", 0, TITLE_SHOWN, ""},
-        FilterRun{"version", "quimbo-colour --version >out 2>err", 0, "quimbo-colour 1.0.0\n", ""}),
+        // Given an input, to show that it is not read.
+        FilterRun{"version", "quimbo-colour --version <title >out 2>err", 0, "quimbo-colour 1.0.0\n", ""}),
     [](const testing::TestParamInfo<FilterRun>& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ColourRun, ExplainsItselfOnHelp)
 {
-    const RunResult result = run("quimbo-colour --help >out 2>err");
+    const RunResult result = run("quimbo-colour --help <title >out 2>err");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.rfind("Usage: quimbo-colour [--colour=WHEN] [FILE...]\n", 0), 0U) << result.out;
+    EXPECT_EQ(result.out.find("Title"), std::string::npos) << "standard input was shown";
     EXPECT_EQ(result.err, "");
 }
 
@@ -152,14 +169,17 @@ TEST_F(ColourRun, StopsReadingWhenTheOutputFails)
 }
 
 // The input stays open: what came is shown before more comes, but for a
-// 0x03 at the end, whose code waits for the next byte.
+// 0x03 at the end, whose code waits for the next byte; and the next read,
+// of that one byte, completes the code.
 TEST_F(ColourRun, ShowsEachReadBeforeTheNextComes)
 {
-    const RunResult result = run(
-        "mkfifo feed; quimbo-colour --colour=always <feed >out 2>err & filter=$!; exec 3>feed; "
-        "printf '\\0032first\\n\\003' >&3; "
-        "tries=0; until grep -q first out || [ $tries -ge 100 ]; do sleep 0.1; tries=$((tries + 1)); done; "
-        "sleep 0.2; cp out early; printf '4x' >&3; exec 3>&-; wait $filter");
+    const RunResult result =
+        run("mkfifo feed; quimbo-colour --colour=always <feed >out 2>err & filter=$!; exec 3>feed; "
+            "wait_until() { tries=0; until \"$@\" || [ $tries -ge 100 ]; do sleep 0.1; tries=$((tries + 1)); "
+            "done; }; "
+            "printf '\\0032first\\n\\003' >&3; wait_until grep -q first out; sleep 0.2; cp out early; "
+            "printf 4 >&3; wait_until [ $(wc -c <out) -gt $(wc -c <early) ]; "
+            "printf x >&3; exec 3>&-; wait $filter");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(read_file(path("early")), "\x1b[32mfirst\n");
     EXPECT_EQ(result.out, "\x1b[32mfirst\n\x1b[31mx\x1b[0m");
