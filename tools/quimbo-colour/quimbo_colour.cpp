@@ -46,11 +46,12 @@ enum ShowEnd { Shown, ReadFailed, WriteFailed };
 int fail(const char* subject, const char* problem) { return report_trouble(PROGRAM_NAME, subject, problem); }
 
 // Writes bytes to standard output at once, so that they are seen before the
-// next read waits. Returns the errno of a failed write, or 0.
+// next read waits. Returns the errno of a failed write (EIO should it give
+// none: a failure is never taken for success), or 0.
 int write_now(const char* bytes, std::size_t length)
 {
     if ((length > 0 && std::fwrite(bytes, 1, length, stdout) != length) || std::fflush(stdout) != 0) {
-        return errno;
+        return errno != 0 ? errno : EIO;
     }
     return 0;
 }
