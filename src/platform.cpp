@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 
@@ -176,3 +177,20 @@ std::int16_t next_random(RandomState& state)
     state.next = state.next * RANDOM_MULTIPLIER + RANDOM_INCREMENT;
     return static_cast<std::int16_t>(state.next / RANDOM_SHIFT % RANDOM_MODULUS);
 }
+
+// ---- Streaming input and the terminal test: the POSIX forms.
+
+AvailableRead read_available(std::FILE* file, char* buffer, std::size_t capacity)
+{
+    for (;;) {
+        const ssize_t count = read(fileno(file), buffer, capacity);
+        if (count >= 0) {
+            return {static_cast<std::size_t>(count), 0};
+        }
+        if (errno != EINTR) {
+            return {0, errno};
+        }
+    }
+}
+
+bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }

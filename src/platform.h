@@ -60,3 +60,23 @@ constexpr RandomState seed_random(std::uint16_t seed) { return RandomState{seed}
 
 // Returns the next value, in 0..32767.
 std::int16_t next_random(RandomState& state);
+
+// ---- Streaming input and the terminal test, for the filters among the tools.
+// Their POSIX forms read the stream's descriptor and ask isatty; the
+// system-specific calls stay here, out of the tools.
+
+// What one read gave: count bytes, or none with error set to its errno.
+// Neither bytes nor an error: the end of the file.
+struct AvailableRead {
+    std::size_t count;
+    int error;
+};
+
+// Reads up to capacity bytes (at least 1) of what file has to give now: on a
+// pipe or a terminal it returns as soon as some bytes have come, without
+// waiting to fill buffer. It reads past the stream's own buffer, so a file
+// read with it is read with nothing else. An interrupted read is retried.
+AvailableRead read_available(std::FILE* file, char* buffer, std::size_t capacity);
+
+// Whether stream writes to (or reads from) a terminal.
+bool is_terminal(std::FILE* stream);

@@ -29,3 +29,7 @@ cd "$prefix/share/quimbo"
 "$prefix/bin/quimbo" >"$prefix/run.out"
 grep -aq $'^\x032' "$prefix/run.out" || fail "the installed quimbo showed no quote line"
 "$prefix/bin/quimbo-check" >/dev/null
+# Through the installed filter, as plain text: the title begins its line, and no code is left.
+"$prefix/bin/quimbo-colour" --colour=never "$prefix/run.out" >"$prefix/plain.out"
+{ grep -aq '^Quimbo Quotes - ' "$prefix/plain.out" && ! grep -aq $'\x03' "$prefix/plain.out"; } ||
+  fail "the installed quimbo-colour did not remove the codes"
