@@ -1,14 +1,21 @@
 #include "platform.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
-// The system's own forms of the stream services, chosen here and nowhere
-// else. glibc has unlocked forms of the stream calls, which skip a lock that a
+// The system's own forms of the services, chosen here and nowhere else.
+//
+// glibc has unlocked forms of the stream calls, which skip a lock that a
 // program of one thread does not need, and a backward byte search; every other
 // C library gets the portable forms.
 #if defined(__GLIBC__)
@@ -39,6 +46,29 @@ const char* last_nul(const char* room, std::size_t size)
     }
     return at;
 }
+#endif
+
+// The descriptor under a stream: read(2) and isatty(3) on POSIX systems, and
+// their forms of the C runtime on Windows, whose descriptors also translate
+// line ends unless told not to.
+#if defined(_WIN32)
+int read_descriptor(std::FILE* file, char* buffer, std::size_t capacity)
+{
+    return _read(_fileno(file), buffer, static_cast<unsigned>(capacity < INT_MAX ? capacity : INT_MAX));
+}
+
+bool is_terminal_descriptor(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+
+void set_binary_descriptor(std::FILE* stream) { (void)_setmode(_fileno(stream), _O_BINARY); }
+#else
+long read_descriptor(std::FILE* file, char* buffer, std::size_t capacity)
+{
+    return static_cast<long>(read(fileno(file), buffer, capacity));
+}
+
+bool is_terminal_descriptor(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
+
+void set_binary_descriptor(std::FILE* /*stream*/) {}
 #endif
 
 constexpr char ROOM_FILLER = '\n';
@@ -178,12 +208,10 @@ std::int16_t next_random(RandomState& state)
     return static_cast<std::int16_t>(state.next / RANDOM_SHIFT % RANDOM_MODULUS);
 }
 
-// ---- Streaming input and the terminal test: the POSIX forms.
-
 AvailableRead read_available(std::FILE* file, char* buffer, std::size_t capacity)
 {
     for (;;) {
-        const ssize_t count = read(fileno(file), buffer, capacity);
+        const auto count = read_descriptor(file, buffer, capacity);
         if (count >= 0) {
             return {static_cast<std::size_t>(count), 0};
         }
@@ -193,4 +221,6 @@ AvailableRead read_available(std::FILE* file, char* buffer, std::size_t capacity
     }
 }
 
-bool is_terminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
+bool is_terminal(std::FILE* stream) { return is_terminal_descriptor(stream); }
+
+void use_binary_mode(std::FILE* stream) { set_binary_descriptor(stream); }

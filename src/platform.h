@@ -1,7 +1,8 @@
 // The small layer that gives every system the services this program expects
 // in their DOS form: text-mode reading of a file, raw writes, and a generator
-// of 0..32767 that is the same on every platform. It is the one place that
-// knows which system it runs on.
+// of 0..32767 that is the same on every platform; and, for the tools, reads
+// of what is available, the terminal test and binary mode. It is the one
+// place that knows which system it runs on.
 #pragma once
 
 #include <cstddef>
@@ -61,9 +62,8 @@ constexpr RandomState seed_random(std::uint16_t seed) { return RandomState{seed}
 // Returns the next value, in 0..32767.
 std::int16_t next_random(RandomState& state);
 
-// ---- Streaming input and the terminal test, for the filters among the tools.
-// Their POSIX forms read the stream's descriptor and ask isatty; the
-// system-specific calls stay here, out of the tools.
+// Streaming input, the terminal test and binary mode, for the tools that pass
+// bytes through.
 
 // What one read gave: count bytes, or none with error set to its errno.
 // Neither bytes nor an error: the end of the file.
@@ -80,3 +80,8 @@ AvailableRead read_available(std::FILE* file, char* buffer, std::size_t capacity
 
 // Whether stream writes to (or reads from) a terminal.
 bool is_terminal(std::FILE* stream);
+
+// Makes a standard stream pass every byte as it stands. On systems whose
+// standard streams translate line ends (LF to CR LF, and a 0x1A as the end of
+// the input) it turns that off; elsewhere there is nothing to do.
+void use_binary_mode(std::FILE* stream);

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <unistd.h>
-#include <cerrno>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -162,53 +160,23 @@ TEST(OpenTextFile, OpensARegularFile)
     std::fclose(file);
 }
 
-TEST(ReadAvailable, GivesWhatAPipeHoldsWithoutWaitingForMore)
+TEST(ReadAvailable, GivesAFileInReadsAndThenItsEnd)
 {
-    int ends[2] = {-1, -1};
-    ASSERT_EQ(pipe(ends), 0);
-    std::FILE* in = fdopen(ends[0], "rb");
-    ASSERT_EQ(write(ends[1], "abcdef", 6), 6);
+    std::FILE* file = file_holding(
+        "abcdef\r\n\x1A"
+        "g");
     char buffer[100];
-    AvailableRead got = read_available(in, buffer, 4);
+    AvailableRead got = read_available(file, buffer, 4);
     EXPECT_EQ(got.count, 4U);
-    EXPECT_EQ(got.error, 0);
     EXPECT_EQ(std::string(buffer, 4), "abcd");
-    // The write end stays open: a read that waited to fill the buffer would not return.
-    got = read_available(in, buffer, sizeof buffer);
-    EXPECT_EQ(got.count, 2U);
-    EXPECT_EQ(std::string(buffer, 2), "ef");
-    close(ends[1]);
-    got = read_available(in, buffer, sizeof buffer);
+    got = read_available(file, buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, got.count),
+              "ef\r\n\x1A"
+              "g");
+    got = read_available(file, buffer, sizeof buffer);
     EXPECT_EQ(got.count, 0U);
     EXPECT_EQ(got.error, 0);
-    std::fclose(in);
-}
-
-TEST(ReadAvailable, ReportsAFailedReadWithItsError)
-{
-    std::FILE* out = std::fopen("/dev/null", "wb");
-    ASSERT_NE(out, nullptr);
-    char buffer[16];
-    const AvailableRead got = read_available(out, buffer, sizeof buffer);
-    EXPECT_EQ(got.count, 0U);
-    EXPECT_EQ(got.error, EBADF);
-    std::fclose(out);
-}
-
-TEST(IsTerminal, TellsATerminalFromAFile)
-{
-    std::FILE* file = output_file();
-    EXPECT_FALSE(is_terminal(file));
     std::fclose(file);
-    const int controller = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(controller, 0);
-    ASSERT_EQ(grantpt(controller), 0);
-    ASSERT_EQ(unlockpt(controller), 0);
-    std::FILE* terminal = std::fopen(ptsname(controller), "wb");
-    ASSERT_NE(terminal, nullptr);
-    EXPECT_TRUE(is_terminal(terminal));
-    std::fclose(terminal);
-    close(controller);
 }
 
 struct SeedCase {

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# One run of quimbo.exe or quimbo-check.exe under wine, against the Linux
-# program: the same bytes, with every LF written as CR LF, and the same
-# status. Only output to a file or a pipe is compared: wine rewrites what goes
-# to a terminal.
-#   windows_run_test.sh CASE QUIMBO_EXE CHECK_EXE LINUX_PROGRAMS FAKETIME_LIBRARY SHIPPED
+# One run of the Windows programs under wine, against the Linux programs: the
+# same bytes, with every LF that a program writes in text mode as CR LF, and
+# the same status. Only output to a file or a pipe is compared: wine rewrites
+# what goes to a terminal.
+#   windows_run_test.sh CASE WINDOWS_PROGRAMS LINUX_PROGRAMS FAKETIME_LIBRARY SHIPPED
 set -uo pipefail
-case_name=$1 quimbo_exe=$2 check_exe=$3 linux=$4 faketime=$5 shipped=$6
+case_name=$1 windows=$2 linux=$3 faketime=$4 shipped=$5
+quimbo_exe=$windows/quimbo.exe
 
 # Seconds whose draw is known: the generator seeded with their low 16 bits.
 DRAWS_0=1769472000 DRAWS_114=1767225600 DRAWS_187=1767229703
@@ -51,7 +52,7 @@ compare_runs() {
   shift 2
   at "$second" "$linux/$program" "$@" >linux.out 2>linux.err </dev/null
   local linux_status=$?
-  at "$second" wine "$(windows_exe "$program")" "$@" >windows.out 2>windows.err </dev/null
+  at "$second" wine "$windows/$program.exe" "$@" >windows.out 2>windows.err </dev/null
   local windows_status=$?
   [ "$linux_status" = "$windows_status" ] || fail "$program $*: status $windows_status, on Linux $linux_status"
   with_crlf linux.out >linux.crlf
@@ -60,7 +61,15 @@ compare_runs() {
   return "$windows_status"
 }
 
-windows_exe() { if [ "$1" = quimbo ]; then echo "$quimbo_exe"; else echo "$check_exe"; fi; }
+# quimbo behind quimbo-colour, both ways: the filter passes the line ends as
+# they come, so only quimbo's own become CR LF.
+compare_colour_runs() {
+  at "$DRAWS_187" "$linux/quimbo" </dev/null | "$linux/quimbo-colour" "$@" >linux.out 2>linux.err
+  at "$DRAWS_187" wine "$quimbo_exe" </dev/null | wine "$windows/quimbo-colour.exe" "$@" >windows.out 2>windows.err
+  expect_status "${PIPESTATUS[1]}" 0
+  with_crlf linux.out | cmp -s - windows.out || fail "quimbo | quimbo-colour $*: output differs from Linux's"
+  [ ! -s windows.err ] || fail "quimbo-colour wrote to standard error: $(cat windows.err)"
+}
 
 expect_status() { [ "$1" = "$2" ] || fail "status $1, expected $2"; }
 
@@ -133,6 +142,25 @@ check_traps)
   compare_runs "$DRAWS_0" quimbo-check traps.txt
   expect_status $? 1
   [ "$(grep -c 'traps.txt:' windows.out)" -ge 8 ] || fail "the trap fixture gave fewer findings than it holds"
+  ;;
+colour_shown)
+  cp "$shipped" QUIMBO.TXT
+  compare_colour_runs --colour=always
+  grep -aq $'\e\\[32m' windows.out || fail "no quote line in green"
+  ;;
+colour_removed)
+  cp "$shipped" QUIMBO.TXT
+  compare_colour_runs
+  ! grep -aq $'[\x03\e]' windows.out || fail "a code or an escape is left"
+  ;;
+colour_of_files)
+  # Bytes that a text mode would change pass unchanged: lone CRs, CR LF, 0x1A.
+  printf '\0032a\r\nb\rc\032d\003' >codes.txt
+  printf '\0034e\r\nf\032g' >more.txt
+  at "$DRAWS_0" "$linux/quimbo-colour" --colour=always codes.txt - <more.txt >linux.out
+  at "$DRAWS_0" wine "$windows/quimbo-colour.exe" --colour=always codes.txt - <more.txt >windows.out
+  expect_status $? 0
+  cmp -s linux.out windows.out || fail "quimbo-colour.exe passes other bytes than on Linux"
   ;;
 *)
   fail "no such case"

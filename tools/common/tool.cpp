@@ -61,6 +61,7 @@ OptionMatch take_option_value(ArgumentCursor& cursor, const char* argument, cons
 std::FILE* open_input(const char* name)
 {
     if (std::strcmp(name, STANDARD_INPUT_NAME) == 0) {
+        use_binary_mode(stdin);
         return stdin;
     }
     return open_text_file(name);

@@ -174,5 +174,7 @@ int main(int argc, char** argv)
     }
     const ColourMode mode =
         colour_mode(when, is_terminal(stdout), std::getenv("NO_COLOR"), std::getenv("TERM"));
+    // The line ends of the input pass as they come, CR LF ones included.
+    use_binary_mode(stdout);
     return show_files(argc, argv, files_named, mode);
 }
