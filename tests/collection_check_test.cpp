@@ -95,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "C:11: NUL at column 2: the text after it is not shown\n"},
         FindingCase{"nul_cuts_a_line", collection_with_quote("ab\0cd\n"s),
                     "C:11: NUL at column 3: the text after it is not shown\n"},
+        FindingCase{"nuls_on_two_lines_are_two_findings", collection_with_quote("ab\0c\nd\0ef\n"s),
+                    "C:11: NUL at column 3: the text after it is not shown\n"
+                    "C:12: NUL at column 2: the text after it is not shown\n"},
         FindingCase{"nul_before_the_line_end_hides_it", collection_with_quote("ab\0\n"s),
                     "C:11: NUL at column 3: the text after it is not shown\n"},
         FindingCase{
