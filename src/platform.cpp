@@ -1,13 +1,75 @@
 #include "platform.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
+#include <climits>
 #include <cstring>
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
+
+// The system's own forms of the services, chosen here and nowhere else.
+//
+// glibc has unlocked forms of the stream calls, which skip a lock that a
+// program of one thread does not need, and a backward byte search; every other
+// C library gets the portable forms.
+#if defined(__GLIBC__)
+char* read_line_piece(char* room, int size, std::FILE* file) { return fgets_unlocked(room, size, file); }
+
+void write_stream(std::FILE* out, const char* bytes, std::size_t length)
+{
+    (void)fwrite_unlocked(bytes, 1, length, out);
+}
+
+const char* last_nul(const char* room, std::size_t size)
+{
+    return static_cast<const char*>(memrchr(room, '\0', size));
+}
+#else
+char* read_line_piece(char* room, int size, std::FILE* file) { return std::fgets(room, size, file); }
+
+void write_stream(std::FILE* out, const char* bytes, std::size_t length)
+{
+    (void)std::fwrite(bytes, 1, length, out);
+}
+
+// The room always holds a NUL: the one that ends the read.
+const char* last_nul(const char* room, std::size_t size)
+{
+    const char* at = room + size;
+    while (*--at != '\0') {
+    }
+    return at;
+}
+#endif
+
+// The descriptor under a stream: read(2) and isatty(3) on POSIX systems, and
+// their forms of the C runtime on Windows, whose descriptors also translate
+// line ends unless told not to.
+#if defined(_WIN32)
+int read_descriptor(std::FILE* file, char* buffer, std::size_t capacity)
+{
+    return _read(_fileno(file), buffer, static_cast<unsigned>(capacity < INT_MAX ? capacity : INT_MAX));
+}
+
+bool is_terminal_descriptor(std::FILE* stream) { return _isatty(_fileno(stream)) != 0; }
+
+void set_binary_descriptor(std::FILE* stream) { (void)_setmode(_fileno(stream), _O_BINARY); }
+#else
+long read_descriptor(std::FILE* file, char* buffer, std::size_t capacity)
+{
+    return static_cast<long>(read(fileno(file), buffer, capacity));
+}
+
+bool is_terminal_descriptor(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
+
+void set_binary_descriptor(std::FILE* /*stream*/) {}
+#endif
 
 constexpr char ROOM_FILLER = '\n';
 constexpr std::size_t STREAM_BUFFER_SIZE = 65536;
@@ -22,7 +84,7 @@ constexpr std::uint32_t RANDOM_MODULUS = 32768U;
 // that ends the read is the last NUL in the room.
 std::size_t read_length(const char* room, std::size_t size)
 {
-    return static_cast<std::size_t>(static_cast<const char*>(memrchr(room, '\0', size)) - room);
+    return static_cast<std::size_t>(last_nul(room, size) - room);
 }
 
 // Drops every CR of text[from..end) and cuts it at a 0x1A, which ends the
@@ -44,7 +106,9 @@ char* drop_crs_until_mark(TextStream& stream, char* from, const char* end)
 
 // Applies the CR and 0x1A rules to what fgets has just read into
 // room[0..size) and returns how many bytes are kept.
-std::size_t keep_text(TextStream& stream, char* room, std::size_t size)
+// Both forms of the chunk reader inline it, as the compiler does when one
+// alone calls it: it is the heart of the scan's loop.
+[[gnu::always_inline]] inline std::size_t keep_text(TextStream& stream, char* room, std::size_t size)
 {
     constexpr char CR_OR_MARK[] = {CARRIAGE_RETURN, END_OF_FILE_MARK, '\0'};
     char* stop = room + std::strcspn(room, CR_OR_MARK);
@@ -62,33 +126,10 @@ std::size_t keep_text(TextStream& stream, char* room, std::size_t size)
     return static_cast<std::size_t>(drop_crs_until_mark(stream, stop, room + read_length(room, size)) - room);
 }
 
-}  // namespace
-
-std::FILE* open_text_file(const char* name)
-{
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) {
-        return nullptr;
-    }
-    struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
-        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
-        (void)std::fclose(file);
-        errno = error;
-        return nullptr;
-    }
-    // A long file is read in blocks larger than the default, which halves the
-    // system time of its scan; a short one keeps the default buffer, whose one
-    // page costs less to start with. The buffer is static: the program
-    // allocates nothing of its own.
-    if (status.st_size > static_cast<off_t>(STREAM_BUFFER_SIZE)) {
-        static char stream_buffer[STREAM_BUFFER_SIZE];
-        (void)std::setvbuf(file, stream_buffer, _IOFBF, sizeof stream_buffer);
-    }
-    return file;
-}
-
-std::size_t read_text_chunk(TextStream& stream, char* buffer, std::size_t capacity)
+// The one reading of a chunk, with a watcher or, as quimbo reads, without
+// one and without the cost of asking for it.
+template <bool WATCHED>
+std::size_t read_chunk(TextStream& stream, char* buffer, std::size_t capacity, const RawBytesWatcher* watcher)
 {
     std::size_t length = 0;
     // Dropped CRs leave room in the chunk, so it is filled up by further reads
@@ -97,13 +138,16 @@ std::size_t read_text_chunk(TextStream& stream, char* buffer, std::size_t capaci
         char* room = buffer + length;
         const std::size_t size = capacity - length;
         std::memset(room, ROOM_FILLER, size);
-        if (fgets_unlocked(room, static_cast<int>(size), stream.file) == nullptr) {
+        if (read_line_piece(room, static_cast<int>(size), stream.file) == nullptr) {
             stream.ended = true;
             if (std::ferror(stream.file) != 0) {
                 stream.failed = true;
                 length = 0;
             }
             break;
+        }
+        if constexpr (WATCHED) {
+            watcher->see(watcher->context, room, read_length(room, size));
         }
         length += keep_text(stream, room, size);
         if (length > 0 && buffer[length - 1] == '\n') {
@@ -114,126 +158,69 @@ std::size_t read_text_chunk(TextStream& stream, char* buffer, std::size_t capaci
     return length;
 }
 
+}  // namespace
+
+std::FILE* open_text_file(const char* name)
+{
+    std::FILE* file = std::fopen(name, "rb");
+    struct stat status {};
+    if (file == nullptr) {
+        // Some systems refuse to open a directory at all, and say only that
+        // access is denied.
+        if (errno == EACCES && stat(name, &status) == 0 && S_ISDIR(status.st_mode)) {
+            errno = EISDIR;
+        }
+        return nullptr;
+    }
+    if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
+        (void)std::fclose(file);
+        errno = error;
+        return nullptr;
+    }
+    // A long file is read in blocks larger than the default, which halves the
+    // system time of its scan; a short one keeps the default buffer, whose one
+    // page costs less to start with. The buffer is static: the program
+    // allocates nothing of its own.
+    if (status.st_size > static_cast<decltype(status.st_size)>(STREAM_BUFFER_SIZE)) {
+        static char stream_buffer[STREAM_BUFFER_SIZE];
+        (void)std::setvbuf(file, stream_buffer, _IOFBF, sizeof stream_buffer);
+    }
+    return file;
+}
+
+std::size_t read_text_chunk(TextStream& stream, char* buffer, std::size_t capacity)
+{
+    return read_chunk<false>(stream, buffer, capacity, nullptr);
+}
+
+std::size_t read_watched_text_chunk(TextStream& stream, char* buffer, std::size_t capacity,
+                                    const RawBytesWatcher& watcher)
+{
+    return read_chunk<true>(stream, buffer, capacity, &watcher);
+}
+
+void write_bytes(std::FILE* out, const char* bytes, std::size_t length) { write_stream(out, bytes, length); }
+
 std::int16_t next_random(RandomState& state)
 {
     state.next = state.next * RANDOM_MULTIPLIER + RANDOM_INCREMENT;
     return static_cast<std::int16_t>(state.next / RANDOM_SHIFT % RANDOM_MODULUS);
 }
 
-// ---------------------------------------------------------------------------
-// Replacing a file whole: the POSIX form.
-// ---------------------------------------------------------------------------
-
-namespace {
-
-constexpr char TEMPORARY_PATTERN[] = ".quimbo-XXXXXX";
-constexpr char DIRECTORY_SEPARATOR = '/';
-constexpr mode_t PERMISSION_BITS = 0777;
-constexpr mode_t NEW_FILE_PERMISSIONS = 0666;
-constexpr int REMOVAL_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
-
-// The temporary file that a signal that ends the program must not leave.
-const char* volatile name_to_remove = nullptr;
-
-void remove_and_end(int signal_number)
+AvailableRead read_available(std::FILE* file, char* buffer, std::size_t capacity)
 {
-    const char* name = name_to_remove;
-    if (name != nullptr) {
-        (void)unlink(name);
-    }
-    (void)std::signal(signal_number, SIG_DFL);
-    (void)std::raise(signal_number);
-}
-
-// A signal that was ignored when the program started stays ignored.
-void remove_on_signals(const char* name)
-{
-    name_to_remove = name;
-    for (const int signal_number : REMOVAL_SIGNALS) {
-        if (std::signal(signal_number, remove_and_end) == SIG_IGN) {
-            (void)std::signal(signal_number, SIG_IGN);
+    for (;;) {
+        const auto count = read_descriptor(file, buffer, capacity);
+        if (count >= 0) {
+            return {static_cast<std::size_t>(count), 0};
+        }
+        if (errno != EINTR) {
+            return {0, errno};
         }
     }
 }
 
-void forget(Replacement& replacement)
-{
-    name_to_remove = nullptr;
-    std::free(replacement.temporary_name);
-    replacement = Replacement{nullptr, nullptr, nullptr};
-}
+bool is_terminal(std::FILE* stream) { return is_terminal_descriptor(stream); }
 
-// The target's permission bits, or those of a new file under the umask.
-bool give_target_permissions(int descriptor, const char* target)
-{
-    struct stat status {};
-    mode_t mode = 0;
-    if (stat(target, &status) == 0) {
-        mode = status.st_mode & PERMISSION_BITS;
-    } else {
-        const mode_t mask = umask(0);
-        (void)umask(mask);
-        mode = NEW_FILE_PERMISSIONS & ~mask;
-    }
-    return fchmod(descriptor, mode) == 0;
-}
-
-}  // namespace
-
-bool begin_replacement(Replacement& replacement, const char* target)
-{
-    const char* separator = std::strrchr(target, DIRECTORY_SEPARATOR);
-    const std::size_t directory_length =
-        separator == nullptr ? 0 : static_cast<std::size_t>(separator + 1 - target);
-    auto* name = static_cast<char*>(std::malloc(directory_length + sizeof TEMPORARY_PATTERN));
-    if (name == nullptr) {
-        errno = ENOMEM;
-        return false;
-    }
-    std::memcpy(name, target, directory_length);
-    std::memcpy(name + directory_length, TEMPORARY_PATTERN, sizeof TEMPORARY_PATTERN);
-    const int descriptor = mkstemp(name);
-    std::FILE* file = descriptor < 0 ? nullptr : fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        if (descriptor >= 0) {
-            (void)close(descriptor);
-            (void)unlink(name);
-        }
-        std::free(name);
-        errno = error;
-        return false;
-    }
-    replacement = Replacement{file, name, target};
-    remove_on_signals(name);
-    return true;
-}
-
-bool commit_replacement(Replacement& replacement)
-{
-    std::FILE* file = replacement.file;
-    bool done = std::fflush(file) == 0 && std::ferror(file) == 0 && fsync(fileno(file)) == 0 &&
-                give_target_permissions(fileno(file), replacement.target);
-    int error = errno;
-    if (std::fclose(file) != 0 && done) {
-        done = false;
-        error = errno;
-    }
-    if (done && std::rename(replacement.temporary_name, replacement.target) != 0) {
-        done = false;
-        error = errno;
-    }
-    if (!done) {
-        (void)unlink(replacement.temporary_name);
-    }
-    forget(replacement);
-    errno = error;
-    return done;
-}
-
-void abandon_replacement(Replacement& replacement)
-{
-    (void)std::fclose(replacement.file);  // the content is dropped: its close does not matter
-    (void)unlink(replacement.temporary_name);
-    forget(replacement);
-}
+void use_binary_mode(std::FILE* stream) { set_binary_descriptor(stream); }

@@ -8,12 +8,6 @@ namespace {
 
 constexpr char CLOSING_SEQUENCE[] = {COLOUR_CODE_MARK, CLOSING_COLOUR, '\n', '\n'};
 
-void write_bytes(std::FILE* out, const char* bytes, std::size_t length)
-{
-    // A failed write leaves the error flag of out set, for the caller to read.
-    (void)fwrite_unlocked(bytes, 1, length, out);
-}
-
 // A chunk's text ends at its first NUL.
 void write_quote_line(std::FILE* out, const char* chunk, std::size_t length)
 {

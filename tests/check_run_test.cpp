@@ -2,6 +2,8 @@
 // reports and statuses.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <ostream>
 #include <string>
 
@@ -61,6 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRun{"a_name_after_the_options_end", "cp QUIMBO.TXT ./--help", "-- --help", 0,
                  std::string("--help: ") + SHIPPED_SUMMARY + "--help: no findings\n", ""}),
     [](const testing::TestParamInfo<CheckRun>& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(ProgramRun, QuimboCheckReportsAnOutputThatCannotBeWritten)
+{
+    ASSERT_EQ(shell("cp '" SHIPPED_COLLECTION "' '" + path("QUIMBO.TXT") + "'"), 0);
+    const int terminal = dead_terminal();
+    ASSERT_GE(terminal, 0);
+    for (const std::string& output : {std::string("/dev/full"), "&" + std::to_string(terminal)}) {
+        const RunResult result = run("quimbo-check >" + output + " 2>err");
+        EXPECT_EQ(result.status, 2) << output;
+        EXPECT_EQ(result.err, "quimbo-check: standard output: write error\n") << output;
+    }
+    close(terminal);
+}
 
 TEST_F(ProgramRun, QuimboCheckExplainsItselfOnHelp)
 {

@@ -70,19 +70,53 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"line_of_79_is_not", collection_with_quote(std::string(79, 'x') + "\r\n"), ""},
         FindingCase{"blank_before_the_delimiter", collection_with_quote(" *#*\n"),
                     "C:11: blank before \"*#*\": this is no delimiter line\n"},
+        FindingCase{"tab_before_the_delimiter", collection_with_quote("\t*#*\n"),
+                    "C:11: blank before \"*#*\": this is no delimiter line\n"},
         FindingCase{"star_hash_alone", collection_with_quote("*#\r\n"),
                     "C:11: \"*#\" alone is no delimiter line: a delimiter line begins with \"*#*\"\n"},
+        FindingCase{"star_hash_alone_as_the_last_line", "*#*\nA\n*#*\n*#",
+                    "C:4: \"*#\" alone is no delimiter line: a delimiter line begins with \"*#*\"\n"
+                    "C:4: the last quote, 1, is not closed by a delimiter line\n"
+                    "C:4: 2 delimiter lines: draws 1 to 187 show no closed quote (it takes 189)\n"},
+        // Lines near a look-alike that are plain text: a letter or a control
+        // byte before "*#*", and other bytes in place of or after "*#".
+        FindingCase{"near_look_alikes_are_no_finding",
+                    collection_with_quote("x*#*\n\x05*#*\n*#x\n*#\xE9\n)#\n+#\n*\"\n*$\n"), ""},
+        FindingCase{"nul_in_a_short_last_line", "*#*\nA\n*#*\n*\0#"s,
+                    "C:4: NUL at column 2: the text after it is not shown\n"
+                    "C:4: the last quote, 1, is not closed by a delimiter line\n"
+                    "C:4: 2 delimiter lines: draws 1 to 187 show no closed quote (it takes 189)\n"},
+        FindingCase{"nul_in_the_first_line", full_collection("ab\0cd\r\n"s),
+                    "C:1: NUL at column 3: the text after it is not shown\n"},
         FindingCase{"nul_inside_the_delimiter", collection_with_quote("*\0#*\n"s),
                     "C:11: NUL among the first three characters: this is no delimiter line\n"
                     "C:11: NUL at column 2: the text after it is not shown\n"},
+        FindingCase{"high_byte_among_the_first_three_is_no_nul", collection_with_quote("*\0\xE9#*\n"s),
+                    "C:11: NUL at column 2: the text after it is not shown\n"},
         FindingCase{"nul_cuts_a_line", collection_with_quote("ab\0cd\n"s),
                     "C:11: NUL at column 3: the text after it is not shown\n"},
+        FindingCase{"nuls_on_two_lines_are_two_findings", collection_with_quote("ab\0c\nd\0ef\n"s),
+                    "C:11: NUL at column 3: the text after it is not shown\n"
+                    "C:12: NUL at column 2: the text after it is not shown\n"},
+        FindingCase{"nul_before_the_line_end_hides_it", collection_with_quote("ab\0\n"s),
+                    "C:11: NUL at column 3: the text after it is not shown\n"},
+        FindingCase{
+            "nuls_in_two_pieces_of_a_line_are_one_finding",
+            collection_with_quote("ab\0"s + std::string(85, 'x') + '\0' + "cd\n"),
+            "C:11: NUL at column 3: the text after it is not shown\n"
+            "C:11: line of 91 characters: it is shown in pieces of 80, each behind its own colour code\n"},
         FindingCase{
             "nul_at_the_end_of_a_piece_cuts_nothing",
             collection_with_quote(std::string(79, 'x') + '\0' + "y\n"),
             "C:11: line of 81 characters: it is shown in pieces of 80, each behind its own colour code\n"},
         FindingCase{"cr_inside_a_line", collection_with_quote("a\rb\r\n"),
                     "C:11: CR inside the line: it is dropped on display\n"},
+        FindingCase{"cr_before_a_high_byte_and_before_a_control_byte",
+                    collection_with_quote("a\r\xE9"
+                                          "b\r\nc\r\x03"
+                                          "d\r\n"),
+                    "C:11: CR inside the line: it is dropped on display\n"
+                    "C:12: CR inside the line: it is dropped on display\n"},
         FindingCase{"crs_before_the_line_end_are_no_finding", collection_with_quote("ab\r\r\n"), ""},
         FindingCase{"cr_inside_a_line_before_a_mark", "*#*\r\na\rb\r\nc\rd\x1A",
                     "C:2: CR inside the line: it is dropped on display\n"
@@ -97,6 +131,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "*#*\r\nA\r\nB\x1A"
                     "rest\r\n",
                     "C:3: 0x1A ends the file here: the 6 bytes after it are never read\n"
+                    "C:3: the last quote, 0, is not closed by a delimiter line\n"
+                    "C:3: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"},
+        FindingCase{"one_byte_after_the_mark", "*#*\r\nA\r\nB\x1A\n"s,
+                    "C:3: 0x1A ends the file here: the 1 byte after it is never read\n"
+                    "C:3: the last quote, 0, is not closed by a delimiter line\n"
+                    "C:3: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"},
+        // The bytes after the 0x1A on its own line, and those of the lines after it.
+        FindingCase{"mark_before_the_last_lines",
+                    "*#*\r\nA\r\nB\x1A"
+                    "rest\r\nx",
+                    "C:3: 0x1A ends the file here: the 7 bytes after it are never read\n"
                     "C:3: the last quote, 0, is not closed by a delimiter line\n"
                     "C:3: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"},
         FindingCase{"mark_at_the_end_is_no_finding", full_collection(), ""},
@@ -114,6 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "C:5: the last quote, 1, is not closed by a delimiter line\n"
                     "C:5: 2 delimiter lines: draws 1 to 187 show no closed quote (it takes 189)\n"},
         FindingCase{"no_delimiter_line", "just text\n", "C:1: no delimiter line: no draw shows a quote\n"},
+        FindingCase{
+            "preamble_larger_than_one_quote", "a long preamble\n*#*\nA\n",
+            "C:3: the last quote, 0, is not closed by a delimiter line\n"
+            "C:3: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"
+            "C:1: the preamble (16 bytes) is larger than the quotes (6 bytes), and every run reads it\n"},
+        FindingCase{"preamble_as_large_as_the_quotes", "ppp\n*#*\n",
+                    "C:2: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"},
         FindingCase{"empty_file", "", "C:1: no delimiter line: no draw shows a quote\n"},
         FindingCase{
             "preamble_larger_than_the_quotes", full_collection(std::string(5000, 'p') + "\n"),
@@ -166,6 +218,10 @@ TEST(CheckSummary, CountsQuotesAsQuimboDrawsThem)
 TEST(CheckSummary, GivesTheLongestQuoteInLines)
 {
     EXPECT_EQ(check("*#*\nA\n*#*\nB\nC\nD\n*#*\nE\n*#*\n").summary.longest_quote, 3);
+    EXPECT_EQ(check("*#*\n*#*\n").summary.longest_quote, 0);
+    EXPECT_EQ(check("*#*\nA\n*#*\nB\nC").summary.longest_quote, 2);
+    EXPECT_EQ(check("*#*\n" + std::string(100, 'x') + "\n*#*\n").summary.longest_quote, 1);
+    EXPECT_EQ(check("no quote\n").summary.longest_quote, 0);
 }
 
 TEST(CheckSummary, ShippedCollectionHasNoFinding)
@@ -181,12 +237,26 @@ TEST(CheckSummary, ShippedCollectionHasNoFinding)
     std::fclose(out);
 }
 
-TEST(CheckOnFailure, ReportsTheFailureAndNoWholeFileFinding)
+class CheckOnFailure : public ReadFailureTest {};
+
+TEST_F(CheckOnFailure, ReportsTheFailureAndNoWholeFileFinding)
 {
     std::FILE* file = file_failing_after("pre\n*#*\nA\n");
     std::FILE* out = output_file();
     const CheckSummary summary = check_collection(file, "C", out);
     EXPECT_TRUE(summary.read_failed);
+    EXPECT_EQ(written_to(out), "");
+    std::fclose(file);
+    std::fclose(out);
+}
+
+TEST_F(CheckOnFailure, ReportsAFailureAfterTheMark)
+{
+    std::FILE* file = file_failing_after(
+        "*#*\nA\nB\x1A"
+        "rest\n");
+    std::FILE* out = output_file();
+    EXPECT_TRUE(check_collection(file, "C", out).read_failed);
     EXPECT_EQ(written_to(out), "");
     std::fclose(file);
     std::fclose(out);

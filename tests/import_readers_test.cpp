@@ -303,7 +303,11 @@ class QuotesReadOnFailure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(QuotesReadOnFailure, ReportTheFailureAfterTheQuotesBefore)
 {
-    const Read got = read_from(file_failing_after("*#*\nA\n%\n*#*\nB\n%\nC"), GetParam().format);
+    std::FILE* failing = file_failing_after("*#*\nA\n%\n*#*\nB\n%\nC");
+    if (failing == nullptr) {
+        GTEST_SKIP() << "this C library cannot make a stream whose reads fail";
+    }
+    const Read got = read_from(failing, GetParam().format);
     EXPECT_FALSE(got.read);
     EXPECT_FALSE(got.quotes.empty());
 }

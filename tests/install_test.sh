@@ -1,19 +1,35 @@
 #!/usr/bin/env bash
-# An install into a temporary prefix holds the programs, their manual pages and
-# the shipped collection, and the installed quimbo shows a quote from it.
+# An install into a temporary prefix holds every program with its manual page,
+# compressed, the shipped collection, the copyright and the changelog, and the
+# installed quimbo shows a quote from the installed collection.
+#   install_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-build=$1 shipped=$2
+build=$1 source=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
+fail() { echo "$*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/quimbo bin/quimbo-check share/man/man6/quimbo.6 share/man/man1/quimbo-check.1 \
-            bin/quimbo-import share/man/man1/quimbo-import.1 share/quimbo/QUIMBO.TXT; do
-  [ -f "$prefix/$file" ] || { echo "missing after install: $file" >&2; exit 1; }
+for page in "$source"/man/*.[0-9]; do
+  name=$(basename "$page")
+  installed=$prefix/share/man/man${name##*.}/$name.gz
+  [ -f "$installed" ] || fail "missing after install: ${installed#"$prefix"/}"
+  gzip -dc "$installed" | cmp -s - "$page" || fail "${installed#"$prefix"/} is not $name compressed"
+  [ -x "$prefix/bin/${name%.*}" ] || fail "missing after install: bin/${name%.*}"
 done
-[ -x "$prefix/bin/quimbo" ] && [ -x "$prefix/bin/quimbo-check" ] && [ -x "$prefix/bin/quimbo-import" ]
-cmp "$shipped" "$prefix/share/quimbo/QUIMBO.TXT"
+for file in share/doc/quimbo/copyright share/doc/quimbo/changelog.gz; do
+  [ -f "$prefix/$file" ] || fail "missing after install: $file"
+done
+# The newest entry of the changelog is the version the programs give.
+version=$("$prefix/bin/quimbo-check" --version)
+gzip -dc "$prefix/share/doc/quimbo/changelog.gz" | head -n 1 | grep -qF "quimbo (${version##* }) " ||
+  fail "the changelog's newest entry is not version ${version##* }"
+cmp "$source/data/QUIMBO.TXT" "$prefix/share/quimbo/QUIMBO.TXT"
 cd "$prefix/share/quimbo"
 # A quote line begins with colour code 2: the byte 0x03 and the digit 2.
 "$prefix/bin/quimbo" >"$prefix/run.out"
-grep -aq $'^\x032' "$prefix/run.out" || { echo "the installed quimbo showed no quote line" >&2; exit 1; }
+grep -aq $'^\x032' "$prefix/run.out" || fail "the installed quimbo showed no quote line"
 "$prefix/bin/quimbo-check" >/dev/null
+# Through the installed filter, as plain text: the title begins its line, and no code is left.
+"$prefix/bin/quimbo-colour" --colour=never "$prefix/run.out" >"$prefix/plain.out"
+{ grep -aq '^Quimbo Quotes - ' "$prefix/plain.out" && ! grep -aq $'\x03' "$prefix/plain.out"; } ||
+  fail "the installed quimbo-colour did not remove the codes"

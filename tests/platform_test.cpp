@@ -76,7 +76,21 @@ INSTANTIATE_TEST_SUITE_P(
         ChunkCase{"eof_mark_ends_the_file", "A\nB\x1A"s + "C\n", {"A\n", "B"}},
         ChunkCase{"eof_mark_first_hides_everything", "\x1A"s + "A\n", {}},
         ChunkCase{"eof_mark_after_a_cr", "A\r\x1A\n"s, {"A"}},
+        ChunkCase{"eof_mark_right_before_the_lf", "A\x1A\nB\n"s, {"A"}},
+        ChunkCase{"cr_before_a_byte_other_than_lf",
+                  "A\r\x03"
+                  "B\n"s,
+                  {"A\x03"
+                   "B\n"s}},
+        // The first read ends on a high byte, one character short of 80.
+        ChunkCase{"cr_in_a_long_line_of_high_bytes",
+                  run_of(40, 'x') + "\r" + run_of(40, '\xE9') + "yz\n",
+                  {run_of(40, 'x') + run_of(40, '\xE9'), "yz\n"}},
         ChunkCase{"nul_is_kept_in_the_chunk", "A\0B\n"s, {"A\0B\n"s}},
+        // A NUL ends a read only right after an LF; after any other byte it is text.
+        ChunkCase{"nul_after_a_high_byte", "A\xE9\0B\n"s, {"A\xE9\0B\n"s}},
+        ChunkCase{"nul_after_a_control_byte", "A\x05\0B\n"s, {"A\x05\0B\n"s}},
+        ChunkCase{"nul_after_a_colour_code_mark", "A\x03\0B\n"s, {"A\x03\0B\n"s}},
         ChunkCase{"nul_and_cr_in_a_last_line", "A\n\0\rB\0"s, {"A\n", "\0B\0"s}},
         ChunkCase{"bytes_after_nul_count_towards_80",
                   run_of(40, 'x') + '\0' + run_of(50, 'y') + "\n",
@@ -84,21 +98,23 @@ INSTANTIATE_TEST_SUITE_P(
         ChunkCase{"high_bytes_pass_unchanged", "\xE9\xFF\x80\n", {"\xE9\xFF\x80\n"}}),
     [](const testing::TestParamInfo<ChunkCase>& param_info) { return std::string(param_info.param.name); });
 
-TEST(TextChunksOnFailure, ChunkInProgressIsDroppedAndFailureReported)
+class TextChunksOnFailure : public ReadFailureTest {};
+
+TEST_F(TextChunksOnFailure, ChunkInProgressIsDroppedAndFailureReported)
 {
     const ReadOut out = read_all(file_failing_after("A\nBC"));
     EXPECT_EQ(out.chunks, std::vector<std::string>{"A\n"});
     EXPECT_TRUE(out.failed);
 }
 
-TEST(TextChunksOnFailure, ChunkWaitingForMoreAfterACrIsDropped)
+TEST_F(TextChunksOnFailure, ChunkWaitingForMoreAfterACrIsDropped)
 {
     const ReadOut out = read_all(file_failing_after(run_of(79, 'x') + "\r"));
     EXPECT_TRUE(out.chunks.empty());
     EXPECT_TRUE(out.failed);
 }
 
-TEST(TextChunksOnFailure, FailureAtTheStartGivesNoChunk)
+TEST_F(TextChunksOnFailure, FailureAtTheStartGivesNoChunk)
 {
     const ReadOut out = read_all(file_failing_after(""));
     EXPECT_TRUE(out.chunks.empty());
@@ -124,10 +140,42 @@ TEST(OpenTextFile, RefusesADirectoryAndAMissingFile)
     EXPECT_EQ(open_text_file("/nonexistent/QUIMBO.TXT"), nullptr);
 }
 
+TEST(OpenTextFile, RefusingADirectoryKeepsNoDescriptorOpen)
+{
+    std::FILE* file = open_text_file(SHIPPED_COLLECTION);
+    ASSERT_NE(file, nullptr);
+    const int lowest_free = fileno(file);
+    std::fclose(file);
+    EXPECT_EQ(open_text_file("/"), nullptr);
+    file = open_text_file(SHIPPED_COLLECTION);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(fileno(file), lowest_free);
+    std::fclose(file);
+}
+
 TEST(OpenTextFile, OpensARegularFile)
 {
     std::FILE* file = open_text_file(SHIPPED_COLLECTION);
     ASSERT_NE(file, nullptr);
+    std::fclose(file);
+}
+
+TEST(ReadAvailable, GivesAFileInReadsAndThenItsEnd)
+{
+    std::FILE* file = file_holding(
+        "abcdef\r\n\x1A"
+        "g");
+    char buffer[100];
+    AvailableRead got = read_available(file, buffer, 4);
+    EXPECT_EQ(got.count, 4U);
+    EXPECT_EQ(std::string(buffer, 4), "abcd");
+    got = read_available(file, buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, got.count),
+              "ef\r\n\x1A"
+              "g");
+    got = read_available(file, buffer, sizeof buffer);
+    EXPECT_EQ(got.count, 0U);
+    EXPECT_EQ(got.error, 0);
     std::fclose(file);
 }
 

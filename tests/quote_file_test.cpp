@@ -111,7 +111,9 @@ TEST(ShowQuoteStops, FindsTheLastDrawableQuoteOfAFullCollection)
     EXPECT_EQ(done.output, LINE + "Q187\n" + CLOSING);
 }
 
-TEST(ShowQuoteOnFailure, KeepsWhatWasWrittenAndDropsTheChunkInProgress)
+class ShowQuoteOnFailure : public ReadFailureTest {};
+
+TEST_F(ShowQuoteOnFailure, KeepsWhatWasWrittenAndDropsTheChunkInProgress)
 {
     const Scan done = scan(file_failing_after("*#*\nA\nB"), 0);
     EXPECT_EQ(done.output, LINE + "A\n");
@@ -119,7 +121,7 @@ TEST(ShowQuoteOnFailure, KeepsWhatWasWrittenAndDropsTheChunkInProgress)
     EXPECT_TRUE(done.result.read_failed);
 }
 
-TEST(ShowQuoteOnFailure, BeforeTheQuoteIsNotFound)
+TEST_F(ShowQuoteOnFailure, BeforeTheQuoteIsNotFound)
 {
     const Scan done = scan(file_failing_after("pre\n*#*\n"), 3);
     EXPECT_EQ(done.output, "");

@@ -1,6 +1,8 @@
 #include "run_fixture.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +17,17 @@ std::string read_file(const std::string& path)
 void write_file(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+int dead_terminal()
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        return -1;
+    }
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+    close(master);
+    return terminal;
 }
 
 std::string numbered_collection()

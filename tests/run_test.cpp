@@ -2,7 +2,10 @@
 // libfaketime, and compares whole outputs as bytes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -88,6 +91,17 @@ TEST_F(QuimboRun, EndsWithStatusTwoWhenTheOutputCannotBeWritten)
 {
     collection(numbered_collection());
     const RunResult result = run("quimbo >/dev/full 2>err");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(QuimboRun, EndsWithStatusTwoWhenATerminalLosesTheOutput)
+{
+    collection(numbered_collection());
+    const int terminal = dead_terminal();
+    ASSERT_GE(terminal, 0);
+    const RunResult result = run("quimbo >&" + std::to_string(terminal) + " 2>err");
+    close(terminal);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "");
 }

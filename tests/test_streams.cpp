@@ -1,8 +1,11 @@
 #include "test_streams.h"
 
-#include <sys/types.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+
+#if defined(__GLIBC__)
+#include <sys/types.h>
 
 namespace {
 
@@ -33,14 +36,6 @@ int free_source(void* cookie)
 
 }  // namespace
 
-std::FILE* file_holding(std::string_view bytes)
-{
-    std::FILE* file = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::rewind(file);
-    return file;
-}
-
 std::FILE* file_failing_after(std::string_view bytes)
 {
     cookie_io_functions_t functions{};
@@ -48,8 +43,54 @@ std::FILE* file_failing_after(std::string_view bytes)
     functions.close = free_source;
     return fopencookie(new FailingSource{std::string(bytes), 0}, "r", functions);
 }
+#else
+std::FILE* file_failing_after(std::string_view /*bytes*/) { return nullptr; }
+#endif
 
-std::FILE* output_file() { return std::tmpfile(); }
+#if defined(_WIN32)
+#include <process.h>
+
+namespace {
+
+// The C library's tmpfile names its files from a count of its own, so tests
+// run in parallel would take each other's files.
+std::FILE* temporary_file()
+{
+    static unsigned made = 0;
+    const char* directory = std::getenv("TEMP");
+    char name[1024];
+    std::snprintf(name, sizeof name, "%s\\quimbo-test-%d-%u", directory != nullptr ? directory : ".",
+                  _getpid(), made++);
+    return std::fopen(name, "w+bD");  // D: the file goes when it is closed
+}
+
+}  // namespace
+#else
+namespace {
+
+std::FILE* temporary_file() { return std::tmpfile(); }
+
+}  // namespace
+#endif
+
+void ReadFailureTest::SetUp()
+{
+    std::FILE* probe = file_failing_after("");
+    if (probe == nullptr) {
+        GTEST_SKIP() << "this C library cannot make a stream whose reads fail";
+    }
+    std::fclose(probe);
+}
+
+std::FILE* file_holding(std::string_view bytes)
+{
+    std::FILE* file = temporary_file();
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::rewind(file);
+    return file;
+}
+
+std::FILE* output_file() { return temporary_file(); }
 
 std::string written_to(std::FILE* out)
 {

@@ -47,6 +47,9 @@ TEST(ArgumentCursor, WalksTheCommandLineTheGnuWay)
         {{"tool", "a", "--colour"}, {"operand:a", "missing"}},
         {{"tool", "--colours=x", "--col", "-c"}, {"other:--colours=x", "other:--col", "other:-c"}},
         {{"tool", "-", "-x"}, {"operand:-", "other:-x"}},
+        // Bytes on either side of '-' and of the option's letters, and high bytes.
+        {{"tool", "+x", "-\xE9", "--apples=x", "--colour\xE9"},
+         {"operand:+x", "other:-\xE9", "other:--apples=x", "other:--colour\xE9"}},
         {{"tool", "--", "--colour=x", "--", "-"}, {"operand:--colour=x", "operand:--", "operand:-"}},
     };
     for (const WalkCase& test_case : cases) {

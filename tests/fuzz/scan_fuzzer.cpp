@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "collection_check.h"
+#include "plain_reading.h"
 #include "quote_file.h"
 
 namespace {
 
 constexpr std::size_t MOST_CHUNK_CHARACTERS = LINE_CHUNK_LIMIT - 1;
-constexpr char COLOUR_CODE = '\x03';
 
 void require(bool holds, const char* what)
 {
@@ -24,90 +24,6 @@ void require(bool holds, const char* what)
         std::fprintf(stderr, "property broken: %s\n", what);
         std::abort();
     }
-}
-
-struct Expected {
-    std::vector<std::string> lines;  // the text of each quote line, without its colour code
-    ScanEnd end = NotFound;
-    std::size_t consumed = 0;  // bytes read up to the end of the closing delimiter line
-    bool mark_met = false;
-};
-
-// The reading rules, one byte at a time.
-class PlainReader {
-public:
-    PlainReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-
-    bool next_chunk(std::string& chunk)
-    {
-        chunk.clear();
-        while (position_ < size_ && chunk.size() < MOST_CHUNK_CHARACTERS) {
-            const auto byte = static_cast<char>(data_[position_]);
-            if (byte == '\x1A') {
-                mark_met_ = true;
-                size_ = position_;
-                break;
-            }
-            ++position_;
-            if (byte == '\r') {
-                continue;
-            }
-            chunk.push_back(byte);
-            if (byte == '\n') {
-                break;
-            }
-        }
-        return !chunk.empty();
-    }
-
-    std::size_t position() const { return position_; }
-    bool mark_met() const { return mark_met_; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t position_ = 0;
-    bool mark_met_ = false;
-};
-
-Expected plain_scan(const std::uint8_t* data, std::size_t size, int k)
-{
-    Expected expected;
-    PlainReader reader(data, size);
-    std::string chunk;
-    bool showing = false;
-    int passed = 0;
-    while (reader.next_chunk(chunk)) {
-        const std::string text = chunk.substr(0, chunk.find('\0'));
-        const bool delimiter = text.compare(0, 3, "*#*") == 0;
-        if (showing && delimiter) {
-            expected.end = Closed;
-            expected.consumed = reader.position();
-            break;
-        }
-        if (showing) {
-            expected.lines.push_back(text);
-        } else if (delimiter && passed++ == k) {
-            showing = true;
-        }
-    }
-    if (expected.end != Closed) {
-        expected.end = showing ? Unclosed : NotFound;
-    }
-    expected.mark_met = reader.mark_met();
-    return expected;
-}
-
-// The delimiter lines of the whole input, as the reading rules give them.
-long plain_delimiters(const std::uint8_t* data, std::size_t size)
-{
-    PlainReader reader(data, size);
-    std::string chunk;
-    long delimiters = 0;
-    while (reader.next_chunk(chunk)) {
-        delimiters += chunk.substr(0, chunk.find('\0')).compare(0, 3, "*#*") == 0 ? 1 : 0;
-    }
-    return delimiters;
 }
 
 // quimbo-check reads the same input without failing and counts the closed
@@ -154,7 +70,7 @@ Shown real_scan(const std::uint8_t* data, std::size_t size, int k)
 }
 
 // Checks the shape of the expected output against the input it came from.
-void check_expected(const Expected& expected, const std::uint8_t* data, std::size_t size)
+void check_expected(const PlainScan& expected, const std::uint8_t* data, std::size_t size)
 {
     std::size_t end_of_text = 0;
     while (end_of_text < size && data[end_of_text] != 0x1A) {
@@ -174,20 +90,6 @@ void check_expected(const Expected& expected, const std::uint8_t* data, std::siz
     }
 }
 
-std::string serialised(const Expected& expected)
-{
-    std::string output;
-    for (const std::string& line : expected.lines) {
-        output += COLOUR_CODE;
-        output += '2';
-        output += line;
-    }
-    if (expected.end == Closed) {
-        output += {COLOUR_CODE, '0', '\n', '\n'};
-    }
-    return output;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -199,10 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* collection = data + 1;
     const std::size_t collection_size = size - 1;
 
-    const Expected expected = plain_scan(collection, collection_size, k);
+    const PlainScan expected = plain_scan(collection, collection_size, k);
     check_expected(expected, collection, collection_size);
     const Shown shown = real_scan(collection, collection_size, k);
-    require(shown.output == serialised(expected), "the output is the quote the reading rules give");
+    require(shown.output == plain_output(expected), "the output is the quote the reading rules give");
     require(shown.end == expected.end, "the scan ends as the reading rules give");
     if (expected.end == Closed && !expected.mark_met) {
         require(shown.position == static_cast<long>(expected.consumed),

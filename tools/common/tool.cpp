@@ -10,14 +10,24 @@ int report_trouble(const char* program, const char* subject, const char* problem
     return EXIT_TROUBLE;
 }
 
-void print_version(const char* program) { (void)std::printf("%s %s\n", program, QUIMBO_VERSION); }
-
 int finish_output(const char* program, int status)
 {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         return report_trouble(program, "standard output", "write error");
     }
     return status;
+}
+
+int answer_other_option(const char* program, const char* usage, const char* argument)
+{
+    if (std::strcmp(argument, "--help") == 0) {
+        (void)std::fputs(usage, stdout);
+    } else if (std::strcmp(argument, "--version") == 0) {
+        (void)std::printf("%s %s\n", program, QUIMBO_VERSION);
+    } else {
+        return report_trouble(program, argument, "unknown option (try --help)");
+    }
+    return finish_output(program, EXIT_CLEAN);
 }
 
 const char* next_argument(ArgumentCursor& cursor)
@@ -61,6 +71,7 @@ OptionMatch take_option_value(ArgumentCursor& cursor, const char* argument, cons
 std::FILE* open_input(const char* name)
 {
     if (std::strcmp(name, STANDARD_INPUT_NAME) == 0) {
+        use_binary_mode(stdin);
         return stdin;
     }
     return open_text_file(name);

@@ -15,8 +15,10 @@ constexpr char STANDARD_INPUT_NAME[] = "-";
 // Writes "program: subject: problem" to standard error; returns EXIT_TROUBLE.
 int report_trouble(const char* program, const char* subject, const char* problem);
 
-// Writes "program VERSION" to standard output.
-void print_version(const char* program);
+// Answers an option that no tool reads itself: --help writes usage and
+// --version the version, to standard output, and any other option is
+// reported as unknown. Returns the status to end with.
+int answer_other_option(const char* program, const char* usage, const char* argument);
 
 // Flushes standard output. Returns status when every write to it succeeded;
 // otherwise reports the failed write and returns EXIT_TROUBLE.

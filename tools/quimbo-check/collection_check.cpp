@@ -1,6 +1,5 @@
 #include "collection_check.h"
 
-#include <sys/types.h>
 #include <algorithm>
 #include <cstring>
 
@@ -26,15 +25,17 @@ void report(Reporter& reporter, long line, const char* message)
     ++reporter.findings;
 }
 
-// Watches the bytes of the file on their way to the reader, for what the
-// reading rules hide: CRs inside a line and the bytes after a 0x1A.
+// Watches the bytes of the file as the reader reads them, for what the
+// reading rules hide: CRs inside a line and the bytes after a 0x1A. A read
+// holds at most one line, so what is found here comes in the order of lines
+// with what is found in the chunks.
 struct RawTap {
-    std::FILE* file;
     Reporter* reporter;
     long line;      // the line of the next byte
     bool after_cr;  // the last byte was a CR
     bool lone_cr;   // the line holds a CR that is followed by text
-    bool read_failed;
+    bool mark_met;
+    unsigned long long after_mark;  // bytes read after the 0x1A
 };
 
 // Called where a line ends: at its LF, at a 0x1A or at the end of the file.
@@ -46,55 +47,52 @@ void report_lone_cr(RawTap& tap)
     tap.lone_cr = false;
 }
 
-void report_bytes_after_mark(RawTap& tap)
+void watch_raw_bytes(void* context, const char* bytes, std::size_t length)
 {
-    char block[COUNTING_BLOCK];
-    unsigned long long after = 0;
-    std::size_t count = 0;
-    while ((count = std::fread(block, 1, sizeof block, tap.file)) > 0) {
-        after += count;
-    }
-    tap.read_failed = std::ferror(tap.file) != 0;
-    if (after > 0) {
-        char message[MESSAGE_SIZE];
-        (void)std::snprintf(message, sizeof message,
-                            "0x1A ends the file here: the %llu bytes after it are never read", after);
-        report(*tap.reporter, tap.line, message);
-    }
-}
-
-// Hands on at most one line a call, so that what is found in the bytes is
-// reported in the order of lines with what is found in the chunks.
-ssize_t tap_read(void* cookie, char* buffer, std::size_t size)
-{
-    auto& tap = *static_cast<RawTap*>(cookie);
-    std::size_t count = 0;
-    while (count < size) {
-        const int byte = getc_unlocked(tap.file);
-        if (byte == EOF) {
-            report_lone_cr(tap);
-            break;
-        }
-        buffer[count++] = static_cast<char>(byte);
-        tap.lone_cr = tap.lone_cr ||
-                      (tap.after_cr && byte != '\n' && byte != CARRIAGE_RETURN && byte != END_OF_FILE_MARK);
-        tap.after_cr = byte == CARRIAGE_RETURN;
+    auto& tap = *static_cast<RawTap*>(context);
+    for (std::size_t i = 0; i < length; ++i) {
+        const char byte = bytes[i];
         if (byte == END_OF_FILE_MARK) {
             report_lone_cr(tap);
-            report_bytes_after_mark(tap);
-            break;
+            tap.mark_met = true;
+            tap.after_mark = length - i - 1;
+            return;
         }
+        tap.lone_cr = tap.lone_cr || (tap.after_cr && byte != '\n' && byte != CARRIAGE_RETURN);
+        tap.after_cr = byte == CARRIAGE_RETURN;
         if (byte == '\n') {
             report_lone_cr(tap);
             ++tap.line;
-            break;
         }
     }
-    if (count == 0 && std::ferror(tap.file) != 0) {
-        tap.read_failed = true;
-        return -1;
+}
+
+// Once the reader has ended: the reader reads nothing after a 0x1A, so what
+// follows it is counted here. Returns false on a read failure, and then the
+// count is left out, since it would be short.
+bool finish_raw_bytes(RawTap& tap, std::FILE* file)
+{
+    if (!tap.mark_met) {
+        report_lone_cr(tap);
+        return true;
     }
-    return static_cast<ssize_t>(count);
+    char block[COUNTING_BLOCK];
+    std::size_t count = 0;
+    while ((count = std::fread(block, 1, sizeof block, file)) > 0) {
+        tap.after_mark += count;
+    }
+    if (std::ferror(file) != 0) {
+        return false;
+    }
+    if (tap.after_mark > 0) {
+        char message[MESSAGE_SIZE];
+        const bool one = tap.after_mark == 1;
+        (void)std::snprintf(message, sizeof message,
+                            "0x1A ends the file here: the %llu byte%s after it %s never read", tap.after_mark,
+                            one ? "" : "s", one ? "is" : "are");
+        report(*tap.reporter, tap.line, message);
+    }
+    return true;
 }
 
 // What the scan of the chunks has seen so far.
@@ -279,22 +277,19 @@ void check_whole(ChunkScan& scan, Reporter& reporter, CheckSummary& summary)
 CheckSummary check_collection(std::FILE* file, const char* name, std::FILE* out)
 {
     Reporter reporter{name, out, 0};
-    RawTap tap{file, &reporter, 1, false, false, false};
-    cookie_io_functions_t tap_functions{};
-    tap_functions.read = tap_read;
-    std::FILE* seen = fopencookie(&tap, "r", tap_functions);
-    if (seen == nullptr) {
-        return {0, 0, 0, 0, true};
-    }
-    TextStream stream{seen, false, false};
+    RawTap tap{&reporter, 1, false, false, false, 0};
+    const RawBytesWatcher watcher{watch_raw_bytes, &tap};
+    TextStream stream{file, false, false};
     ChunkScan scan;
     char chunk[LINE_CHUNK_LIMIT];
     std::size_t length = 0;
-    while ((length = read_text_chunk(stream, chunk, sizeof chunk)) > 0) {
+    while ((length = read_watched_text_chunk(stream, chunk, sizeof chunk, watcher)) > 0) {
         check_chunk(scan, reporter, chunk, length);
     }
-    (void)std::fclose(seen);
-    CheckSummary summary{0, 0, 0, 0, stream.failed || tap.read_failed};
+    CheckSummary summary{0, 0, 0, 0, stream.failed};
+    if (!summary.read_failed) {
+        summary.read_failed = !finish_raw_bytes(tap, file);
+    }
     if (!summary.read_failed) {
         check_whole(scan, reporter, summary);
     }

@@ -72,14 +72,8 @@ int main(int argc, char** argv)
                 return fail(argument, "one file at a time (try --help)");
             }
             name = argument;
-        } else if (std::strcmp(argument, "--help") == 0) {
-            (void)std::fputs(USAGE, stdout);
-            return finish_output(PROGRAM_NAME, EXIT_CLEAN);
-        } else if (std::strcmp(argument, "--version") == 0) {
-            print_version(PROGRAM_NAME);
-            return finish_output(PROGRAM_NAME, EXIT_CLEAN);
         } else {
-            return fail(argument, "unknown option (try --help)");
+            return answer_other_option(PROGRAM_NAME, USAGE, argument);
         }
     }
     return check(name != nullptr ? name : QUOTE_FILE_NAME);

@@ -3,11 +3,9 @@
 // written and quimbo-check passes. Warnings and a summary go to standard
 // error. Status 0: done; 2: an input, an argument or the output failed.
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "collection_writer.h"
 #include "platform.h"
@@ -55,7 +53,9 @@ struct Options {
     bool seeded = false;
     std::uint64_t seed = 0;
     const char* output = nullptr;
-    std::vector<const char*> inputs;
+    // The FILEs, gathered at the front of argv as the command line is read.
+    const char* const* inputs = nullptr;
+    int input_count = 0;
 };
 
 int fail(const char* subject, const char* problem) { return report_trouble(PROGRAM_NAME, subject, problem); }
@@ -124,18 +124,12 @@ int parse_arguments(int argc, char** argv, Options& options)
 {
     static const char* const VALUED_OPTIONS[] = {"--from", "--pick", "--seed", "--output"};
     ArgumentCursor cursor = arguments_of(argc, argv);
+    options.inputs = argv + 1;
     while (const char* argument = next_argument(cursor)) {
         if (!is_option(cursor, argument)) {
-            options.inputs.push_back(argument);
+            // The walk is past this slot already: no argument is lost.
+            argv[1 + options.input_count++] = const_cast<char*>(argument);
             continue;
-        }
-        if (std::strcmp(argument, "--help") == 0) {
-            (void)std::fputs(USAGE, stdout);
-            return finish_output(PROGRAM_NAME, EXIT_CLEAN);
-        }
-        if (std::strcmp(argument, "--version") == 0) {
-            print_version(PROGRAM_NAME);
-            return finish_output(PROGRAM_NAME, EXIT_CLEAN);
         }
         OptionMatch match = OtherOption;
         for (const char* option : VALUED_OPTIONS) {
@@ -153,7 +147,7 @@ int parse_arguments(int argc, char** argv, Options& options)
             }
         }
         if (match == OtherOption) {
-            return fail(argument, "unknown option (try --help)");
+            return answer_other_option(PROGRAM_NAME, USAGE, argument);
         }
     }
     if (options.seeded && !options.pick) {
@@ -264,16 +258,11 @@ void print_summary(unsigned long long read, unsigned long long written)
                        read == 1 ? "" : "s", written, draws);
 }
 
-std::uint64_t seed_from_clock()
-{
-    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-}
-
 // Reads every input into the collection; returns -1 when all were read, or
 // the status to end with.
 int read_inputs(const Options& options, ImportRun& run, const QuotePick* pick, Output& output)
 {
-    for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+    for (int i = 0; i < options.input_count; ++i) {
         const char* name = options.inputs[i];
         std::FILE* input = open_input(name);
         if (input == nullptr) {
@@ -294,9 +283,13 @@ int read_inputs(const Options& options, ImportRun& run, const QuotePick* pick, O
 
 int import(Options& options)
 {
-    if (options.inputs.empty()) {
-        options.inputs.push_back(STANDARD_INPUT_NAME);
+    static const char* const STANDARD_INPUT_ONLY[] = {STANDARD_INPUT_NAME};
+    if (options.input_count == 0) {
+        options.inputs = STANDARD_INPUT_ONLY;
+        options.input_count = 1;
     }
+    // The collection's CR LF line ends are written as they stand.
+    use_binary_mode(stdout);
     Output output{options.output, Replacement{nullptr, nullptr, nullptr}, stdout};
     if (options.output != nullptr) {
         if (!begin_replacement(output.replacement, options.output)) {
@@ -308,7 +301,7 @@ int import(Options& options)
     if (options.format != CollectionFormat) {
         write_own_preamble(writer);
     }
-    const std::uint64_t seed = options.seeded ? options.seed : seed_from_clock();
+    const std::uint64_t seed = options.seeded ? options.seed : wall_clock_ticks();
     QuotePick pick = start_pick(options.pick_count, seed);
     if (options.pick && !options.seeded) {
         const auto shown = static_cast<unsigned long long>(seed);
@@ -328,7 +321,7 @@ int import(Options& options)
                                 "the preamble (%llu bytes) is larger than the quotes (%llu bytes), and every "
                                 "run reads it",
                                 writer.preamble_bytes, writer.quote_bytes);
-            ImportRun::warn(options.inputs.front(), 1, message);
+            ImportRun::warn(options.inputs[0], 1, message);
         }
         status = finish(output);
         if (status == EXIT_CLEAN) {

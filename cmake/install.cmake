@@ -1,0 +1,55 @@
+# Where everything is installed, from one set of rules. quimbo is a game: the
+# Debian package puts it in games/ and its collection in share/games/quimbo/
+# (scripts/package sets the two variables below); a build by hand keeps them
+# in the prefix's bin/ and share/quimbo/. On Windows everything lies in one
+# folder, beside quimbo.exe.
+if(WIN32)
+  set(CMAKE_INSTALL_BINDIR . CACHE PATH "Where the programs are installed")
+endif()
+include(GNUInstallDirs)
+if(WIN32)
+  set(quimbo_data_default .)
+else()
+  set(quimbo_data_default ${CMAKE_INSTALL_DATADIR}/quimbo)
+endif()
+set(QUIMBO_INSTALL_GAMESDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING "Where quimbo is installed, under the prefix")
+set(QUIMBO_INSTALL_DATADIR ${quimbo_data_default} CACHE STRING
+    "Where the shipped collection is installed, under the prefix")
+
+# The maintainer named in the Debian package and its changelog.
+set(QUIMBO_MAINTAINER "the quimbo authors <quimbo@example.org>")
+
+# Installs a manual page in the section its name ends with, compressed as
+# Debian keeps them; on Windows there is no manual.
+function(quimbo_install_manual_page source)
+  if(WIN32)
+    return()
+  endif()
+  get_filename_component(name ${source} NAME)
+  string(REGEX MATCH "[0-9]$" section ${name})
+  set(compressed ${PROJECT_BINARY_DIR}/man/${name}.gz)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND sh -c "gzip -9n -c \"$1\" >\"$2\"" sh ${source} ${compressed}
+    DEPENDS ${source} VERBATIM)
+  add_custom_target(manual_page_${name} ALL DEPENDS ${compressed})
+  install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endfunction()
+
+# The copyright and the changelog beside them, or a short README.txt with
+# CR LF line ends in the Windows folder.
+function(quimbo_install_documents)
+  if(WIN32)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt
+                   @ONLY NEWLINE_STYLE CRLF)
+    install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+    return()
+  endif()
+  set(changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+  add_custom_command(OUTPUT ${changelog}
+    COMMAND sh -c "\"$1\" \"$2\" \"$3\" | gzip -9n >\"$4\"" sh ${PROJECT_SOURCE_DIR}/packaging/debian-changelog.sh
+            ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${QUIMBO_MAINTAINER} ${changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/packaging/debian-changelog.sh VERBATIM)
+  add_custom_target(changelog ALL DEPENDS ${changelog})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endfunction()

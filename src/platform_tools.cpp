@@ -1,0 +1,225 @@
+// The services that only the companion tools use, apart from the rest of the
+// platform layer so that quimbo, which links that, links none of these.
+#include "platform.h"
+
+#include <sys/stat.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The wall clock: GetSystemTimeAsFileTime counts 100 ns ticks on Windows;
+// clock_gettime counts nanoseconds elsewhere.
+#if defined(_WIN32)
+std::uint64_t read_wall_clock()
+{
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return static_cast<std::uint64_t>(now.dwHighDateTime) << 32U | now.dwLowDateTime;
+}
+#else
+constexpr std::uint64_t NANOSECONDS_PER_SECOND = 1000000000U;
+
+std::uint64_t read_wall_clock()
+{
+    timespec now{};
+    (void)clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * NANOSECONDS_PER_SECOND +
+           static_cast<std::uint64_t>(now.tv_nsec);
+}
+#endif
+
+// Putting a new file in a target's place. POSIX renames over the target in one
+// step and keeps its permission bits. Windows has a rename that replaces the
+// target only as MoveFileEx, no permission bits beyond a read-only flag, a
+// drive or either slash before a file's name, and no hangup signal.
+#if defined(_WIN32)
+constexpr int REMOVAL_SIGNALS[] = {SIGINT, SIGTERM};
+
+bool is_directory_separator(char byte) { return byte == '/' || byte == '\\' || byte == ':'; }
+
+int remove_file(const char* name) { return _unlink(name); }
+
+int close_descriptor(int descriptor) { return _close(descriptor); }
+
+bool sync_descriptor(int descriptor) { return _commit(descriptor) == 0; }
+
+bool give_target_permissions(int /*descriptor*/, const char* /*target*/) { return true; }
+
+// MoveFileEx says why it failed in its own codes; the callers report errno.
+int errno_of_system_error(DWORD error)
+{
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+            return EACCES;
+        case ERROR_NOT_SAME_DEVICE:
+            return EXDEV;
+        case ERROR_DISK_FULL:
+            return ENOSPC;
+        default:
+            return EIO;
+    }
+}
+
+bool put_in_place(const char* from, const char* to)
+{
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+        errno = errno_of_system_error(GetLastError());
+        return false;
+    }
+    return true;
+}
+#else
+constexpr int REMOVAL_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr mode_t PERMISSION_BITS = 0777;
+constexpr mode_t NEW_FILE_PERMISSIONS = 0666;
+
+bool is_directory_separator(char byte) { return byte == '/'; }
+
+// unlink, unlike remove, may be called from a signal handler.
+int remove_file(const char* name) { return unlink(name); }
+
+int close_descriptor(int descriptor) { return close(descriptor); }
+
+bool sync_descriptor(int descriptor) { return fsync(descriptor) == 0; }
+
+// The target's permission bits, or those of a new file under the umask.
+bool give_target_permissions(int descriptor, const char* target)
+{
+    struct stat status {};
+    mode_t mode = 0;
+    if (stat(target, &status) == 0) {
+        mode = status.st_mode & PERMISSION_BITS;
+    } else {
+        const mode_t mask = umask(0);
+        (void)umask(mask);
+        mode = NEW_FILE_PERMISSIONS & ~mask;
+    }
+    return fchmod(descriptor, mode) == 0;
+}
+
+bool put_in_place(const char* from, const char* to) { return std::rename(from, to) == 0; }
+#endif
+
+}  // namespace
+
+std::uint64_t wall_clock_ticks() { return read_wall_clock(); }
+
+// Replacing a file whole.
+
+namespace {
+
+constexpr char TEMPORARY_PATTERN[] = ".quimbo-XXXXXX";
+
+// The temporary file that a signal that ends the program must not leave.
+const char* volatile name_to_remove = nullptr;
+
+void remove_and_end(int signal_number)
+{
+    const char* name = name_to_remove;
+    if (name != nullptr) {
+        (void)remove_file(name);
+    }
+    (void)std::signal(signal_number, SIG_DFL);
+    (void)std::raise(signal_number);
+}
+
+// A signal that was ignored when the program started stays ignored.
+void remove_on_signals(const char* name)
+{
+    name_to_remove = name;
+    for (const int signal_number : REMOVAL_SIGNALS) {
+        if (std::signal(signal_number, remove_and_end) == SIG_IGN) {
+            (void)std::signal(signal_number, SIG_IGN);
+        }
+    }
+}
+
+void forget(Replacement& replacement)
+{
+    name_to_remove = nullptr;
+    std::free(replacement.temporary_name);
+    replacement = Replacement{nullptr, nullptr, nullptr};
+}
+
+// How much of path names its directory, the last separator included.
+std::size_t directory_length(const char* path)
+{
+    std::size_t length = std::strlen(path);
+    while (length > 0 && !is_directory_separator(path[length - 1])) {
+        --length;
+    }
+    return length;
+}
+
+}  // namespace
+
+bool begin_replacement(Replacement& replacement, const char* target)
+{
+    const std::size_t directory = directory_length(target);
+    auto* name = static_cast<char*>(std::malloc(directory + sizeof TEMPORARY_PATTERN));
+    if (name == nullptr) {
+        errno = ENOMEM;
+        return false;
+    }
+    std::memcpy(name, target, directory);
+    std::memcpy(name + directory, TEMPORARY_PATTERN, sizeof TEMPORARY_PATTERN);
+    const int descriptor = mkstemp(name);
+    std::FILE* file = descriptor < 0 ? nullptr : fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        if (descriptor >= 0) {
+            (void)close_descriptor(descriptor);
+            (void)remove_file(name);
+        }
+        std::free(name);
+        errno = error;
+        return false;
+    }
+    replacement = Replacement{file, name, target};
+    remove_on_signals(name);
+    return true;
+}
+
+bool commit_replacement(Replacement& replacement)
+{
+    std::FILE* file = replacement.file;
+    bool done = std::fflush(file) == 0 && std::ferror(file) == 0 && sync_descriptor(fileno(file)) &&
+                give_target_permissions(fileno(file), replacement.target);
+    int error = errno;
+    if (std::fclose(file) != 0 && done) {
+        done = false;
+        error = errno;
+    }
+    if (done && !put_in_place(replacement.temporary_name, replacement.target)) {
+        done = false;
+        error = errno;
+    }
+    if (!done) {
+        (void)remove_file(replacement.temporary_name);
+    }
+    forget(replacement);
+    errno = error;
+    return done;
+}
+
+void abandon_replacement(Replacement& replacement)
+{
+    (void)std::fclose(replacement.file);  // the content is dropped: its close does not matter
+    (void)remove_file(replacement.temporary_name);
+    forget(replacement);
+}

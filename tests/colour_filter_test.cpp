@@ -1,0 +1,202 @@
+#include "colour_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+// Each read's output in a room of exactly the size the filter asks for, so
+// that the sanitizer build sees a write past it.
+std::string filtered(ColourFilter& filter, const std::string& read)
+{
+    std::vector<char> room(filtered_room(read.size()));
+    const std::size_t length = filter_colours(filter, read.data(), read.size(), room.data());
+    EXPECT_LE(length, room.size());
+    return {room.data(), length};
+}
+
+std::string finished(ColourFilter& filter)
+{
+    std::vector<char> room(FINISH_ROOM);
+    const std::size_t length = finish_colours(filter, room.data());
+    EXPECT_LE(length, room.size());
+    return {room.data(), length};
+}
+
+// The whole output of the reads, in order, and the finish.
+std::string filtered_whole(ColourMode mode, const std::vector<std::string>& reads)
+{
+    ColourFilter filter = colour_filter(mode);
+    std::string output;
+    for (const std::string& read : reads) {
+        output += filtered(filter, read);
+    }
+    return output + finished(filter);
+}
+
+struct FilterCase {
+    const char* name;
+    std::vector<std::string> reads;
+    std::string shown;     // with the codes shown as colours
+    std::string stripped;  // with the codes removed
+};
+
+void PrintTo(const FilterCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class Filter : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(Filter, ShowsTheCodes) { EXPECT_EQ(filtered_whole(ShowColours, GetParam().reads), GetParam().shown); }
+
+TEST_P(Filter, RemovesTheCodes)
+{
+    EXPECT_EQ(filtered_whole(StripColours, GetParam().reads), GetParam().stripped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Filter,
+    testing::Values(
+        FilterCase{"no_input", {}, "", ""}, FilterCase{"an_empty_read", {""}, "", ""},
+        FilterCase{"text_alone_passes", {"plain text\n"}, "plain text\n", "plain text\n"},
+        FilterCase{"code_0_is_the_default_colour", {"\x03"s + "0a"}, "\x1b[0ma", "a"},
+        FilterCase{"code_1_is_blue", {"\x03"s + "1a"}, "\x1b[34ma\x1b[0m", "a"},
+        FilterCase{"code_2_is_green", {"\x03"s + "2a"}, "\x1b[32ma\x1b[0m", "a"},
+        FilterCase{"code_3_is_cyan", {"\x03"s + "3a"}, "\x1b[36ma\x1b[0m", "a"},
+        FilterCase{"code_4_is_red", {"\x03"s + "4a"}, "\x1b[31ma\x1b[0m", "a"},
+        FilterCase{"code_5_is_magenta", {"\x03"s + "5a"}, "\x1b[35ma\x1b[0m", "a"},
+        FilterCase{"code_6_is_brown", {"\x03"s + "6a"}, "\x1b[33ma\x1b[0m", "a"},
+        FilterCase{"code_7_is_light_grey", {"\x03"s + "7a"}, "\x1b[37ma\x1b[0m", "a"},
+        FilterCase{"code_8_is_dark_grey", {"\x03"s + "8a"}, "\x1b[90ma\x1b[0m", "a"},
+        FilterCase{"code_9_is_light_blue", {"\x03"s + "9a"}, "\x1b[94ma\x1b[0m", "a"},
+        FilterCase{"a_code_takes_one_digit_only",
+                   {"\x03"s + "22024 was a year\n"},
+                   "\x1b[32m2024 was a year\n\x1b[0m",
+                   "2024 was a year\n"},
+        FilterCase{"codes_in_a_row", {"\x03"s + "1\x03" + "3x"}, "\x1b[34m\x1b[36mx\x1b[0m", "x"},
+        FilterCase{"a_quimbo_run",
+                   {"\n\x03"s + "1Title - \x03" + "3Credit.\n\n\x03" + "2A line.\n\x03" + "0\n\n"},
+                   "\n\x1b[34mTitle - \x1b[36mCredit.\n\n\x1b[32mA line.\n\x1b[0m\n\n",
+                   "\nTitle - Credit.\n\nA line.\n\n\n"},
+        FilterCase{"code_0_ends_the_colour_so_no_reset_follows",
+                   {"\x03"s + "2a\x03" + "0b"},
+                   "\x1b[32ma\x1b[0mb",
+                   "ab"},
+        FilterCase{
+            "the_last_code_decides_the_reset", {"\x03"s + "0a\x03" + "5b"}, "\x1b[0ma\x1b[35mb\x1b[0m", "ab"},
+        FilterCase{"a_mark_before_a_letter_is_no_code", {"a\x03x"s}, "a\x03x", "a\x03x"},
+        FilterCase{"bytes_beside_the_digits_are_no_code", {"\x03/\x03:"s}, "\x03/\x03:", "\x03/\x03:"},
+        FilterCase{"a_mark_at_the_end_is_no_code", {"a\x03"s}, "a\x03", "a\x03"},
+        FilterCase{"a_mark_before_a_code", {"\x03\x03"s + "4x"}, "\x03\x1b[31mx\x1b[0m", "\x03x"},
+        FilterCase{"nul_high_bytes_and_escape_pass",
+                   {"\0\xff\x80\x1b[1m\n"s},
+                   "\0\xff\x80\x1b[1m\n"s,
+                   "\0\xff\x80\x1b[1m\n"s},
+        FilterCase{"a_code_split_between_reads", {"a\x03"s, "2b"}, "a\x1b[32mb\x1b[0m", "ab"},
+        FilterCase{"a_split_mark_before_a_letter", {"a\x03"s, "xb"}, "a\x03xb", "a\x03xb"},
+        FilterCase{
+            "a_split_mark_before_a_code", {"\x03"s, "\x03"s + "6c"}, "\x03\x1b[33mc\x1b[0m", "\x03"s + "c"},
+        FilterCase{"a_split_mark_waits_over_an_empty_read", {"\x03"s, "", "7"}, "\x1b[37m\x1b[0m", ""},
+        FilterCase{"a_split_mark_at_the_end", {"a", "\x03"s}, "a\x03", "a\x03"},
+        FilterCase{"a_mark_alone_after_a_code", {"\x03"s + "9\x03"}, "\x1b[94m\x03\x1b[0m", "\x03"},
+        FilterCase{
+            "every_read_a_code",
+            {"\x03"s, "8", "\x03"s, "1"},
+            "\x1b[90m\x1b[34m\x1b[0m",
+            "",
+        }),
+    [](const testing::TestParamInfo<FilterCase>& param_info) { return std::string(param_info.param.name); });
+
+// What one read gives is all written at once, but for a 0x03 that ends it.
+TEST(FilterStreaming, HoldsBackOnlyAMarkThatEndsTheRead)
+{
+    ColourFilter filter = colour_filter(ShowColours);
+    EXPECT_EQ(filtered(filter, "\x03"s + "2first\n"), "\x1b[32mfirst\n");
+    EXPECT_EQ(filtered(filter, "second\n\x03"s), "second\n");
+    EXPECT_EQ(filtered(filter, "0"), "\x1b[0m");
+    EXPECT_EQ(finished(filter), "");
+}
+
+TEST(FilterStreaming, StartsAfreshAfterTheFinish)
+{
+    ColourFilter filter = colour_filter(ShowColours);
+    EXPECT_EQ(filtered(filter, "\x03"s + "4a\x03"), "\x1b[31ma");
+    EXPECT_EQ(finished(filter), "\x03\x1b[0m");
+    EXPECT_EQ(filtered(filter, "2b"), "2b");
+    EXPECT_EQ(finished(filter), "");
+}
+
+// Every read at its most: the room the filter asks for is enough.
+TEST(FilterRoom, HoldsTheLongestOutput)
+{
+    std::string codes;
+    for (int i = 0; i < 1000; ++i) {
+        codes += "\x03"s + "8";
+    }
+    EXPECT_EQ(filtered_whole(ShowColours, {"\x03"s, "8" + codes}).size(), 1001 * LONGEST_SGR + 4);
+    EXPECT_EQ(filtered_whole(ShowColours, {"\x03"s, "8"}).size(), LONGEST_SGR + 4);
+    EXPECT_EQ(filtered_whole(StripColours, {"\x03"s, "x\x03"s}).size(), 3U);
+}
+
+struct WhenCase {
+    const char* word;
+    bool known;
+    ColourWhen when;
+};
+
+TEST(ColourWhenWord, IsOneOfThree)
+{
+    const std::vector<WhenCase> cases{
+        {"auto", true, ColourAuto},    {"always", true, ColourAlways}, {"never", true, ColourNever},
+        {"", false, ColourNever},      {"yes", false, ColourNever},    {"Always", false, ColourNever},
+        {"auto ", false, ColourNever}, {"alway", false, ColourNever},  {"nevermore", false, ColourNever},
+    };
+    for (const WhenCase& test_case : cases) {
+        ColourWhen when = ColourNever;
+        EXPECT_EQ(parse_colour_when(test_case.word, when), test_case.known) << test_case.word;
+        EXPECT_EQ(when, test_case.when) << test_case.word;
+    }
+}
+
+struct ModeCase {
+    const char* name;
+    ColourWhen when;
+    bool terminal;
+    const char* no_color;
+    const char* term;
+    ColourMode mode;
+};
+
+void PrintTo(const ModeCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class Mode : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(Mode, FollowsWhenAndTheEnvironment)
+{
+    const ModeCase& c = GetParam();
+    EXPECT_EQ(colour_mode(c.when, c.terminal, c.no_color, c.term), c.mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Mode,
+    testing::Values(
+        ModeCase{"auto_on_a_terminal", ColourAuto, true, nullptr, "xterm", ShowColours},
+        ModeCase{"auto_into_a_file", ColourAuto, false, nullptr, "xterm", StripColours},
+        ModeCase{"auto_with_no_color", ColourAuto, true, "1", "xterm", StripColours},
+        ModeCase{"auto_with_an_empty_no_color", ColourAuto, true, "", "xterm", ShowColours},
+        // A byte is a byte: one above 0x7F sets the variable as well as any.
+        ModeCase{"auto_with_no_color_of_a_high_byte", ColourAuto, true, "\xe9", "xterm", StripColours},
+        ModeCase{"auto_on_a_dumb_terminal", ColourAuto, true, nullptr, "dumb", StripColours},
+        ModeCase{"auto_on_a_terminal_named_before_dumb", ColourAuto, true, nullptr, "ansi", ShowColours},
+        ModeCase{"auto_on_a_terminal_named_like_dumb", ColourAuto, true, nullptr, "dumb-ish", ShowColours},
+        ModeCase{"auto_without_term", ColourAuto, true, nullptr, nullptr, StripColours},
+        ModeCase{"auto_with_an_empty_term", ColourAuto, true, nullptr, "", StripColours},
+        ModeCase{"always_into_a_file", ColourAlways, false, "1", "dumb", ShowColours},
+        ModeCase{"always_without_term", ColourAlways, false, nullptr, nullptr, ShowColours},
+        ModeCase{"never_on_a_terminal", ColourNever, true, nullptr, "xterm", StripColours}),
+    [](const testing::TestParamInfo<ModeCase>& param_info) { return std::string(param_info.param.name); });
+
+}  // namespace

@@ -1,0 +1,204 @@
+// Runs the real quimbo-colour in a temporary directory: files in order, the
+// three WHEN values and the environment, failing inputs and outputs, a reader
+// that goes away and an input that stays open.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "run_fixture.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// Colour 1 left in force at the end; colour 2 closed by code 0; a mark at the end.
+const std::string TITLE_FILE = "\x03"s + "1Title\n";
+const std::string LINE_FILE = "\x03"s + "2Line\n\x03" + "0\n";
+const std::string MARK_FILE = "x\x03"s;
+
+std::string repeated(const std::string& bytes, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += bytes;
+    }
+    return all;
+}
+
+const std::string TITLE_SHOWN = "\x1b[34mTitle\n\x1b[0m";
+const std::string LINE_SHOWN = "\x1b[32mLine\n\x1b[0m\n";
+
+class ColourRun : public ProgramRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        write_file(path("title"), TITLE_FILE);
+        write_file(path("line"), LINE_FILE);
+        write_file(path("mark"), MARK_FILE);
+    }
+};
+
+struct FilterRun {
+    const char* name;
+    const char* command;  // writes to out and err
+    int status;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const FilterRun& test_case, std::ostream* os) { *os << test_case.name; }
+
+class QuimboColourRun : public ColourRun, public testing::WithParamInterface<FilterRun> {};
+
+TEST_P(QuimboColourRun, WritesAndEndsWithItsStatus)
+{
+    const RunResult result = run(GetParam().command);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.err, GetParam().err);
+}
+
+constexpr char WHEN_PROBLEM[] = ": WHEN must be auto, always or never (try --help)\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuimboColourRun,
+    testing::Values(
+        FilterRun{"always_shows_the_files_in_order", "quimbo-colour --colour=always title line >out 2>err", 0,
+                  TITLE_SHOWN + LINE_SHOWN, ""},
+        FilterRun{"never_removes_the_codes", "quimbo-colour --colour=never title line >out 2>err", 0,
+                  "Title\nLine\n\n", ""},
+        FilterRun{"auto_is_the_default_and_removes_them_in_a_file",
+                  "TERM=xterm quimbo-colour title line >out 2>err", 0, "Title\nLine\n\n", ""},
+        FilterRun{"auto_spelled_out", "TERM=xterm quimbo-colour --colour auto title >out 2>err", 0, "Title\n",
+                  ""},
+        FilterRun{"the_other_spelling", "quimbo-colour --color always title >out 2>err", 0, TITLE_SHOWN, ""},
+        FilterRun{"always_whatever_the_environment",
+                  "NO_COLOR=1 TERM=dumb quimbo-colour title --colour=always >out 2>err", 0, TITLE_SHOWN, ""},
+        FilterRun{"the_last_when_counts", "quimbo-colour --colour=always --colour=never title >out 2>err", 0,
+                  "Title\n", ""},
+        FilterRun{"standard_input_alone", "quimbo-colour --colour=always <line >out 2>err", 0, LINE_SHOWN,
+                  ""},
+        FilterRun{"standard_input_among_files", "quimbo-colour --colour=always title - line <mark >out 2>err",
+                  0, TITLE_SHOWN + MARK_FILE + LINE_SHOWN, ""},
+        FilterRun{"a_code_does_not_run_into_the_next_file",
+                  "quimbo-colour --colour=always mark line >out 2>err", 0, MARK_FILE + LINE_SHOWN, ""},
+        // Each FILE is closed after it is shown: more FILEs than open descriptors allowed.
+        FilterRun{"more_files_than_descriptors",
+                  "ulimit -n 16 && quimbo-colour --colour=never $(seq 20 | sed s/.*/mark/) >out 2>err", 0,
+                  repeated(MARK_FILE, 20), ""},
+        FilterRun{"a_missing_file_among_others",
+                  "quimbo-colour --colour=always title missing line >out 2>err", 2, TITLE_SHOWN + LINE_SHOWN,
+                  "quimbo-colour: missing: No such file or directory\n"},
+        FilterRun{"a_directory_among_others", "quimbo-colour --colour=never title . line >out 2>err", 2,
+                  "Title\nLine\n\n", "quimbo-colour: .: Is a directory\n"},
+        // The first read of a process's own memory, at address 0, fails.
+        FilterRun{"a_file_that_cannot_be_read", "quimbo-colour --colour=never /proc/self/mem line >out 2>err",
+                  2, "Line\n\n", "quimbo-colour: /proc/self/mem: Input/output error\n"},
+        FilterRun{"a_full_disk", "quimbo-colour --colour=always title line >/dev/full 2>err", 2, "",
+                  "quimbo-colour: standard output: No space left on device\n"},
+        // Without libfaketime, which would take the free descriptor 1 for itself.
+        FilterRun{"a_closed_output", "env -u LD_PRELOAD quimbo-colour title <line >&- 2>err", 2, "",
+                  "quimbo-colour: standard output: Bad file descriptor\n"},
+        FilterRun{"an_unknown_option", "quimbo-colour --colours=always title >out 2>err", 2, "",
+                  "quimbo-colour: --colours=always: unknown option (try --help)\n"},
+        FilterRun{"an_unknown_short_option", "quimbo-colour -x title >out 2>err", 2, "",
+                  "quimbo-colour: -x: unknown option (try --help)\n"},
+        FilterRun{"an_unknown_when", "quimbo-colour title --colour=sometimes >out 2>err", 2, "",
+                  "quimbo-colour: --colour" + std::string(WHEN_PROBLEM)},
+        FilterRun{"a_missing_when", "quimbo-colour title --color >out 2>err", 2, "",
+                  "quimbo-colour: --color" + std::string(WHEN_PROBLEM)},
+        FilterRun{"a_name_after_the_options_end",
+                  "cp title ./-x && quimbo-colour --colour=always -- -x >out 2>err", 0, TITLE_SHOWN, ""},
+        // Given an input, to show that it is not read.
+        FilterRun{"version", "quimbo-colour --version <title >out 2>err", 0, "quimbo-colour 1.0.0\n", ""}),
+    [](const testing::TestParamInfo<FilterRun>& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(ColourRun, ExplainsItselfOnHelp)
+{
+    const RunResult result = run("quimbo-colour --help <title >out 2>err");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind("Usage: quimbo-colour [--colour=WHEN] [FILE...]\n", 0), 0U) << result.out;
+    EXPECT_EQ(result.out.find("Title"), std::string::npos) << "standard input was shown";
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(ColourRun, ShowsTheOutputOfQuimbo)
+{
+    write_file(path("QUIMBO.TXT"), numbered_collection());
+    const RunResult result = run("quimbo | quimbo-colour --colour=always >out 2>err", DRAWS_187);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(
+        result.out,
+        "\n\x1b[34mQuimbo Quotes - Quotations copyright the quimbo authors - \x1b[36mProgram written by the "
+        "quimbo authors.\n\n\x1b[32mQuote 187\n\x1b[0m\n\n");
+}
+
+// Endless input, so that the filter ends only because its reader went away.
+constexpr char ENDLESS_INPUT[] = "yes \"$(printf '\\0032a quote line')\" | ";
+
+TEST_F(ColourRun, EndsQuietlyWhenTheReaderGoesAway)
+{
+    const RunResult result =
+        run(ENDLESS_INPUT +
+            "{ env --default-signal=PIPE quimbo-colour --colour=always 2>err; echo $? >status; } "
+            "| head -n 2 >out"s);
+    EXPECT_EQ(read_file(path("status")), "141\n") << "killed by SIGPIPE";
+    EXPECT_EQ(result.out, "\x1b[32ma quote line\n\x1b[32ma quote line\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(ColourRun, ReportsAReaderGoneAwayWhenSigpipeIsIgnored)
+{
+    const RunResult result =
+        run(ENDLESS_INPUT +
+            "{ env --ignore-signal=PIPE quimbo-colour --colour=never 2>err; echo $? >status; } "
+            "| head -n 1 >out"s);
+    EXPECT_EQ(read_file(path("status")), "2\n");
+    EXPECT_EQ(result.out, "a quote line\n");
+    EXPECT_EQ(result.err, "quimbo-colour: standard output: Broken pipe\n");
+}
+
+TEST_F(ColourRun, StopsReadingWhenTheOutputFails)
+{
+    const RunResult result = run(ENDLESS_INPUT + "timeout 10 quimbo-colour >/dev/full 2>err"s);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "quimbo-colour: standard output: No space left on device\n");
+}
+
+// The input stays open: what came is shown before more comes, but for a
+// 0x03 at the end, whose code waits for the next byte; and the next read,
+// of that one byte, completes the code.
+TEST_F(ColourRun, ShowsEachReadBeforeTheNextComes)
+{
+    const RunResult result =
+        run("mkfifo feed; quimbo-colour --colour=always <feed >out 2>err & filter=$!; exec 3>feed; "
+            "wait_until() { tries=0; until \"$@\" || [ $tries -ge 100 ]; do sleep 0.1; tries=$((tries + 1)); "
+            "done; }; "
+            "printf '\\0032first\\n\\003' >&3; wait_until grep -q first out; sleep 0.2; cp out early; "
+            "printf 4 >&3; wait_until [ $(wc -c <out) -gt $(wc -c <early) ]; "
+            "printf x >&3; exec 3>&-; wait $filter");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read_file(path("early")), "\x1b[32mfirst\n");
+    EXPECT_EQ(result.out, "\x1b[32mfirst\n\x1b[31mx\x1b[0m");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(ColourRun, KeepsItsMemoryOnEndlessInput)
+{
+    run(ENDLESS_INPUT +
+        "quimbo-colour --colour=always >/dev/null 2>err & filter=$!; "
+        "peak() { awk '/^VmHWM/ {print $2}' /proc/$filter/status; }; "
+        "sleep 0.5; early=$(peak); sleep 1.5; late=$(peak); kill $filter && wait $filter 2>/dev/null; "
+        "echo \"$early $late\" >peaks"s);
+    long early_kib = 0;
+    long late_kib = 0;
+    ASSERT_EQ(std::sscanf(read_file(path("peaks")).c_str(), "%ld %ld", &early_kib, &late_kib), 2)
+        << "the filter ended by itself";
+    EXPECT_GT(early_kib, 0);
+    EXPECT_LE(late_kib - early_kib, 256) << "peak resident set grew from " << early_kib << " KiB";
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The services on a stream's descriptor where only a POSIX system can make
+// the fixture: a pipe whose writer stays, a stream open for writing alone, and
+// a terminal.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform.h"
+#include "test_streams.h"
+
+namespace {
+
+TEST(ReadAvailable, GivesWhatAPipeHoldsWithoutWaitingForMore)
+{
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(pipe(ends), 0);
+    std::FILE* in = fdopen(ends[0], "rb");
+    ASSERT_EQ(write(ends[1], "abcdef", 6), 6);
+    char buffer[100];
+    AvailableRead got = read_available(in, buffer, 4);
+    EXPECT_EQ(got.count, 4U);
+    EXPECT_EQ(got.error, 0);
+    EXPECT_EQ(std::string(buffer, 4), "abcd");
+    // The write end stays open: a read that waited to fill the buffer would not return.
+    got = read_available(in, buffer, sizeof buffer);
+    EXPECT_EQ(got.count, 2U);
+    EXPECT_EQ(std::string(buffer, 2), "ef");
+    close(ends[1]);
+    got = read_available(in, buffer, sizeof buffer);
+    EXPECT_EQ(got.count, 0U);
+    EXPECT_EQ(got.error, 0);
+    std::fclose(in);
+}
+
+TEST(ReadAvailable, ReportsAFailedReadWithItsError)
+{
+    std::FILE* out = std::fopen("/dev/null", "wb");
+    ASSERT_NE(out, nullptr);
+    char buffer[16];
+    const AvailableRead got = read_available(out, buffer, sizeof buffer);
+    EXPECT_EQ(got.count, 0U);
+    EXPECT_EQ(got.error, EBADF);
+    std::fclose(out);
+}
+
+TEST(IsTerminal, TellsATerminalFromAFile)
+{
+    std::FILE* file = output_file();
+    EXPECT_FALSE(is_terminal(file));
+    std::fclose(file);
+    const int controller = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(controller, 0);
+    ASSERT_EQ(grantpt(controller), 0);
+    ASSERT_EQ(unlockpt(controller), 0);
+    std::FILE* terminal = std::fopen(ptsname(controller), "wb");
+    ASSERT_NE(terminal, nullptr);
+    EXPECT_TRUE(is_terminal(terminal));
+    std::fclose(terminal);
+    close(controller);
+}
+
+}  // namespace
