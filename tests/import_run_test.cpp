@@ -190,6 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
             "unknown_format", "true", "--from=ballads",
             "quimbo-import: --from: \"ballads\" is not a format: fortune, paragraphs or collection (try "
             "--help)\n"},
+        FailureCase{"unknown_format_that_sorts_last", "true", "--from=text",
+                    "quimbo-import: --from: \"text\" is not a format: fortune, paragraphs or collection (try "
+                    "--help)\n"},
         FailureCase{"pick_of_no_number", "true", "--pick=x",
                     "quimbo-import: --pick: \"x\" is not a number of quotes of at least 1 (try --help)\n"},
         FailureCase{"pick_of_none", "true", "--pick 0",
@@ -297,6 +300,13 @@ TEST_F(ImportRun, MakesANewOutputFileAsTheUmaskSays)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(read_file(path("new.txt")), collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})));
     EXPECT_EQ(read_file(path("mode")), "640\n");
+}
+
+TEST_F(ImportRun, WritesAnOutputWhoseNameBeginsWithAHighByte)
+{
+    const std::string name = "\xC3\xA9t\xC3\xA9.TXT";  // "été.TXT" in UTF-8
+    EXPECT_EQ(import("quimbo-import --output " + name + " q.txt").status, 0);
+    EXPECT_EQ(read_file(path(name)), collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})));
 }
 
 TEST_F(ImportRun, RemakesACollectionInPlace)
