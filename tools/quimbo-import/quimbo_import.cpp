@@ -269,7 +269,7 @@ int read_inputs(const Options& options, ImportRun& run, const QuotePick* pick, O
             return give_up(output, name, std::strerror(errno));
         }
         run.reading(name);
-        const bool read = read_quotes(input, options.format, i == 0, run) && std::ferror(input) == 0;
+        const bool read = read_quotes(input, options.format, i == 0, run);
         close_input(input);
         if (!read) {
             return give_up(output, name, "read error");
