@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                 summary(2, 2, TWO_DRAWN)},
         ImportCase{
             "preamble_larger_than_the_quotes", "printf 'Notes on notes on notes\\n*#*\\nA\\n' >c.txt",
-            "--from=collection c.txt", collection_of({{"A"}}, "Notes on notes on notes\r\n"),
+            "c.txt --from=collection", collection_of({{"A"}}, "Notes on notes on notes\r\n"),
             "quimbo-import: c.txt:1: the preamble (24 bytes) is larger than the quotes (16 bytes), and "
             "every run reads it\n" +
                 summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
@@ -300,6 +300,18 @@ TEST_F(ImportRun, MakesANewOutputFileAsTheUmaskSays)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(read_file(path("new.txt")), collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})));
     EXPECT_EQ(read_file(path("mode")), "640\n");
+}
+
+TEST_F(ImportRun, ReadsMoreFilesThanItMayHoldOpenAtOnce)
+{
+    std::string names;
+    for (int i = 0; i < 20; ++i) {
+        names += " q.txt";
+    }
+    const RunResult result = import("ulimit -n 10; quimbo-import" + names);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err,
+              summary(200, 200, "quimbo draws only quotes 0 to 187: --pick 188 keeps a random 188"));
 }
 
 TEST_F(ImportRun, WritesAnOutputWhoseNameBeginsWithAHighByte)
