@@ -256,6 +256,9 @@ TEST_F(ImportRun, PrintsTheSeedOfThePickThatRepeatsIt)
     const RunResult repeated = import("quimbo-import --pick 4 --seed " + std::to_string(seed) + " q.txt");
     EXPECT_EQ(repeated.out, first.out);
     EXPECT_EQ(first.err.substr(first.err.find('\n') + 1), repeated.err);
+    // The seed comes from the clock, which libfaketime holds still: a run at
+    // another second draws another.
+    EXPECT_NE(run("quimbo-import --pick 4 q.txt >out 2>err", DRAWS_0).err, first.err);
 }
 
 TEST_F(ImportRun, PicksFairlyOverManySeeds)
@@ -283,13 +286,14 @@ TEST_F(ImportRun, PicksFairlyOverManySeeds)
 TEST_F(ImportRun, ReplacesTheOutputFileWithTheWholeCollection)
 {
     write_file(path("QUIMBO.TXT"), "old\r\n");
-    ASSERT_EQ(shell("chmod 640 '" + path("QUIMBO.TXT") + "'"), 0);
+    // Bits beyond those of a new file are kept too.
+    ASSERT_EQ(shell("chmod 750 '" + path("QUIMBO.TXT") + "'"), 0);
     const RunResult result = import("quimbo-import --output QUIMBO.TXT q.txt && stat -c %a QUIMBO.TXT >mode");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, summary(10, 10, "quimbo's draws 10 to 187 show nothing"));
     EXPECT_EQ(read_file(path("QUIMBO.TXT")), collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})));
-    EXPECT_EQ(read_file(path("mode")), "640\n");
+    EXPECT_EQ(read_file(path("mode")), "750\n");
     EXPECT_EQ(listing(), "QUIMBO.TXT\nerr\nlisting\nmode\nout\nq.txt\n");
 }
 
@@ -394,22 +398,36 @@ TEST_F(ImportRun, PickThatRunsOutOfMemoryFailsAndLeavesNoFile)
     EXPECT_EQ(listing(), "err\nlisting\nout\nq.txt\n");
 }
 
+// The input is a pipe that stays open: the run waits on it, its temporary
+// file made beside the target in target/, until the writer is ended.
+constexpr char WAITING_RUN[] =
+    "mkdir -p target; mkfifo in; (printf 'A\\n%%\\n'; exec sleep 30) >in & writer=$!; "
+    "quimbo-import --output target/QUIMBO.TXT in 2>err & import=$!; "
+    "i=0; while [ $i -lt 100 ] && ! ls -A target | grep -q '^\\.quimbo-'; do sleep 0.05; i=$((i + 1)); done; "
+    "ls -A target | grep -c '^\\.quimbo-' >seen; ";
+
 TEST_F(ImportRun, TemporaryFileGoesWhenASignalEndsTheRun)
 {
     const std::string old = "*#*\r\nold quote\r\n*#*\r\n\x1A";
-    write_file(path("QUIMBO.TXT"), old);
-    // The input is a pipe that stays open: the run waits on it, its
-    // temporary file made, until the signal comes.
-    run("mkfifo in; (printf 'A\\n%%\\n'; exec sleep 30) >in & writer=$!; "
-        "quimbo-import --output QUIMBO.TXT in 2>err & import=$!; "
-        "i=0; while [ $i -lt 100 ] && ! ls -A | grep -q '^\\.quimbo-'; do sleep 0.05; i=$((i + 1)); done; "
-        "ls -A | grep -c '^\\.quimbo-' >seen; kill -TERM $import; wait $import; echo $? >status; kill "
-        "$writer; "
-        "LC_ALL=C ls -A >listing");
+    ASSERT_EQ(shell("mkdir '" + path("target") + "'"), 0);
+    write_file(path("target/QUIMBO.TXT"), old);
+    run(std::string(WAITING_RUN) +
+        "kill -TERM $import; wait $import; echo $? >status; kill $writer; LC_ALL=C ls -A target >listing");
     EXPECT_EQ(read_file(path("seen")), "1\n");
     EXPECT_EQ(read_file(path("status")), "143\n");
-    EXPECT_EQ(read_file(path("QUIMBO.TXT")), old);
-    EXPECT_EQ(listing(), "QUIMBO.TXT\nerr\nin\nlisting\nq.txt\nseen\nstatus\n");
+    EXPECT_EQ(read_file(path("target/QUIMBO.TXT")), old);
+    EXPECT_EQ(listing(), "QUIMBO.TXT\n");
+}
+
+TEST_F(ImportRun, SignalIgnoredWhenTheRunBeginsStaysIgnored)
+{
+    run("trap '' HUP; " + std::string(WAITING_RUN) +
+        "kill -HUP $import; sleep 0.1; kill $writer; wait $import; echo $? >status; LC_ALL=C ls -A target "
+        ">listing");
+    EXPECT_EQ(read_file(path("seen")), "1\n");
+    EXPECT_EQ(read_file(path("status")), "0\n");
+    EXPECT_EQ(read_file(path("target/QUIMBO.TXT")), collection_of({{"A"}}));
+    EXPECT_EQ(listing(), "QUIMBO.TXT\n");
 }
 
 // 200 quotes of two lines: the first long enough to be wrapped, the second
