@@ -140,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"a_name_after_the_options_end", "cp q.txt ./--pick", "-- --pick",
                    collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
                    summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+        // A name that sorts before "-" is a file like any other, not standard input.
+        ImportCase{"a_name_that_sorts_before_the_dash", "cp q.txt +q.txt", "+q.txt </dev/null",
+                   collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
+                   summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
         ImportCase{"version", "true", "--version", "quimbo-import 1.0.0\n", ""}),
     [](const testing::TestParamInfo<ImportCase>& param_info) { return std::string(param_info.param.name); });
 
