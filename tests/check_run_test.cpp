@@ -69,10 +69,11 @@ TEST_F(ProgramRun, QuimboCheckReportsAnOutputThatCannotBeWritten)
     ASSERT_EQ(shell("cp '" SHIPPED_COLLECTION "' '" + path("QUIMBO.TXT") + "'"), 0);
     const int terminal = dead_terminal();
     ASSERT_GE(terminal, 0);
-    for (const std::string& output : {std::string("/dev/full"), "&" + std::to_string(terminal)}) {
+    for (const auto& [output, reason] : {std::pair{std::string("/dev/full"), "No space left on device"},
+                                         std::pair{"&" + std::to_string(terminal), "Input/output error"}}) {
         const RunResult result = run("quimbo-check >" + output + " 2>err");
         EXPECT_EQ(result.status, 2) << output;
-        EXPECT_EQ(result.err, "quimbo-check: standard output: write error\n") << output;
+        EXPECT_EQ(result.err, std::string("quimbo-check: standard output: ") + reason + "\n") << output;
     }
     close(terminal);
 }

@@ -231,7 +231,7 @@ TEST_F(ImportRun, ReportsAFullOutput)
 {
     const RunResult result = run("quimbo-import q.txt >/dev/full 2>err");
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "quimbo-import: standard output: write error\n");
+    EXPECT_EQ(result.err, "quimbo-import: standard output: No space left on device\n");
 }
 
 TEST_F(ImportRun, ExplainsItselfOnHelp)

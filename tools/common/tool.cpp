@@ -1,5 +1,6 @@
 #include "tool.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform.h"
@@ -13,7 +14,8 @@ int report_trouble(const char* program, const char* subject, const char* problem
 int finish_output(const char* program, int status)
 {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        return report_trouble(program, "standard output", "write error");
+        // A write that failed without saying why is still a failure.
+        return report_trouble(program, "standard output", std::strerror(errno != 0 ? errno : EIO));
     }
     return status;
 }
