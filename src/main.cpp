@@ -3,9 +3,9 @@
 // exit status.
 #include <cstdio>
 
-#include "platform.h"
 #include "quote_draw.h"
 #include "quote_file.h"
+#include "text_reader.h"
 
 namespace {
 
@@ -50,6 +50,6 @@ int main()
         return finish(EXIT_NO_COLLECTION);
     }
     const ScanResult result = show_quote(file, k, stdout);
-    (void)std::fclose(file);  // read only: closing it cannot lose output
+    close_text_file(file);
     return finish(result.read_failed ? EXIT_FAILED : EXIT_SHOWN);
 }

@@ -1,6 +1,19 @@
 #include "quote_draw.h"
 
-#include "platform.h"
+namespace {
+
+constexpr std::uint32_t RANDOM_MULTIPLIER = 1103515245U;
+constexpr std::uint32_t RANDOM_INCREMENT = 12345U;
+constexpr std::uint32_t RANDOM_SHIFT = 65536U;
+constexpr std::uint32_t RANDOM_MODULUS = 32768U;
+
+}  // namespace
+
+std::int16_t next_random(RandomState& state)
+{
+    state.next = state.next * RANDOM_MULTIPLIER + RANDOM_INCREMENT;
+    return static_cast<std::int16_t>(state.next / RANDOM_SHIFT % RANDOM_MODULUS);
+}
 
 std::int16_t quote_number_for_time(std::time_t seconds)
 {

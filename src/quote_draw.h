@@ -1,4 +1,4 @@
-// The draw of the quote number a run shows.
+// The draw of the quote number a run shows, and the generator it draws from.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,21 @@
 // the last number, 187, is drawn only by the generator's largest value.
 constexpr std::int32_t QUOTE_SPAN = 187;
 constexpr std::int32_t DRAW_RANGE_MAX = 0x7FFF;
+
+// How many numbers the draw yields, 0..QUOTE_SPAN: the quotes a collection
+// needs for every draw to show one.
+constexpr long DRAWABLE_QUOTES = QUOTE_SPAN + 1;
+
+// The generator of the ISO C standard's portable example, with a 32-bit
+// state, so that a seed gives the same values on every platform.
+struct RandomState {
+    std::uint32_t next;
+};
+
+constexpr RandomState seed_random(std::uint16_t seed) { return RandomState{seed}; }
+
+// Returns the next value, in 0..DRAW_RANGE_MAX.
+std::int16_t next_random(RandomState& state);
 
 // Scales a generator value r in 0..DRAW_RANGE_MAX to a quote number in
 // 0..QUOTE_SPAN. The product needs more than 16 bits.

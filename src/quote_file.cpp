@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform.h"
+#include "text_reader.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "quote_draw.h"
 #include "quote_file.h"
 #include "test_streams.h"
 

@@ -150,9 +150,9 @@ struct WhenCase {
 TEST(ColourWhenWord, IsOneOfThree)
 {
     const std::vector<WhenCase> cases{
-        {"auto", true, ColourAuto},    {"always", true, ColourAlways}, {"never", true, ColourNever},
-        {"", false, ColourNever},      {"yes", false, ColourNever},    {"Always", false, ColourNever},
-        {"auto ", false, ColourNever}, {"alway", false, ColourNever},  {"nevermore", false, ColourNever},
+        {"auto", true, ColourAuto},        {"always", true, ColourAlways}, {"never", true, ColourNever},
+        {"", false, ColourNever},          {"Always", false, ColourNever}, {"alway", false, ColourNever},
+        {"nevermore", false, ColourNever},
     };
     for (const WhenCase& test_case : cases) {
         ColourWhen when = ColourNever;

@@ -61,8 +61,6 @@ TEST_P(QuimboColourRun, WritesAndEndsWithItsStatus)
     EXPECT_EQ(result.err, GetParam().err);
 }
 
-constexpr char WHEN_PROBLEM[] = ": WHEN must be auto, always or never (try --help)\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuimboColourRun,
     testing::Values(
@@ -106,10 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "quimbo-colour: --colours=always: unknown option (try --help)\n"},
         FilterRun{"an_unknown_short_option", "quimbo-colour -x title >out 2>err", 2, "",
                   "quimbo-colour: -x: unknown option (try --help)\n"},
-        FilterRun{"an_unknown_when", "quimbo-colour title --colour=sometimes >out 2>err", 2, "",
-                  "quimbo-colour: --colour" + std::string(WHEN_PROBLEM)},
+        FilterRun{
+            "an_unknown_when", "quimbo-colour title --colour=sometimes >out 2>err", 2, "",
+            "quimbo-colour: --colour: \"sometimes\" is not a WHEN: auto, always or never (try --help)\n"},
         FilterRun{"a_missing_when", "quimbo-colour title --color >out 2>err", 2, "",
-                  "quimbo-colour: --color" + std::string(WHEN_PROBLEM)},
+                  "quimbo-colour: --color: needs a value (try --help)\n"},
         FilterRun{"a_name_after_the_options_end",
                   "cp title ./-x && quimbo-colour --colour=always -- -x >out 2>err", 0, TITLE_SHOWN, ""},
         // Given an input, to show that it is not read.

@@ -10,6 +10,7 @@
 #include "collection_check.h"
 #include "collection_writer.h"
 #include "import_expected.h"
+#include "quote_draw.h"
 #include "quote_pick.h"
 #include "test_streams.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -57,5 +58,27 @@ TEST(QuoteNumberForTime, RepeatsEvery65536Seconds)
         EXPECT_EQ(quote_number_for_time(seconds), quote_number_for_time(seconds + 65536));
     }
 }
+
+struct SeedCase {
+    std::uint16_t seed;
+    std::vector<int> first_values;
+};
+
+class PortableGenerator : public testing::TestWithParam<SeedCase> {};
+
+TEST_P(PortableGenerator, GivesTheReferenceValues)
+{
+    RandomState state = seed_random(GetParam().seed);
+    std::vector<int> values;
+    for (std::size_t i = 0; i < GetParam().first_values.size(); ++i) {
+        values.push_back(next_random(state));
+    }
+    EXPECT_EQ(values, GetParam().first_values);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PortableGenerator,
+                         testing::Values(SeedCase{1, {16838, 5758, 10113}}, SeedCase{0, {0, 21468, 9988}},
+                                         SeedCase{42, {19081, 17033, 15269}},
+                                         SeedCase{65535, {3238, 11170, 25403}}));
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "plain_reading.h"
-#include "platform.h"
+#include "text_reader.h"
 #include "quote_file.h"
 #include "test_streams.h"
 

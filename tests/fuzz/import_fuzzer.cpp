@@ -17,10 +17,8 @@
 #include <vector>
 
 #include "collection_check.h"
-#include "collection_writer.h"
+#include "import_run.h"
 #include "line_making.h"
-#include "quote_pick.h"
-#include "quote_readers.h"
 
 namespace {
 
@@ -37,73 +35,46 @@ void require(bool holds, const char* what)
     }
 }
 
-// The import, as the program runs it, into a collection in memory.
-class Import final : public QuoteSink {
-public:
-    Import(std::FILE* out, QuotePick* pick) : writer(writer_to(out)), pick_(pick) {}
-
-    void preamble_line(const char* text, std::size_t length) override
-    {
-        write_preamble_line(writer, text, length);
-    }
-    void quote_begins() override
-    {
-        if (pick_ != nullptr) {
-            offer_quote(*pick_);
-        } else {
-            begin_quote(writer);
-        }
-    }
-    void quote_line(const char* text, std::size_t length) override
-    {
-        if (pick_ != nullptr) {
-            add_line_to_pick(*pick_, text, length);
-        } else {
-            write_quote_line(writer, text, length);
-        }
-    }
-    void line_warning(long /*line*/, LineWarning /*warning*/) override { ++warnings; }
-    void preamble_dropped(long /*line*/) override { ++warnings; }
-
-    CollectionWriter writer;
-    long warnings = 0;
-
-private:
-    QuotePick* pick_;
-};
-
 struct Imported {
     std::string bytes;
     long warnings;
     unsigned long long quotes;
 };
 
-Imported import(const std::vector<std::string>& files, InputFormat format, QuotePick* pick = nullptr)
+// The import, run as the program runs it, into a collection in memory; its
+// warnings go nowhere, and are counted.
+Imported import(const std::vector<std::string>& files, const ImportSettings& settings)
 {
     char* bytes = nullptr;
     std::size_t length = 0;
     std::FILE* out = open_memstream(&bytes, &length);
-    require(out != nullptr, "a memory stream opens");
-    Import run(out, pick);
-    if (format != CollectionFormat) {
-        write_own_preamble(run.writer);
-    }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::FILE* in = fmemopen(const_cast<char*>(files[i].data()), files[i].size(), "r");
-        require(in != nullptr || files[i].empty(), "a memory stream opens");
-        if (in != nullptr) {
-            require(read_quotes(in, format, i == 0, run), "a memory stream reads");
-            (void)std::fclose(in);
+    std::FILE* messages = std::fopen("/dev/null", "w");
+    require(out != nullptr && messages != nullptr, "the output streams open");
+    Imported imported{};
+    {
+        ImportRun run(settings, out, messages);
+        for (const std::string& file : files) {
+            std::FILE* in = fmemopen(const_cast<char*>(file.data()), file.size(), "r");
+            require(in != nullptr || file.empty(), "a memory stream opens");
+            if (in != nullptr) {
+                require(run.import_input(in, "fuzz") == InputImported, "a memory stream reads");
+                (void)std::fclose(in);
+            }
         }
+        run.finish();
+        imported.warnings = run.warnings();
+        imported.quotes = run.quotes_written();
     }
-    if (pick != nullptr) {
-        write_picked(*pick, run.writer);
-    }
-    end_collection(run.writer);
+    (void)std::fclose(messages);
     (void)std::fclose(out);
-    Imported imported{std::string(bytes, length), run.warnings, run.writer.quotes};
+    imported.bytes = std::string(bytes, length);
     std::free(bytes);
     return imported;
+}
+
+Imported import(const std::vector<std::string>& files, InputFormat format)
+{
+    return import(files, ImportSettings{format, false, 0, 0});
 }
 
 // The collection, line by line: the preamble, and each quote's lines.
@@ -321,9 +292,8 @@ std::string filler(InputFormat format)
 void check_pick(const std::vector<std::string>& files, InputFormat format, const Collection& all,
                 std::uint8_t byte)
 {
-    QuotePick pick = start_pick(byte % 16 + 1, byte);
-    const Collection picked = parse_collection(import(files, format, &pick).bytes);
-    release_pick(pick);
+    const Collection picked =
+        parse_collection(import(files, ImportSettings{format, true, byte % 16 + 1U, byte}).bytes);
     require(picked.quotes.size() == std::min<std::size_t>(byte % 16 + 1, all.quotes.size()),
             "N quotes picked");
     std::size_t next = 0;

@@ -12,6 +12,7 @@
 
 #include "collection_check.h"
 #include "plain_reading.h"
+#include "quote_draw.h"
 #include "quote_file.h"
 
 namespace {

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform.h"
+#include "collection_rules.h"
+#include "quote_draw.h"
 #include "quote_file.h"
+#include "text_reader.h"
 
 namespace {
 
 constexpr std::size_t SHOWN_PIECE = LINE_CHUNK_LIMIT - 1;
 constexpr long DELIMITERS_FOR_EVERY_DRAW = DRAWABLE_QUOTES + 1;
-constexpr std::size_t MESSAGE_SIZE = 200;
+constexpr std::size_t MESSAGE_SIZE = FINDING_SIZE;
 constexpr std::size_t COUNTING_BLOCK = 4096;
 
 struct Reporter {
@@ -109,46 +111,12 @@ struct ChunkScan {
     unsigned long long quote_bytes = 0;
 };
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-bool starts_with_delimiter_without_nuls(const char* chunk, std::size_t length)
-{
-    std::size_t matched = 0;
-    for (std::size_t i = 0; i < length && matched < QUOTE_DELIMITER_LENGTH; ++i) {
-        if (chunk[i] == '\0') {
-            continue;
-        }
-        if (chunk[i] != QUOTE_DELIMITER[matched]) {
-            return false;
-        }
-        ++matched;
-    }
-    return matched == QUOTE_DELIMITER_LENGTH;
-}
-
-bool is_lone_star_hash(const char* chunk, std::size_t length)
-{
-    if (length < 2 || chunk[0] != '*' || chunk[1] != '#') {
-        return false;
-    }
-    return std::all_of(chunk + 2, chunk + length, [](char c) { return is_blank(c) || c == '\n'; });
-}
-
 // Lines that a writer may take for delimiter lines, and the program does not.
 void check_look_alike(const ChunkScan& scan, Reporter& reporter, const char* chunk, std::size_t length)
 {
-    std::size_t blanks = 0;
-    while (blanks < length && is_blank(chunk[blanks])) {
-        ++blanks;
-    }
-    if (blanks > 0 && is_delimiter_line(chunk + blanks, length - blanks)) {
-        report(reporter, scan.line, "blank before \"*#*\": this is no delimiter line");
-    } else if (is_lone_star_hash(chunk, length)) {
-        report(reporter, scan.line,
-               "\"*#\" alone is no delimiter line: a delimiter line begins with \"*#*\"");
-    } else if (std::memchr(chunk, '\0', std::min(length, QUOTE_DELIMITER_LENGTH)) != nullptr &&
-               starts_with_delimiter_without_nuls(chunk, length)) {
-        report(reporter, scan.line, "NUL among the first three characters: this is no delimiter line");
+    const DelimiterLookAlike look_alike = look_alike_delimiter(chunk, length);
+    if (look_alike != NoLookAlike) {
+        report(reporter, scan.line, look_alike_message(look_alike));
     }
 }
 
@@ -260,10 +228,7 @@ void check_whole(ChunkScan& scan, Reporter& reporter, CheckSummary& summary)
         report(reporter, last_line, message);
     }
     if (scan.delimiters > 0 && scan.preamble_bytes > scan.quote_bytes) {
-        (void)std::snprintf(message, sizeof message,
-                            "the preamble (%llu bytes) is larger than the quotes (%llu bytes), and every run "
-                            "reads it",
-                            scan.preamble_bytes, scan.quote_bytes);
+        describe_large_preamble(message, scan.preamble_bytes, scan.quote_bytes);
         report(reporter, 1, message);
     }
     const long closed = std::max(0L, scan.delimiters - 1);
@@ -283,7 +248,7 @@ CheckSummary check_collection(std::FILE* file, const char* name, std::FILE* out)
     ChunkScan scan;
     char chunk[LINE_CHUNK_LIMIT];
     std::size_t length = 0;
-    while ((length = read_watched_text_chunk(stream, chunk, sizeof chunk, watcher)) > 0) {
+    while ((length = read_text_chunk(stream, chunk, sizeof chunk, &watcher)) > 0) {
         check_chunk(scan, reporter, chunk, length);
     }
     CheckSummary summary{0, 0, 0, 0, stream.failed};

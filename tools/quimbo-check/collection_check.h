@@ -4,9 +4,6 @@
 
 #include <cstdio>
 
-// How many numbers the draw yields: 0..187.
-constexpr long DRAWABLE_QUOTES = 188;
-
 struct CheckSummary {
     long findings;
     long quotes;           // closed quotes, and an unclosed last one that holds lines

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "collection_check.h"
+#include "command_line.h"
+#include "quote_draw.h"
 #include "quote_file.h"
 #include "tool.h"
 
@@ -14,18 +16,18 @@ namespace {
 
 constexpr char PROGRAM_NAME[] = "quimbo-check";
 
-constexpr char USAGE[] =
-    "Usage: quimbo-check [FILE]\n"
+constexpr ToolSpec TOOL{
+    PROGRAM_NAME,
+    "[FILE]",
     "Reads a quote collection (default QUIMBO.TXT, - for standard input) as quimbo shows it\n"
     "and reports, one line each as FILE:LINE: message, the lines shown in pieces, lines that\n"
     "look like delimiter lines and are not, text hidden by a NUL or a 0x1A, CRs inside lines,\n"
     "empty and unclosed quotes, draws that show no closed quote and a preamble larger than\n"
-    "the quotes.\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "Exit status: 0 no finding, 1 findings, 2 the file cannot be opened or read.\n";
+    "the quotes.\n",
+    nullptr,
+    0,
+    "Exit status: 0 no finding, 1 findings, 2 the file cannot be opened or read.\n",
+};
 
 int fail(const char* subject, const char* problem) { return report_trouble(PROGRAM_NAME, subject, problem); }
 
@@ -43,38 +45,28 @@ void print_summary(const char* name, const CheckSummary& summary)
     }
 }
 
-int check(const char* name)
+}  // namespace
+
+int main(int argc, char** argv)
 {
+    CommandLine line{};
+    if (const auto status = read_command_line(TOOL, argc, argv, line)) {
+        return *status;
+    }
+    if (line.operand_count > 1) {
+        return fail(line.operands[1], "one file at a time (try --help)");
+    }
+    const char* name = line.operand_count == 1 ? line.operands[0] : QUOTE_FILE_NAME;
     std::FILE* file = open_input(name);
     if (file == nullptr) {
         return fail(name, std::strerror(errno));
     }
     const CheckSummary summary = check_collection(file, name, stdout);
-    const bool read_failed = summary.read_failed || std::ferror(file) != 0;
     close_input(file);
-    if (read_failed) {
+    if (summary.read_failed) {
         (void)std::fflush(stdout);
         return fail(name, "read error");
     }
     print_summary(name, summary);
     return finish_output(PROGRAM_NAME, summary.findings == 0 ? EXIT_CLEAN : EXIT_FINDINGS);
-}
-
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    const char* name = nullptr;
-    ArgumentCursor cursor = arguments_of(argc, argv);
-    while (const char* argument = next_argument(cursor)) {
-        if (!is_option(cursor, argument)) {
-            if (name != nullptr) {
-                return fail(argument, "one file at a time (try --help)");
-            }
-            name = argument;
-        } else {
-            return answer_other_option(PROGRAM_NAME, USAGE, argument);
-        }
-    }
-    return check(name != nullptr ? name : QUOTE_FILE_NAME);
 }

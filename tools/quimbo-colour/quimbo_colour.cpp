@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
+#include <iterator>
 
 #include "colour_filter.h"
+#include "command_line.h"
 #include "platform.h"
 #include "tool.h"
 
@@ -17,22 +18,28 @@ namespace {
 constexpr char PROGRAM_NAME[] = "quimbo-colour";
 constexpr char OUTPUT_NAME[] = "standard output";
 
-constexpr char USAGE[] =
-    "Usage: quimbo-colour [--colour=WHEN] [FILE...]\n"
+enum ColourOption { WhenOption };
+
+constexpr OptionSpec OPTIONS[] = {
+    {"--colour", "--color", "WHEN",
+     "auto (the default): colours when standard output is a terminal,\n"
+     "NO_COLOR is unset or empty and TERM is set and not dumb;\n"
+     "always; or never (the codes are removed). --color is the same."},
+};
+
+constexpr ToolSpec TOOL{
+    PROGRAM_NAME,
+    "[--colour=WHEN] [FILE...]",
     "Writes the FILEs (- or none: standard input) to standard output with quimbo's colour\n"
     "codes, the byte 0x03 and one digit, shown as colours on a terminal or removed; every\n"
-    "other byte passes unchanged. Typical use: quimbo | quimbo-colour\n"
-    "\n"
-    "  --colour=WHEN  auto (the default): colours when standard output is a terminal,\n"
-    "                 NO_COLOR is unset or empty and TERM is set and not dumb;\n"
-    "                 always; or never (the codes are removed). --color is the same.\n"
-    "  --help         show this help and exit\n"
-    "  --version      show the version and exit\n"
-    "\n"
+    "other byte passes unchanged. Typical use: quimbo | quimbo-colour\n",
+    OPTIONS,
+    std::size(OPTIONS),
     "Exit status: 0 all shown, 2 a FILE could not be read, the output could not be\n"
-    "written, or the arguments are wrong.\n";
+    "written, or the arguments are wrong.\n",
+};
 
-constexpr char WHEN_PROBLEM[] = "WHEN must be auto, always or never (try --help)";
+constexpr char WHEN_WANTED[] = "a WHEN: auto, always or never";
 
 // A pipe holds 64 KiB: one read takes what a full pipe gives, and a file is
 // read in blocks as large. Both buffers are static: the memory of a run does
@@ -99,48 +106,13 @@ bool show_file(const char* name, ColourFilter& filter, int& status)
     return true;
 }
 
-// Takes --colour=WHEN or its other spelling --color=WHEN; option names the one met.
-OptionMatch take_when(ArgumentCursor& cursor, const char* argument, const char*& option, const char*& value)
-{
-    for (const char* name : {"--colour", "--color"}) {
-        const OptionMatch match = take_option_value(cursor, argument, name, value);
-        if (match != OtherOption) {
-            option = name;
-            return match;
-        }
-    }
-    return OtherOption;
-}
-
-// The next FILE of the command line, passing over the options, which main
-// has read already.
-const char* next_file(ArgumentCursor& cursor)
-{
-    while (const char* argument = next_argument(cursor)) {
-        const char* option = nullptr;
-        const char* value = nullptr;
-        if (take_when(cursor, argument, option, value) == OtherOption && !is_option(cursor, argument)) {
-            return argument;
-        }
-    }
-    return nullptr;
-}
-
-// Shows the FILEs of the command line in order, each ended on its own: a code
-// does not run from one FILE into the next, nor a colour.
-int show_files(int argc, char** argv, bool files_named, ColourMode mode)
+// Shows the FILEs in order, each ended on its own: a code does not run from
+// one FILE into the next, nor a colour.
+int show_files(char* const* names, int count, ColourMode mode)
 {
     ColourFilter filter = colour_filter(mode);
     int status = EXIT_CLEAN;
-    if (!files_named) {
-        (void)show_file(STANDARD_INPUT_NAME, filter, status);
-        return status;
-    }
-    ArgumentCursor cursor = arguments_of(argc, argv);
-    while (const char* name = next_file(cursor)) {
-        if (!show_file(name, filter, status)) {
-            break;
-        }
+    for (int i = 0; i < count && show_file(names[i], filter, status); ++i) {
     }
     return status;
 }
@@ -149,26 +121,20 @@ int show_files(int argc, char** argv, bool files_named, ColourMode mode)
 
 int main(int argc, char** argv)
 {
+    CommandLine line{};
+    if (const auto status = read_command_line(TOOL, argc, argv, line)) {
+        return *status;
+    }
     ColourWhen when = ColourAuto;
-    bool files_named = false;
-    ArgumentCursor cursor = arguments_of(argc, argv);
-    while (const char* argument = next_argument(cursor)) {
-        const char* option = nullptr;
-        const char* value = nullptr;
-        const OptionMatch match = take_when(cursor, argument, option, value);
-        if (match != OtherOption) {
-            if (match == ValueMissing || !parse_colour_when(value, when)) {
-                return fail(option, WHEN_PROBLEM);
-            }
-        } else if (!is_option(cursor, argument)) {
-            files_named = true;
-        } else {
-            return answer_other_option(PROGRAM_NAME, USAGE, argument);
-        }
+    const char* when_given = line.values[WhenOption];
+    if (when_given != nullptr && !parse_colour_when(when_given, when)) {
+        return report_bad_value(PROGRAM_NAME, OPTIONS[WhenOption].name, when_given, WHEN_WANTED);
     }
     const ColourMode mode =
         colour_mode(when, is_terminal(stdout), std::getenv("NO_COLOR"), std::getenv("TERM"));
     // The line ends of the input pass as they come, CR LF ones included.
     use_binary_mode(stdout);
-    return show_files(argc, argv, files_named, mode);
+    static char* const STANDARD_INPUT_ONLY[] = {const_cast<char*>(STANDARD_INPUT_NAME)};
+    return line.operand_count == 0 ? show_files(STANDARD_INPUT_ONLY, 1, mode)
+                                   : show_files(line.operands, line.operand_count, mode);
 }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform.h"
 #include "quote_file.h"
+#include "text_reader.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "collection_rules.h"
+
 namespace {
 
 constexpr char BLANK = ' ';
@@ -43,17 +45,20 @@ unsigned int announced_continuations(unsigned char byte)
 // The lines that quimbo-check would take for mistaken delimiter lines.
 void report_look_alike(MadeLineSink& sink, const char* text, std::size_t length, bool guarded)
 {
-    std::size_t blanks = 0;
-    while (blanks < length && text[blanks] == BLANK) {
-        ++blanks;
-    }
     if (guarded) {
         sink.line_warning(BlankPutBeforeDelimiter);
-    } else if (blanks > 0 && is_delimiter_line(text + blanks, length - blanks)) {
-        sink.line_warning(BlanksBeforeDelimiter);
-    } else if (length == QUOTE_DELIMITER_LENGTH - 1 &&
-               std::memcmp(text, QUOTE_DELIMITER, QUOTE_DELIMITER_LENGTH - 1) == 0) {
-        sink.line_warning(StarHashAlone);
+        return;
+    }
+    switch (look_alike_delimiter(text, length)) {
+        case BlankedDelimiter:
+            sink.line_warning(BlanksBeforeDelimiter);
+            break;
+        case LoneStarHash:
+            sink.line_warning(StarHashAlone);
+            break;
+        case NoLookAlike:
+        case NulInDelimiter:  // a made line holds no NUL
+            break;
     }
 }
 
@@ -329,6 +334,21 @@ void wrap_plain_line(LineMaker& maker, const char* bytes, std::size_t length, bo
 }
 
 }  // namespace
+
+const char* line_warning_text(LineWarning warning)
+{
+    switch (warning) {
+        case ControlByteDropped:
+            return "control byte dropped";
+        case BlankPutBeforeDelimiter:
+            return "line begins with \"*#*\": a blank put before it, so that it is no delimiter line";
+        case BlanksBeforeDelimiter:
+            return look_alike_message(BlankedDelimiter);
+        case StarHashAlone:
+            return look_alike_message(LoneStarHash);
+    }
+    return "";
+}
 
 void start_line(LineMaker& maker, MadeLineSink& sink)
 {

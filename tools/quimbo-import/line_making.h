@@ -39,6 +39,9 @@ enum LineWarning {
     StarHashAlone,            // the line is "*#" alone: no delimiter line, but it looks like one
 };
 
+// What a warning says, after "FILE:LINE: ".
+const char* line_warning_text(LineWarning warning);
+
 // Where made lines go: each without its line end, and the warnings about them.
 class MadeLineSink {
 public:

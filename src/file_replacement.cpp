@@ -1,13 +1,10 @@
-// The services that only the companion tools use, apart from the rest of the
-// platform layer so that quimbo, which links that, links none of these.
-#include "platform.h"
+#include "file_replacement.h"
 
 #include <sys/stat.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #include <io.h>
@@ -17,27 +14,6 @@
 #endif
 
 namespace {
-
-// The wall clock: GetSystemTimeAsFileTime counts 100 ns ticks on Windows;
-// clock_gettime counts nanoseconds elsewhere.
-#if defined(_WIN32)
-std::uint64_t read_wall_clock()
-{
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    return static_cast<std::uint64_t>(now.dwHighDateTime) << 32U | now.dwLowDateTime;
-}
-#else
-constexpr std::uint64_t NANOSECONDS_PER_SECOND = 1000000000U;
-
-std::uint64_t read_wall_clock()
-{
-    timespec now{};
-    (void)clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * NANOSECONDS_PER_SECOND +
-           static_cast<std::uint64_t>(now.tv_nsec);
-}
-#endif
 
 // Putting a new file in a target's place. POSIX renames over the target in one
 // step and keeps its permission bits. Windows has a rename that replaces the
@@ -114,14 +90,6 @@ bool give_target_permissions(int descriptor, const char* target)
 
 bool put_in_place(const char* from, const char* to) { return std::rename(from, to) == 0; }
 #endif
-
-}  // namespace
-
-std::uint64_t wall_clock_ticks() { return read_wall_clock(); }
-
-// Replacing a file whole.
-
-namespace {
 
 constexpr char TEMPORARY_PATTERN[] = ".quimbo-XXXXXX";
 

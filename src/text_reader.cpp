@@ -1,0 +1,155 @@
+#include "text_reader.h"
+
+#include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// A file longer than this is read in blocks as large, which halves the system
+// time of its scan; a short one keeps the default buffer, whose one page costs
+// less to start with.
+constexpr std::size_t STREAM_BUFFER_SIZE = 65536;
+
+// The large buffer is static, since quimbo allocates nothing of its own, so it
+// serves one file at a time: this one, until it is closed. Another large file
+// open at the same time gets the C library's buffer.
+char stream_buffer[STREAM_BUFFER_SIZE];
+std::FILE* stream_buffer_owner = nullptr;
+
+// Filled in before each read: a byte other than NUL, see read_length.
+constexpr char ROOM_FILLER = '\n';
+
+// glibc has an unlocked fgets, which skips a lock that a program of one thread
+// does not need, and a backward byte search; other C libraries get the
+// portable forms.
+#if defined(__GLIBC__)
+char* read_line_piece(char* room, int size, std::FILE* file) { return fgets_unlocked(room, size, file); }
+
+const char* last_nul(const char* room, std::size_t size)
+{
+    return static_cast<const char*>(memrchr(room, '\0', size));
+}
+#else
+char* read_line_piece(char* room, int size, std::FILE* file) { return std::fgets(room, size, file); }
+
+// The room always holds a NUL: the one that ends the read.
+const char* last_nul(const char* room, std::size_t size)
+{
+    const char* at = room + size;
+    while (*--at != '\0') {
+    }
+    return at;
+}
+#endif
+
+// fgets gives no length, and the bytes it reads may hold NULs of their own.
+// The room is filled with a byte other than NUL before each read, so the NUL
+// that ends the read is the last NUL in the room.
+std::size_t read_length(const char* room, std::size_t size)
+{
+    return static_cast<std::size_t>(last_nul(room, size) - room);
+}
+
+// Drops every CR of text[from..end) and cuts it at a 0x1A, which ends the
+// stream. Returns the new end.
+char* drop_crs_until_mark(TextStream& stream, char* from, const char* end)
+{
+    char* write = from;
+    for (const char* read = from; read != end; ++read) {
+        if (*read == END_OF_FILE_MARK) {
+            stream.ended = true;
+            break;
+        }
+        if (*read != CARRIAGE_RETURN) {
+            *write++ = *read;
+        }
+    }
+    return write;
+}
+
+// Applies the CR and 0x1A rules to what fgets has just read into
+// room[0..size) and returns how many bytes are kept.
+std::size_t keep_text(TextStream& stream, char* room, std::size_t size)
+{
+    constexpr char CR_OR_MARK[] = {CARRIAGE_RETURN, END_OF_FILE_MARK, '\0'};
+    char* stop = room + std::strcspn(room, CR_OR_MARK);
+    // That one search settles most reads. An LF can only be the last byte of
+    // a read, so a NUL right after an LF is the one that ends the read, and so
+    // is a first NUL in the room's last byte; and a CR right before an LF is
+    // the CR of a CR LF line end, with nothing after it.
+    if (*stop == '\0' && ((stop > room && stop[-1] == '\n') || stop == room + size - 1)) {
+        return static_cast<std::size_t>(stop - room);
+    }
+    if (*stop == CARRIAGE_RETURN && stop[1] == '\n') {
+        *stop = '\n';
+        return static_cast<std::size_t>(stop + 1 - room);
+    }
+    return static_cast<std::size_t>(drop_crs_until_mark(stream, stop, room + read_length(room, size)) - room);
+}
+
+}  // namespace
+
+std::FILE* open_text_file(const char* name)
+{
+    std::FILE* file = std::fopen(name, "rb");
+    struct stat status {};
+    if (file == nullptr) {
+        // Some systems refuse to open a directory at all, and say only that
+        // access is denied.
+        if (errno == EACCES && stat(name, &status) == 0 && S_ISDIR(status.st_mode)) {
+            errno = EISDIR;
+        }
+        return nullptr;
+    }
+    if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
+        (void)std::fclose(file);
+        errno = error;
+        return nullptr;
+    }
+    if (status.st_size > static_cast<decltype(status.st_size)>(STREAM_BUFFER_SIZE) &&
+        stream_buffer_owner == nullptr &&
+        std::setvbuf(file, stream_buffer, _IOFBF, sizeof stream_buffer) == 0) {
+        stream_buffer_owner = file;
+    }
+    return file;
+}
+
+void close_text_file(std::FILE* file)
+{
+    if (file == stream_buffer_owner) {
+        stream_buffer_owner = nullptr;
+    }
+    (void)std::fclose(file);
+}
+
+std::size_t read_text_chunk(TextStream& stream, char* buffer, std::size_t capacity,
+                            const RawBytesWatcher* watcher)
+{
+    std::size_t length = 0;
+    // Dropped CRs leave room in the chunk, so it is filled up by further reads
+    // until it holds an LF or capacity - 1 bytes.
+    while (!stream.ended && length + 1 < capacity) {
+        char* room = buffer + length;
+        const std::size_t size = capacity - length;
+        std::memset(room, ROOM_FILLER, size);
+        if (read_line_piece(room, static_cast<int>(size), stream.file) == nullptr) {
+            stream.ended = true;
+            if (std::ferror(stream.file) != 0) {
+                stream.failed = true;
+                length = 0;
+            }
+            break;
+        }
+        if (watcher != nullptr) {
+            watcher->see(watcher->context, room, read_length(room, size));
+        }
+        length += keep_text(stream, room, size);
+        if (length > 0 && buffer[length - 1] == '\n') {
+            break;
+        }
+    }
+    buffer[length] = '\0';
+    return length;
+}

@@ -1,0 +1,44 @@
+// The collection's reading rules, those of a DOS text file: every CR is
+// dropped, a 0x1A ends the file for good, and the text is read in line chunks
+// of bounded length. quimbo, quimbo-check and quimbo-import all read a
+// collection through this one reader, so they see the same chunks.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+constexpr char CARRIAGE_RETURN = '\r';
+constexpr char END_OF_FILE_MARK = '\x1A';
+
+// A file read with the rules.
+struct TextStream {
+    std::FILE* file;
+    bool ended;   // end of file, a 0x1A or a read failure was met
+    bool failed;  // the reading ended in a read failure
+};
+
+// Opens a file for reading in binary mode, so that the rules are ours alone.
+// A directory is refused, as the system this program was made for refuses it.
+// Returns null, with errno set, when the file cannot be opened. Close it with
+// close_text_file.
+std::FILE* open_text_file(const char* name);
+
+// Closes a file opened by open_text_file; it was only read, so nothing can be
+// lost.
+void close_text_file(std::FILE* file);
+
+// Sees the bytes of each read as they stand in the file, before the rules drop
+// or cut any of them. A read holds at most one line.
+struct RawBytesWatcher {
+    void (*see)(void* context, const char* bytes, std::size_t length);
+    void* context;
+};
+
+// Reads the next line chunk into buffer: the bytes up to and including the
+// next LF, but no more than capacity - 1 of them (capacity is at least 2).
+// The chunk is ended with a NUL; it may hold NULs of its own. Returns its
+// length, or 0 when there is no chunk left. On a read failure the chunk in
+// progress is dropped; a last chunk cut short by the end of the file is not.
+// A watcher, when given, sees the bytes of every read first.
+std::size_t read_text_chunk(TextStream& stream, char* buffer, std::size_t capacity,
+                            const RawBytesWatcher* watcher = nullptr);

@@ -1,0 +1,181 @@
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "test_helpers.h"
+
+namespace {
+
+enum TestOption { WhenOption, OutputOption, FlagOption };
+
+constexpr OptionSpec OPTIONS[] = {
+    {"--colour", "--color", "WHEN", "when to show colours:\nauto, always or never"},
+    {"--output", nullptr, "FILE", "write FILE"},
+    {"--flag", nullptr, nullptr, "a flag"},
+};
+
+constexpr ToolSpec TOOL{"tool",  "[OPTION...] [FILE...]", "Does what a tool does.\n",
+                        OPTIONS, std::size(OPTIONS),      "Exit status: 0 done.\n"};
+
+// What reading a command line came to, spelled out: each option given as
+// "--name=VALUE" and each operand, or the status and what was written.
+struct Read {
+    std::vector<std::string> met;
+    int status;  // -1: the tool runs
+    std::string out;
+    std::string err;
+
+    bool operator==(const Read&) const = default;
+};
+
+void PrintTo(const Read& read, std::ostream* os)
+{
+    *os << "status " << read.status << ", out \"" << read.out << "\", err \"" << read.err << "\", met";
+    for (const std::string& item : read.met) {
+        *os << " [" << item << "]";
+    }
+}
+
+Read read_words(std::vector<std::string> words)
+{
+    words.insert(words.begin(), "tool");
+    std::vector<char*> argv(words.size());
+    std::transform(words.begin(), words.end(), argv.begin(), [](std::string& word) { return word.data(); });
+    CommandLine line{};
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const auto status = read_command_line(TOOL, static_cast<int>(argv.size()), argv.data(), line);
+    Read read{{},
+              status.value_or(-1),
+              testing::internal::GetCapturedStdout(),
+              testing::internal::GetCapturedStderr()};
+    if (!status) {
+        for (std::size_t i = 0; i < std::size(OPTIONS); ++i) {
+            if (line.values[i] != nullptr) {
+                read.met.push_back(std::string(OPTIONS[i].name) + "=" + line.values[i]);
+            }
+        }
+        read.met.insert(read.met.end(), line.operands, line.operands + line.operand_count);
+    }
+    return read;
+}
+
+Read runs(std::vector<std::string> met) { return {std::move(met), -1, "", ""}; }
+
+Read fails(const std::string& message) { return {{}, 2, "", "tool: " + message + "\n"}; }
+
+struct LineCase {
+    const char* name;
+    std::vector<std::string> words;
+    Read read;
+};
+
+void PrintTo(const LineCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class ReadCommandLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ReadCommandLine, ReadsItTheGnuWay) { EXPECT_EQ(read_words(GetParam().words), GetParam().read); }
+
+const std::string UNKNOWN = ": unknown option (try --help)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadCommandLine,
+    testing::Values(
+        LineCase{"nothing", {}, runs({})},
+        LineCase{"value_after_equals", {"--colour=always", "a"}, runs({"--colour=always", "a"})},
+        LineCase{"value_in_the_next_argument", {"--colour", "never", "a"}, runs({"--colour=never", "a"})},
+        LineCase{"the_other_spelling", {"--color", "always"}, runs({"--colour=always"})},
+        LineCase{"empty_value", {"--colour="}, runs({"--colour="})},
+        LineCase{"value_that_begins_with_a_dash", {"--output", "-x"}, runs({"--output=-x"})},
+        LineCase{"value_with_an_equals_sign", {"--output=a=b"}, runs({"--output=a=b"})},
+        LineCase{"value_of_high_bytes", {"--output=\xC3\xA9t\xC3\xA9"}, runs({"--output=\xC3\xA9t\xC3\xA9"})},
+        LineCase{"the_last_one_counts", {"--colour=always", "--color", "never"}, runs({"--colour=never"})},
+        LineCase{"flag", {"--flag"}, runs({"--flag="})},
+        LineCase{"operands_in_order_around_options",
+                 {"b", "--flag", "a", "--output=o", "c"},
+                 runs({"--output=o", "--flag=", "b", "a", "c"})},
+        LineCase{"dash_is_an_operand", {"-", "a"}, runs({"-", "a"})},
+        LineCase{"names_that_sort_before_the_dash", {"+x", ",y"}, runs({"+x", ",y"})},
+        LineCase{"double_dash_ends_the_options",
+                 {"--", "--colour=x", "--", "-", "--help"},
+                 runs({"--colour=x", "--", "-", "--help"})},
+        LineCase{"unknown_option", {"--fix"}, fails("--fix" + UNKNOWN)},
+        LineCase{"unknown_option_with_a_value", {"--colours=always"}, fails("--colours=always" + UNKNOWN)},
+        LineCase{"no_prefix_of_a_name", {"--col", "always"}, fails("--col" + UNKNOWN)},
+        LineCase{"no_longer_name", {"--colourful"}, fails("--colourful" + UNKNOWN)},
+        LineCase{"name_with_a_high_byte", {"--colour\xE9"}, fails("--colour\xE9" + UNKNOWN)},
+        LineCase{"no_one_letter_options", {"-c"}, fails("-c" + UNKNOWN)},
+        LineCase{"one_dash_and_a_name", {"-colour=always"}, fails("-colour=always" + UNKNOWN)},
+        LineCase{"one_dash_and_a_high_byte", {"-\xE9"}, fails("-\xE9" + UNKNOWN)},
+        LineCase{"missing_value", {"a", "--colour"}, fails("--colour: needs a value (try --help)")},
+        LineCase{
+            "missing_value_of_the_other_spelling", {"--color"}, fails("--color: needs a value (try --help)")},
+        LineCase{"value_to_a_flag", {"--flag=x"}, fails("--flag: takes no value (try --help)")},
+        LineCase{"value_to_help", {"--help=x"}, fails("--help: takes no value (try --help)")},
+        LineCase{"an_error_before_help_counts", {"--fix", "--help"}, fails("--fix" + UNKNOWN)},
+        LineCase{"version", {"--version", "--fix"}, Read{{}, 0, "tool " QUIMBO_VERSION "\n", ""}},
+        LineCase{"help_whatever_follows",
+                 {"a", "--help", "--fix"},
+                 Read{{},
+                      0,
+                      "Usage: tool [OPTION...] [FILE...]\n"
+                      "Does what a tool does.\n"
+                      "\n"
+                      "  --colour=WHEN  when to show colours:\n"
+                      "                 auto, always or never\n"
+                      "  --output=FILE  write FILE\n"
+                      "  --flag         a flag\n"
+                      "  --help         show this help and exit\n"
+                      "  --version      show the version and exit\n"
+                      "\n"
+                      "Exit status: 0 done.\n",
+                      ""}}),
+    CaseName{});
+
+struct NumberCase {
+    const char* text;
+    bool known;
+    std::uint64_t number;
+};
+
+TEST(ParseNumber, TakesDecimalDigitsAloneUpToTheLargest64BitNumber)
+{
+    const std::vector<NumberCase> cases{
+        {"0", true, 0},
+        {"99", true, 99},
+        {"1090", true, 1090},
+        {"18446744073709551615", true, UINT64_MAX},
+        {"18446744073709551616", false, 7},
+        {"99999999999999999999", false, 7},
+        {"", false, 7},
+        {"+3", false, 7},
+        {"-3", false, 7},
+        {" 3", false, 7},
+        {"3 ", false, 7},
+        {"1:", false, 7},  // ':' is the byte after '9'
+        {"1/", false, 7},  // '/' is the byte before '0'
+        {"1\xC3", false, 7},
+        {"0x10", false, 7},
+    };
+    for (const NumberCase& test_case : cases) {
+        std::uint64_t number = 7;
+        EXPECT_EQ(parse_number(test_case.text, number), test_case.known) << test_case.text;
+        EXPECT_EQ(number, test_case.number) << test_case.text;
+    }
+}
+
+TEST(ReportBadValue, QuotesTheValueAndSaysWhatIsWanted)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(report_bad_value("tool", "--pick", "x", "a number"), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tool: --pick: \"x\" is not a number (try --help)\n");
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "collection_rules.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "quote_file.h"
+
+namespace {
+
+bool is_blank(char byte) { return byte == ' ' || byte == '\t'; }
+
+// "*#*" with NULs among its bytes passed over: what a writer sees.
+bool starts_with_delimiter_without_nuls(const char* line, std::size_t length)
+{
+    std::size_t matched = 0;
+    for (std::size_t i = 0; i < length && matched < QUOTE_DELIMITER_LENGTH; ++i) {
+        if (line[i] == '\0') {
+            continue;
+        }
+        if (line[i] != QUOTE_DELIMITER[matched]) {
+            return false;
+        }
+        ++matched;
+    }
+    return matched == QUOTE_DELIMITER_LENGTH;
+}
+
+bool is_star_hash_alone(const char* line, std::size_t length)
+{
+    if (length < 2 || line[0] != QUOTE_DELIMITER[0] || line[1] != QUOTE_DELIMITER[1]) {
+        return false;
+    }
+    return std::all_of(line + 2, line + length, [](char byte) { return is_blank(byte) || byte == '\n'; });
+}
+
+}  // namespace
+
+DelimiterLookAlike look_alike_delimiter(const char* line, std::size_t length)
+{
+    std::size_t blanks = 0;
+    while (blanks < length && is_blank(line[blanks])) {
+        ++blanks;
+    }
+    if (blanks > 0 && is_delimiter_line(line + blanks, length - blanks)) {
+        return BlankedDelimiter;
+    }
+    if (is_star_hash_alone(line, length)) {
+        return LoneStarHash;
+    }
+    if (std::memchr(line, '\0', std::min(length, QUOTE_DELIMITER_LENGTH)) != nullptr &&
+        starts_with_delimiter_without_nuls(line, length)) {
+        return NulInDelimiter;
+    }
+    return NoLookAlike;
+}
+
+const char* look_alike_message(DelimiterLookAlike look_alike)
+{
+    switch (look_alike) {
+        case BlankedDelimiter:
+            return "blank before \"*#*\": this is no delimiter line";
+        case LoneStarHash:
+            return "\"*#\" alone is no delimiter line: a delimiter line begins with \"*#*\"";
+        case NulInDelimiter:
+            return "NUL among the first three characters: this is no delimiter line";
+        case NoLookAlike:
+            break;
+    }
+    return "";
+}
+
+void describe_large_preamble(char* finding, unsigned long long preamble_bytes, unsigned long long quote_bytes)
+{
+    (void)std::snprintf(
+        finding, FINDING_SIZE,
+        "the preamble (%llu bytes) is larger than the quotes (%llu bytes), and every run reads it",
+        preamble_bytes, quote_bytes);
+}

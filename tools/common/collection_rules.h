@@ -1,0 +1,27 @@
+// What the tools tell the keeper of a collection about it, in the same words
+// whichever tool finds it: lines that look like delimiter lines and are not,
+// and a preamble that outweighs the quotes.
+#pragma once
+
+#include <cstddef>
+
+enum DelimiterLookAlike {
+    NoLookAlike,
+    BlankedDelimiter,  // blanks, then "*#*"
+    LoneStarHash,      // "*#" and nothing after it but blanks
+    NulInDelimiter,    // "*#*" with a NUL among its first three characters
+};
+
+// Whether a line (or the first chunk of one), which is no delimiter line,
+// looks like one to a writer. A tab counts as a blank; a line end may follow.
+DelimiterLookAlike look_alike_delimiter(const char* line, std::size_t length);
+
+// The finding of a look-alike: "blank before "*#*": this is no delimiter line".
+const char* look_alike_message(DelimiterLookAlike look_alike);
+
+constexpr std::size_t FINDING_SIZE = 200;
+
+// Writes into finding (FINDING_SIZE bytes) what a preamble larger than the
+// quotes costs: every run of quimbo reads it.
+void describe_large_preamble(char* finding, unsigned long long preamble_bytes,
+                             unsigned long long quote_bytes);

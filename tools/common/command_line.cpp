@@ -1,0 +1,180 @@
+#include "command_line.h"
+
+#include <cstring>
+
+#include "tool.h"
+
+namespace {
+
+constexpr char OPTIONS_END[] = "--";
+constexpr char HELP_OPTION[] = "--help";
+constexpr char VERSION_OPTION[] = "--version";
+constexpr char HELP_TEXT[] = "show this help and exit";
+constexpr char VERSION_TEXT[] = "show the version and exit";
+constexpr std::size_t MESSAGE_SIZE = 512;
+constexpr unsigned DECIMAL_BASE = 10;
+
+// The option whose name is the first length bytes of argument, or null.
+const OptionSpec* find_option(const ToolSpec& tool, const char* argument, std::size_t length)
+{
+    const auto named = [&](const char* name) {
+        return name != nullptr && std::strlen(name) == length && std::strncmp(name, argument, length) == 0;
+    };
+    for (std::size_t i = 0; i < tool.option_count; ++i) {
+        if (named(tool.options[i].name) || named(tool.options[i].other_name)) {
+            return &tool.options[i];
+        }
+    }
+    return nullptr;
+}
+
+bool is_named(const char* argument, std::size_t length, const char* name)
+{
+    return std::strlen(name) == length && std::strncmp(argument, name, length) == 0;
+}
+
+int report_option(const char* program, const char* option, std::size_t length, const char* problem)
+{
+    char subject[MESSAGE_SIZE];
+    (void)std::snprintf(subject, sizeof subject, "%.*s", static_cast<int>(length), option);
+    return report_trouble(program, subject, problem);
+}
+
+// --help and --version: answered on standard output, whose failure is the
+// status.
+int answer(const ToolSpec& tool, bool help)
+{
+    if (help) {
+        write_help(tool, stdout);
+    } else {
+        (void)std::printf("%s %s\n", tool.program, QUIMBO_VERSION);
+    }
+    return finish_output(tool.program, EXIT_CLEAN);
+}
+
+// Reads the option at argv[at], with its value in the next argument when it
+// takes one and has no "=VALUE". Returns nothing when it was read, or the
+// status to end with; at is left on the last argument read.
+std::optional<int> read_option(const ToolSpec& tool, int argc, char** argv, int& at, CommandLine& line)
+{
+    const char* argument = argv[at];
+    const char* equals = std::strchr(argument, '=');
+    const std::size_t length =
+        equals != nullptr ? static_cast<std::size_t>(equals - argument) : std::strlen(argument);
+    const bool help = is_named(argument, length, HELP_OPTION);
+    if (help || is_named(argument, length, VERSION_OPTION)) {
+        if (equals != nullptr) {
+            return report_option(tool.program, argument, length, "takes no value (try --help)");
+        }
+        return answer(tool, help);
+    }
+    const OptionSpec* option = find_option(tool, argument, length);
+    if (option == nullptr) {
+        return report_trouble(tool.program, argument, "unknown option (try --help)");
+    }
+    const char*& value = line.values[option - tool.options];
+    if (option->value_name == nullptr) {
+        if (equals != nullptr) {
+            return report_option(tool.program, argument, length, "takes no value (try --help)");
+        }
+        value = "";
+    } else if (equals != nullptr) {
+        value = equals + 1;
+    } else if (at + 1 < argc) {
+        value = argv[++at];
+    } else {
+        return report_option(tool.program, argument, length, "needs a value (try --help)");
+    }
+    return std::nullopt;
+}
+
+// The width of an option's name and value in --help.
+std::size_t shown_width(const char* name, const char* value_name)
+{
+    return std::strlen(name) + (value_name != nullptr ? 1 + std::strlen(value_name) : 0);
+}
+
+void write_option_help(std::FILE* out, const char* name, const char* value_name, const char* help,
+                       std::size_t column)
+{
+    const int pad = static_cast<int>(column - shown_width(name, value_name));
+    (void)std::fprintf(out, "  %s%s%s%*s  ", name, value_name != nullptr ? "=" : "",
+                       value_name != nullptr ? value_name : "", pad, "");
+    for (const char* line = help; *line != '\0';) {
+        const char* end = std::strchr(line, '\n');
+        const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - line) : std::strlen(line);
+        (void)std::fprintf(out, "%.*s\n", static_cast<int>(length), line);
+        line += length;
+        if (*line == '\n') {
+            ++line;
+            (void)std::fprintf(out, "  %*s  ", static_cast<int>(column), "");
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<int> read_command_line(const ToolSpec& tool, int argc, char** argv, CommandLine& line)
+{
+    line = CommandLine{{}, argv + 1, 0};
+    bool options_ended = false;
+    for (int at = 1; at < argc; ++at) {
+        char* argument = argv[at];
+        if (!options_ended && std::strcmp(argument, OPTIONS_END) == 0) {
+            options_ended = true;
+        } else if (!options_ended && argument[0] == '-' && argument[1] != '\0') {
+            if (const auto status = read_option(tool, argc, argv, at, line)) {
+                return status;
+            }
+        } else {
+            // Every slot up to at has been read: no argument is lost.
+            line.operands[line.operand_count++] = argument;
+        }
+    }
+    return std::nullopt;
+}
+
+void write_help(const ToolSpec& tool, std::FILE* out)
+{
+    (void)std::fprintf(out, "Usage: %s %s\n%s\n", tool.program, tool.synopsis, tool.description);
+    std::size_t column = shown_width(VERSION_OPTION, nullptr);
+    for (std::size_t i = 0; i < tool.option_count; ++i) {
+        const std::size_t width = shown_width(tool.options[i].name, tool.options[i].value_name);
+        column = width > column ? width : column;
+    }
+    for (std::size_t i = 0; i < tool.option_count; ++i) {
+        write_option_help(out, tool.options[i].name, tool.options[i].value_name, tool.options[i].help,
+                          column);
+    }
+    write_option_help(out, HELP_OPTION, nullptr, HELP_TEXT, column);
+    write_option_help(out, VERSION_OPTION, nullptr, VERSION_TEXT, column);
+    (void)std::fprintf(out, "\n%s", tool.statuses);
+}
+
+bool parse_number(const char* text, std::uint64_t& number)
+{
+    if (*text == '\0') {
+        return false;
+    }
+    std::uint64_t value = 0;
+    for (const char* digit = text; *digit != '\0'; ++digit) {
+        const auto byte = static_cast<unsigned char>(*digit);
+        if (byte < '0' || byte > '9') {
+            return false;
+        }
+        const auto digit_value = static_cast<std::uint64_t>(byte - '0');
+        if (value > (UINT64_MAX - digit_value) / DECIMAL_BASE) {
+            return false;
+        }
+        value = value * DECIMAL_BASE + digit_value;
+    }
+    number = value;
+    return true;
+}
+
+int report_bad_value(const char* program, const char* option, const char* value, const char* wanted)
+{
+    char problem[MESSAGE_SIZE];
+    (void)std::snprintf(problem, sizeof problem, "\"%s\" is not %s (try --help)", value, wanted);
+    return report_trouble(program, option, problem);
+}

@@ -1,0 +1,113 @@
+#include "import_run.h"
+
+#include "collection_rules.h"
+#include "quote_draw.h"
+
+namespace {
+
+constexpr char PROGRAM_NAME[] = "quimbo-import";
+constexpr unsigned long long DRAWS = DRAWABLE_QUOTES;
+
+// What quimbo's draws make of a collection of the given quotes.
+void describe_draws(char* text, unsigned long long quotes)
+{
+    if (quotes > DRAWS) {
+        (void)std::snprintf(text, FINDING_SIZE,
+                            "quimbo draws only quotes 0 to %llu: --pick %llu keeps a random %llu", DRAWS - 1,
+                            DRAWS, DRAWS);
+    } else if (quotes == DRAWS) {
+        (void)std::snprintf(text, FINDING_SIZE, "every draw of quimbo shows a quote");
+    } else if (quotes + 1 == DRAWS) {
+        (void)std::snprintf(text, FINDING_SIZE, "quimbo's draw %llu shows nothing", quotes);
+    } else {
+        (void)std::snprintf(text, FINDING_SIZE, "quimbo's draws %llu to %llu show nothing", quotes,
+                            DRAWS - 1);
+    }
+}
+
+}  // namespace
+
+ImportRun::ImportRun(const ImportSettings& settings, std::FILE* out, std::FILE* messages)
+    : settings_(settings),
+      writer_(writer_to(out)),
+      pick_(start_pick(settings.pick_count, settings.seed)),
+      messages_(messages)
+{
+    if (settings_.format != CollectionFormat) {
+        write_own_preamble(writer_);
+    }
+}
+
+ImportRun::~ImportRun() { release_pick(pick_); }
+
+InputEnd ImportRun::import_input(std::FILE* input, const char* name)
+{
+    name_ = name;
+    const bool first = first_name_ == nullptr;
+    if (first) {
+        first_name_ = name;
+    }
+    if (!read_quotes(input, settings_.format, first, *this)) {
+        return InputReadFailed;
+    }
+    return pick_.out_of_memory ? PickOutOfMemory : InputImported;
+}
+
+void ImportRun::finish()
+{
+    if (settings_.pick) {
+        write_picked(pick_, writer_);
+    }
+    end_collection(writer_);
+    if (settings_.format == CollectionFormat && preamble_outweighs_quotes(writer_)) {
+        char finding[FINDING_SIZE];
+        describe_large_preamble(finding, writer_.preamble_bytes, writer_.quote_bytes);
+        name_ = first_name_;
+        warn(1, finding);
+    }
+}
+
+void ImportRun::write_summary() const
+{
+    char draws[FINDING_SIZE];
+    describe_draws(draws, writer_.quotes);
+    (void)std::fprintf(messages_, "%s: %llu quote%s read, %llu written; %s\n", PROGRAM_NAME, quotes_read_,
+                       quotes_read_ == 1 ? "" : "s", writer_.quotes, draws);
+}
+
+void ImportRun::preamble_line(const char* text, std::size_t length)
+{
+    write_preamble_line(writer_, text, length);
+}
+
+void ImportRun::quote_begins()
+{
+    ++quotes_read_;
+    if (settings_.pick) {
+        offer_quote(pick_);
+    } else {
+        begin_quote(writer_);
+    }
+}
+
+void ImportRun::quote_line(const char* text, std::size_t length)
+{
+    if (settings_.pick) {
+        add_line_to_pick(pick_, text, length);
+    } else {
+        write_quote_line(writer_, text, length);
+    }
+}
+
+void ImportRun::line_warning(long line, LineWarning warning) { warn(line, line_warning_text(warning)); }
+
+void ImportRun::preamble_dropped(long line)
+{
+    warn(line, "preamble dropped: only the first file's preamble is kept");
+}
+
+void ImportRun::warn(long line, const char* message)
+{
+    ++warnings_;
+    (void)std::fprintf(messages_, "%s: %s:%ld: %s\n", PROGRAM_NAME, name_, line, message);
+}

@@ -1,0 +1,68 @@
+// The run of an import: the quotes of every input, in order, go straight to
+// the collection or to the pick, which writes the kept ones at the end;
+// warnings go to the stream of messages as "quimbo-import: FILE:LINE: message".
+// The entry opens the inputs and the output; this is all the rest.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "collection_writer.h"
+#include "quote_pick.h"
+#include "quote_readers.h"
+
+struct ImportSettings {
+    InputFormat format;
+    bool pick;  // keep pick_count quotes at random, chosen by seed
+    std::uint64_t pick_count;
+    std::uint64_t seed;
+};
+
+enum InputEnd {
+    InputImported,
+    InputReadFailed,
+    PickOutOfMemory,  // the pick could not hold a kept quote: it is spoilt
+};
+
+class ImportRun final : public QuoteSink {
+public:
+    // Begins the collection on out: its own preamble, unless the input is a
+    // collection, whose preamble is kept.
+    ImportRun(const ImportSettings& settings, std::FILE* out, std::FILE* messages);
+    ImportRun(const ImportRun&) = delete;
+    ImportRun& operator=(const ImportRun&) = delete;
+    ~ImportRun();
+
+    // Reads one input to its end; name is what warnings call it.
+    InputEnd import_input(std::FILE* input, const char* name);
+
+    // Writes the pick and the closing delimiter line, and warns of a preamble
+    // larger than the quotes. The output is then complete.
+    void finish();
+
+    // Writes the summary line to the messages: quotes read and written, and
+    // what quimbo's draws make of them.
+    void write_summary() const;
+
+    unsigned long long quotes_read() const { return quotes_read_; }
+    unsigned long long quotes_written() const { return writer_.quotes; }
+    long warnings() const { return warnings_; }
+
+    void preamble_line(const char* text, std::size_t length) override;
+    void quote_begins() override;
+    void quote_line(const char* text, std::size_t length) override;
+    void line_warning(long line, LineWarning warning) override;
+    void preamble_dropped(long line) override;
+
+private:
+    void warn(long line, const char* message);
+
+    ImportSettings settings_;
+    CollectionWriter writer_;
+    QuotePick pick_;
+    std::FILE* messages_;
+    const char* name_ = nullptr;
+    const char* first_name_ = nullptr;
+    unsigned long long quotes_read_ = 0;
+    long warnings_ = 0;
+};
