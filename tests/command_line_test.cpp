@@ -110,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"unknown_option_with_a_value", {"--colours=always"}, fails("--colours=always" + UNKNOWN)},
         LineCase{"no_prefix_of_a_name", {"--col", "always"}, fails("--col" + UNKNOWN)},
         LineCase{"no_longer_name", {"--colourful"}, fails("--colourful" + UNKNOWN)},
+        // As long as --flag, and before it and after it in byte order.
+        LineCase{"name_as_long_as_a_known_one_before_it", {"--flaa"}, fails("--flaa" + UNKNOWN)},
+        LineCase{"name_as_long_as_a_known_one_after_it", {"--flug"}, fails("--flug" + UNKNOWN)},
         LineCase{"name_with_a_high_byte", {"--colour\xE9"}, fails("--colour\xE9" + UNKNOWN)},
         LineCase{"no_one_letter_options", {"-c"}, fails("-c" + UNKNOWN)},
         LineCase{"one_dash_and_a_name", {"-colour=always"}, fails("-colour=always" + UNKNOWN)},

@@ -14,23 +14,22 @@ constexpr char VERSION_TEXT[] = "show the version and exit";
 constexpr std::size_t MESSAGE_SIZE = 512;
 constexpr unsigned DECIMAL_BASE = 10;
 
+// Whether the first length bytes of argument are name, whole.
+bool is_named(const char* argument, std::size_t length, const char* name)
+{
+    return name != nullptr && std::strlen(name) == length && std::strncmp(argument, name, length) == 0;
+}
+
 // The option whose name is the first length bytes of argument, or null.
 const OptionSpec* find_option(const ToolSpec& tool, const char* argument, std::size_t length)
 {
-    const auto named = [&](const char* name) {
-        return name != nullptr && std::strlen(name) == length && std::strncmp(name, argument, length) == 0;
-    };
     for (std::size_t i = 0; i < tool.option_count; ++i) {
-        if (named(tool.options[i].name) || named(tool.options[i].other_name)) {
+        if (is_named(argument, length, tool.options[i].name) ||
+            is_named(argument, length, tool.options[i].other_name)) {
             return &tool.options[i];
         }
     }
     return nullptr;
-}
-
-bool is_named(const char* argument, std::size_t length, const char* name)
-{
-    return std::strlen(name) == length && std::strncmp(argument, name, length) == 0;
 }
 
 int report_option(const char* program, const char* option, std::size_t length, const char* problem)
