@@ -16,11 +16,17 @@
 namespace {
 
 // Putting a new file in a target's place. POSIX renames over the target in one
-// step and keeps its permission bits. Windows has a rename that replaces the
-// target only as MoveFileEx, no permission bits beyond a read-only flag, a
-// drive or either slash before a file's name, and no hangup signal.
+// step, and lets the new file have the target's owner, group and permission
+// bits. Windows has a rename that replaces the target only as MoveFileEx, no
+// permission bits beyond a read-only flag and no owner to give, a drive or
+// either slash before a file's name, and only two signals that end a program
+// and can be caught (three with Ctrl-Break).
 #if defined(_WIN32)
+#if defined(SIGBREAK)
+constexpr int REMOVAL_SIGNALS[] = {SIGINT, SIGTERM, SIGBREAK};
+#else
 constexpr int REMOVAL_SIGNALS[] = {SIGINT, SIGTERM};
+#endif
 
 bool is_directory_separator(char byte) { return byte == '/' || byte == '\\' || byte == ':'; }
 
@@ -30,7 +36,7 @@ int close_descriptor(int descriptor) { return _close(descriptor); }
 
 bool sync_descriptor(int descriptor) { return _commit(descriptor) == 0; }
 
-bool give_target_permissions(int /*descriptor*/, const char* /*target*/) { return true; }
+bool give_target_attributes(int /*descriptor*/, const char* /*target*/) { return true; }
 
 // MoveFileEx says why it failed in its own codes; the callers report errno.
 int errno_of_system_error(DWORD error)
@@ -60,7 +66,9 @@ bool put_in_place(const char* from, const char* to)
     return true;
 }
 #else
-constexpr int REMOVAL_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal that ends a program by default and can be caught.
+constexpr int REMOVAL_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,   SIGALRM,
+                                   SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 constexpr mode_t PERMISSION_BITS = 0777;
 constexpr mode_t NEW_FILE_PERMISSIONS = 0666;
 
@@ -73,12 +81,16 @@ int close_descriptor(int descriptor) { return close(descriptor); }
 
 bool sync_descriptor(int descriptor) { return fsync(descriptor) == 0; }
 
-// The target's permission bits, or those of a new file under the umask.
-bool give_target_permissions(int descriptor, const char* target)
+// The target's owner and group where the system lets this user give them
+// (else the new file keeps this user's, as an editor's copy would), then its
+// permission bits; or those of a new file under the umask. The owner comes
+// first, since a change of owner may clear the set-user-ID bit.
+bool give_target_attributes(int descriptor, const char* target)
 {
     struct stat status {};
     mode_t mode = 0;
     if (stat(target, &status) == 0) {
+        (void)fchown(descriptor, status.st_uid, status.st_gid);
         mode = status.st_mode & PERMISSION_BITS;
     } else {
         const mode_t mask = umask(0);
@@ -107,9 +119,8 @@ void remove_and_end(int signal_number)
 }
 
 // A signal that was ignored when the program started stays ignored.
-void remove_on_signals(const char* name)
+void remove_on_signals()
 {
-    name_to_remove = name;
     for (const int signal_number : REMOVAL_SIGNALS) {
         if (std::signal(signal_number, remove_and_end) == SIG_IGN) {
             (void)std::signal(signal_number, SIG_IGN);
@@ -124,7 +135,24 @@ void forget(Replacement& replacement)
     replacement = Replacement{nullptr, nullptr, nullptr};
 }
 
-// How much of path names its directory, the last separator included.
+// Only a regular file, or a name that is none yet, may be replaced: a device,
+// a pipe or a directory in its place would be lost.
+ReplacementStart check_target(const char* target)
+{
+    struct stat status {};
+    const std::size_t length = std::strlen(target);
+    const bool found = stat(target, &status) == 0;
+    if (found && S_ISDIR(status.st_mode)) {
+        return TargetIsDirectory;
+    }
+    if ((found && !S_ISREG(status.st_mode)) || (length > 0 && is_directory_separator(target[length - 1]))) {
+        return TargetNotRegular;
+    }
+    return ReplacementBegun;
+}
+
+}  // namespace
+
 std::size_t directory_length(const char* path)
 {
     std::size_t length = std::strlen(path);
@@ -134,18 +162,23 @@ std::size_t directory_length(const char* path)
     return length;
 }
 
-}  // namespace
-
-bool begin_replacement(Replacement& replacement, const char* target)
+ReplacementStart begin_replacement(Replacement& replacement, const char* target)
 {
+    const ReplacementStart refusal = check_target(target);
+    if (refusal != ReplacementBegun) {
+        return refusal;
+    }
     const std::size_t directory = directory_length(target);
     auto* name = static_cast<char*>(std::malloc(directory + sizeof TEMPORARY_PATTERN));
     if (name == nullptr) {
         errno = ENOMEM;
-        return false;
+        return TemporaryFileFailed;
     }
     std::memcpy(name, target, directory);
     std::memcpy(name + directory, TEMPORARY_PATTERN, sizeof TEMPORARY_PATTERN);
+    // The handlers come first, so that no signal falls between the making of
+    // the file and the handler that removes it.
+    remove_on_signals();
     const int descriptor = mkstemp(name);
     std::FILE* file = descriptor < 0 ? nullptr : fdopen(descriptor, "wb");
     if (file == nullptr) {
@@ -156,18 +189,18 @@ bool begin_replacement(Replacement& replacement, const char* target)
         }
         std::free(name);
         errno = error;
-        return false;
+        return TemporaryFileFailed;
     }
+    name_to_remove = name;
     replacement = Replacement{file, name, target};
-    remove_on_signals(name);
-    return true;
+    return ReplacementBegun;
 }
 
 bool commit_replacement(Replacement& replacement)
 {
     std::FILE* file = replacement.file;
     bool done = std::fflush(file) == 0 && std::ferror(file) == 0 && sync_descriptor(fileno(file)) &&
-                give_target_permissions(fileno(file), replacement.target);
+                give_target_attributes(fileno(file), replacement.target);
     int error = errno;
     if (std::fclose(file) != 0 && done) {
         done = false;

@@ -9,6 +9,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -42,6 +43,10 @@ bool is_terminal_descriptor(std::FILE* stream) { return _isatty(_fileno(stream))
 
 void set_binary_descriptor(std::FILE* stream) { (void)_setmode(_fileno(stream), _O_BINARY); }
 
+bool is_open_descriptor(int descriptor) { return _get_osfhandle(descriptor) != -1; }
+
+int open_null_device(bool for_reading) { return _open("NUL", for_reading ? _O_RDONLY : _O_WRONLY); }
+
 std::uint64_t read_wall_clock()
 {
     FILETIME now{};
@@ -57,6 +62,10 @@ long read_descriptor(std::FILE* file, char* buffer, std::size_t capacity)
 bool is_terminal_descriptor(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
 
 void set_binary_descriptor(std::FILE* /*stream*/) {}
+
+bool is_open_descriptor(int descriptor) { return fcntl(descriptor, F_GETFD) != -1 || errno != EBADF; }
+
+int open_null_device(bool for_reading) { return open("/dev/null", for_reading ? O_RDONLY : O_WRONLY); }
 
 constexpr std::uint64_t NANOSECONDS_PER_SECOND = 1000000000U;
 
@@ -91,3 +100,14 @@ AvailableRead read_available(std::FILE* file, char* buffer, std::size_t capacity
 }
 
 std::uint64_t wall_clock_ticks() { return read_wall_clock(); }
+
+void keep_standard_descriptors_open()
+{
+    constexpr int STANDARD_DESCRIPTORS = 3;
+    for (int descriptor = 0; descriptor < STANDARD_DESCRIPTORS; ++descriptor) {
+        // The lowest free descriptor is the one just found closed.
+        if (!is_open_descriptor(descriptor)) {
+            (void)open_null_device(descriptor != 0);
+        }
+    }
+}

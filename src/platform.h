@@ -36,3 +36,9 @@ AvailableRead read_available(std::FILE* file, char* buffer, std::size_t capacity
 // The wall clock in the finest unit the system keeps: a seed that differs
 // from one run to the next, even within a second.
 std::uint64_t wall_clock_ticks();
+
+// Makes sure the descriptors of standard input, output and error are open, so
+// that no file a tool opens takes their place. One that was closed is opened
+// on the null device the wrong way round (standard input for writing, the
+// outputs for reading), so that using it still fails as a closed one does.
+void keep_standard_descriptors_open();

@@ -8,17 +8,18 @@
 #include <cstddef>
 
 enum ControlKind {
-    NoControl,         // text: a printable byte, or a byte of a valid UTF-8 character
-    ControlSequence,   // ESC [ (or the 8-bit CSI 0x9B): parameters, intermediates, a final byte
-    ControlString,     // ESC ] ^ _ P X (or their 8-bit forms): a string up to BEL or ESC \ (ST)
-    EscapeSequence,    // ESC, intermediates, one final byte: a two-byte escape and the like
-    C0Control,         // a lone C0 byte (0x00..0x1F) or DEL (0x7F)
-    C1Control,         // a byte 0x80..0x9F that is no part of a valid UTF-8 character
+    NoControl,        // text: a printable byte, or a byte of a valid UTF-8 character
+    ControlSequence,  // ESC [ (or the 8-bit CSI 0x9B): parameters, intermediates, a final byte
+    ControlString,    // ESC ] ^ _ P X (or their 8-bit forms): a string up to BEL or ESC \ (ST)
+    EscapeSequence,   // ESC, intermediates, one final byte: a two-byte escape and the like
+    C0Control,        // a lone C0 byte (0x00..0x1F) or DEL (0x7F)
+    C1Control,        // a byte 0x80..0x9F that is no part of a valid UTF-8 character
 };
 
 struct TerminalControl {
     ControlKind kind;
-    std::size_t length;  // bytes it takes from the start, at least 1; for NoControl, the text's first character
+    std::size_t
+        length;  // bytes it takes from the start, at least 1; for NoControl, the text's first character
 };
 
 // Recognises what begins bytes[0..length) (length at least 1). A sequence cut

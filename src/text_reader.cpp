@@ -43,6 +43,26 @@ const char* last_nul(const char* room, std::size_t size)
 }
 #endif
 
+// The next piece of what the stream holds, as fgets reads one: the bytes up
+// to and including an LF, at most size - 1 of them, then a NUL; from the head
+// first, while it lasts.
+char* read_piece(TextStream& stream, char* room, std::size_t size)
+{
+    if (stream.head_left == 0) {
+        return read_line_piece(room, static_cast<int>(size), stream.file);
+    }
+    std::size_t length = stream.head_left < size - 1 ? stream.head_left : size - 1;
+    const void* lf = std::memchr(stream.head, '\n', length);
+    if (lf != nullptr) {
+        length = static_cast<std::size_t>(static_cast<const char*>(lf) - stream.head) + 1;
+    }
+    std::memcpy(room, stream.head, length);
+    room[length] = '\0';
+    stream.head += length;
+    stream.head_left -= length;
+    return room;
+}
+
 // fgets gives no length, and the bytes it reads may hold NULs of their own.
 // The room is filled with a byte other than NUL before each read, so the NUL
 // that ends the read is the last NUL in the room.
@@ -134,10 +154,11 @@ std::size_t read_text_chunk(TextStream& stream, char* buffer, std::size_t capaci
         char* room = buffer + length;
         const std::size_t size = capacity - length;
         std::memset(room, ROOM_FILLER, size);
-        if (read_line_piece(room, static_cast<int>(size), stream.file) == nullptr) {
+        if (read_piece(stream, room, size) == nullptr) {
             stream.ended = true;
             if (std::ferror(stream.file) != 0) {
                 stream.failed = true;
+                stream.error = errno != 0 ? errno : EIO;
                 length = 0;
             }
             break;

@@ -13,8 +13,13 @@ constexpr char END_OF_FILE_MARK = '\x1A';
 // A file read with the rules.
 struct TextStream {
     std::FILE* file;
-    bool ended;   // end of file, a 0x1A or a read failure was met
-    bool failed;  // the reading ended in a read failure
+    bool ended = false;   // end of file, a 0x1A or a read failure was met
+    bool failed = false;  // the reading ended in a read failure
+    int error = 0;        // and the errno it gave (EIO should it give none)
+    // Bytes already taken from the file, read before what is left of it: the
+    // start of an input that was looked at to tell its format.
+    const char* head = nullptr;
+    std::size_t head_left = 0;
 };
 
 // Opens a file for reading in binary mode, so that the rules are ours alone.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -261,6 +263,43 @@ TEST_F(CheckOnFailure, ReportsAFailureAfterTheMark)
     EXPECT_EQ(written_to(out), "");
     std::fclose(file);
     std::fclose(out);
+}
+
+// A failed write ends the check at once: the rest of the input is not read.
+TEST(CheckOnAFullDisk, StopsAtTheFirstFailedWrite)
+{
+    std::string lines;
+    while (lines.size() < 1000000) {
+        lines += " *#* a line that looks like a delimiter line and is none\n";
+    }
+    std::FILE* file = file_holding(lines);
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    if (full == nullptr) {
+        std::fclose(file);
+        GTEST_SKIP() << "this system has no /dev/full";
+    }
+    const CheckSummary summary = check_collection(file, "C", full);
+    EXPECT_EQ(summary.write_error, ENOSPC);
+    EXPECT_LT(std::ftell(file), 100000L);
+    std::fclose(full);
+    std::fclose(file);
+}
+
+// What follows a 0x1A is counted, and may be endless: a failed output ends
+// the check before the count.
+TEST(CheckOnAFullDisk, StopsBeforeCountingWhatFollowsTheEndMark)
+{
+    std::FILE* file = file_holding(" *#*\n\x1A" + std::string(100000, 'x'));
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    if (full == nullptr) {
+        std::fclose(file);
+        GTEST_SKIP() << "this system has no /dev/full";
+    }
+    const CheckSummary summary = check_collection(file, "C", full);
+    EXPECT_EQ(summary.write_error, ENOSPC);
+    EXPECT_LT(std::ftell(file), 100000L);
+    std::fclose(full);
+    std::fclose(file);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "import_expected.h"
+#include "test_helpers.h"
 #include "test_streams.h"
 
 namespace {
@@ -39,17 +40,21 @@ public:
     Read got{};
 };
 
-Read read_from(std::FILE* file, InputFormat format, bool keep_preamble = true)
+// Reads file as the import does, its first head_bytes already taken from it
+// to tell its format.
+Read read_from(std::FILE* file, InputFormat format, bool keep_preamble = true, std::size_t head_bytes = 0)
 {
     Collect collect;
-    collect.got.read = read_quotes(file, format, keep_preamble, collect);
+    std::vector<char> head(head_bytes + 1);
+    const std::size_t head_length = std::fread(head.data(), 1, head_bytes, file);
+    collect.got.read = read_quotes(file, head.data(), head_length, format, keep_preamble, collect) == 0;
     std::fclose(file);
     return collect.got;
 }
 
-Read read(const std::string& bytes, InputFormat format, bool keep_preamble = true)
+Read read(const std::string& bytes, InputFormat format, bool keep_preamble = true, std::size_t head_bytes = 0)
 {
-    return read_from(file_holding(bytes), format, keep_preamble);
+    return read_from(file_holding(bytes), format, keep_preamble, head_bytes);
 }
 
 std::string x(std::size_t count) { return std::string(count, 'x'); }
@@ -85,6 +90,19 @@ TEST_P(QuotesRead, AsTheFormatSeparatesThem)
     EXPECT_EQ(got.warnings, GetParam().warnings);
     EXPECT_TRUE(got.preamble_dropped.empty());
     EXPECT_TRUE(got.read);
+}
+
+// The start of the input, already read to tell its format, goes first: any
+// split of the input between the two reads the same.
+TEST_P(QuotesRead, TheSameAfterAHeadOfAnyLength)
+{
+    const Read whole = read(GetParam().input, GetParam().format);
+    for (std::size_t head = 1; head <= GetParam().input.size(); ++head) {
+        const Read split = read(GetParam().input, GetParam().format, true, head);
+        EXPECT_EQ(split.quotes, whole.quotes) << "head of " << head;
+        EXPECT_EQ(split.preamble, whole.preamble) << "head of " << head;
+        EXPECT_EQ(split.warnings, whole.warnings) << "head of " << head;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -319,5 +337,40 @@ INSTANTIATE_TEST_SUITE_P(Formats, QuotesReadOnFailure,
                          [](const testing::TestParamInfo<FailureCase>& param_info) {
                              return std::string(param_info.param.name);
                          });
+
+struct FormatCase {
+    const char* name;
+    std::string head;
+    bool whole;
+    InputFormat format;
+};
+
+void PrintTo(const FormatCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class Format : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(Format, IsToldByTheStartOfTheFile)
+{
+    EXPECT_EQ(recognise_format(GetParam().head.data(), GetParam().head.size(), GetParam().whole),
+              GetParam().format);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Format,
+    testing::Values(FormatCase{"percent_lines", "A\n%\nB\n", true, FortuneFormat},
+                    FormatCase{"percent_with_a_crlf", "A\r\n%\r\nB\r\n", true, FortuneFormat},
+                    FormatCase{"percent_first", "%\nA\n", true, FortuneFormat},
+                    FormatCase{"percent_as_the_last_line", "A\n%", true, FortuneFormat},
+                    FormatCase{"percent_cut_short_by_the_look", "A\n%", false, ParagraphsFormat},
+                    FormatCase{"delimiter_lines", "pre\r\n*#*\r\nA\r\n*#* 1\r\n", true, CollectionFormat},
+                    FormatCase{"delimiter_line_last", "A\n*#*", true, CollectionFormat},
+                    FormatCase{"delimiters_and_a_percent_line", "*#*\nA\n%\n*#*\n", true, FortuneFormat},
+                    FormatCase{"percent_inside_a_line", "100% sure\n50%\n", true, ParagraphsFormat},
+                    FormatCase{"percent_and_a_blank", "A\n% \nB\n", true, ParagraphsFormat},
+                    FormatCase{"delimiter_after_a_blank", "A\n *#*\n", true, ParagraphsFormat},
+                    FormatCase{"star_hash_alone", "A\n*#\n", true, ParagraphsFormat},
+                    FormatCase{"paragraphs", "A\nB\n\nC\n", true, ParagraphsFormat},
+                    FormatCase{"nothing", "", true, ParagraphsFormat}),
+    CaseName{});
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -10,6 +12,7 @@
 #include "collection_check.h"
 #include "collection_writer.h"
 #include "import_expected.h"
+#include "import_run.h"
 #include "quote_draw.h"
 #include "quote_pick.h"
 #include "test_streams.h"
@@ -178,6 +181,32 @@ TEST(QuotePick, MakesEveryChoiceEquallyLikely)
         chi_square += (count - 2000.0) * (count - 2000.0) / 2000.0;
     }
     EXPECT_LT(chi_square, 40.0);
+}
+
+// A failed write ends the import at once: the rest of the input is not read.
+TEST(ImportRunOnAFullDisk, StopsAtTheFirstFailedBlock)
+{
+    std::string quotes;
+    while (quotes.size() < 4 * READ_BLOCK) {
+        quotes += "A quote that fills a line of the collection, one of many\n%\n";
+    }
+    std::FILE* input = file_holding(quotes);
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    if (full == nullptr) {
+        std::fclose(input);
+        GTEST_SKIP() << "this system has no /dev/full";
+    }
+    std::FILE* messages = output_file();
+    {
+        ImportRun run(ImportSettings{true, FortuneFormat, false, 0, 0}, full, messages);
+        EXPECT_EQ(run.import_input(input, "q.txt"), OutputFailed);
+        EXPECT_EQ(run.output_error(), ENOSPC);
+    }
+    EXPECT_LT(std::ftell(input), static_cast<long>(2 * READ_BLOCK));
+    EXPECT_EQ(written_to(messages), "");
+    std::fclose(messages);
+    std::fclose(full);
+    std::fclose(input);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(OpenInput, DashIsStandardInput) { EXPECT_EQ(open_input("-"), stdin); }
@@ -10,6 +13,52 @@ TEST(OpenInput, RefusesADirectoryAndAMissingFile)
 {
     EXPECT_EQ(open_input("/"), nullptr);
     EXPECT_EQ(open_input("/nonexistent/file"), nullptr);
+}
+
+struct QuotingCase {
+    const char* name;
+    const char* shown;
+};
+
+TEST(QuoteName, QuotesForAShellWhatATerminalWouldTakeOrSplit)
+{
+    const std::vector<QuotingCase> cases{
+        {"QUIMBO.TXT", "QUIMBO.TXT"},
+        {"", ""},
+        {"d/f-1_2.txt", "d/f-1_2.txt"},
+        {"\xC3\xA9t\xC3\xA9.TXT", "\xC3\xA9t\xC3\xA9.TXT"},  // UTF-8 passes as it stands
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"my file", "'my file'"},
+        {"it's", "'it'$'\\'''s'"},
+        {"say \"hi\"", "'say \"hi\"'"},
+        {"x\x1b]0;TITLE\a", "'x'$'\\033'']0;TITLE'$'\\a'"},
+        {"\t\n", "$'\\t\\n'"},
+        {"a\x7F", "'a'$'\\177'"},
+        {"\x9B"
+         "2J",
+         "$'\\233''2J'"},  // a C1 control outside UTF-8
+        {"\xC2\x9B"
+         "2J",
+         "$'\\302\\233''2J'"},                            // and inside it: a C1 control still
+        {"a\xC3", "'a'$'\\303'"},                         // a lead byte without its continuation
+        {"\xE0\x80\x80", "$'\\340\\200\\200'"},           // an overlong form
+        {"\xED\xA0\x80", "$'\\355\\240\\200'"},           // a surrogate
+        {"\xF4\x90\x80\x80", "$'\\364\\220\\200\\200'"},  // past U+10FFFF
+    };
+    for (const QuotingCase& test_case : cases) {
+        char quoted[QUOTED_NAME_SIZE];
+        EXPECT_STREQ(quote_name(test_case.name, quoted), test_case.shown) << test_case.shown;
+    }
+}
+
+TEST(QuoteName, EndsATooLongNameInDots)
+{
+    const std::string name(QUOTED_NAME_SIZE, '\a');
+    char quoted[QUOTED_NAME_SIZE];
+    const std::string shown = quote_name(name.c_str(), quoted);
+    EXPECT_LT(shown.size(), QUOTED_NAME_SIZE);
+    EXPECT_EQ(shown.substr(0, 6), "$'\\a\\a");
+    EXPECT_EQ(shown.substr(shown.size() - 4), "'...");
 }
 
 }  // namespace

@@ -6,17 +6,143 @@
 #include "platform.h"
 #include "text_reader.h"
 
+namespace {
+
+constexpr char QUOTE = '\'';
+constexpr char DOUBLE_QUOTE = '"';
+constexpr unsigned char FIRST_PRINTABLE = 0x20;
+constexpr unsigned char DELETE = 0x7F;
+constexpr char TRUNCATED[] = "...";
+
+// The bytes of the valid UTF-8 character, other than a C1 control, that
+// begins text, or 0. The lead byte announces the length; the continuation
+// bytes are 10xxxxxx; overlong forms, surrogates and values past U+10FFFF are
+// no character.
+std::size_t utf8_character(const unsigned char* text)
+{
+    struct Form {
+        unsigned char first, last;             // the lead bytes of the form
+        unsigned char second_from, second_to;  // what the second byte may be
+        std::size_t length;
+    };
+    constexpr Form FORMS[] = {
+        {0xC2, 0xC2, 0xA0, 0xBF, 2}, {0xC3, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3},
+        {0xE1, 0xEC, 0x80, 0xBF, 3}, {0xED, 0xED, 0x80, 0x9F, 3}, {0xEE, 0xEF, 0x80, 0xBF, 3},
+        {0xF0, 0xF0, 0x90, 0xBF, 4}, {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4},
+    };
+    for (const Form& form : FORMS) {
+        if (text[0] < form.first || text[0] > form.last) {
+            continue;
+        }
+        if (text[1] < form.second_from || text[1] > form.second_to) {
+            return 0;
+        }
+        for (std::size_t i = 2; i < form.length; ++i) {
+            if ((text[i] & 0xC0U) != 0x80U) {
+                return 0;
+            }
+        }
+        return form.length;
+    }
+    return 0;
+}
+
+// The bytes of what begins text as plain text, or 0 for a byte to escape.
+std::size_t plain_length(const unsigned char* text)
+{
+    if (text[0] >= FIRST_PRINTABLE && text[0] < DELETE) {
+        return 1;
+    }
+    return text[0] > DELETE ? utf8_character(text) : 0;
+}
+
+bool needs_quotes(const unsigned char* text)
+{
+    for (const unsigned char* at = text; *at != '\0';) {
+        const std::size_t length = plain_length(at);
+        if (length == 0 || *at == ' ' || *at == QUOTE || *at == DOUBLE_QUOTE) {
+            return true;
+        }
+        at += length;
+    }
+    return false;
+}
+
+// The escape of a byte inside $'...': a letter where the shell has one, else
+// three octal digits.
+int write_escape(char* out, std::size_t room, unsigned char byte)
+{
+    constexpr char LETTERS[] = "\a\b\t\n\v\f\r";
+    constexpr char NAMES[] = "abtnvfr";
+    const char* letter = byte != '\0' ? std::strchr(LETTERS, byte) : nullptr;
+    if (letter != nullptr) {
+        return std::snprintf(out, room, "\\%c", NAMES[letter - LETTERS]);
+    }
+    return std::snprintf(out, room, "\\%03o", byte);
+}
+
+}  // namespace
+
+const char* quote_name(const char* name, char* quoted)
+{
+    const auto* text = reinterpret_cast<const unsigned char*>(name);
+    if (!needs_quotes(text)) {
+        (void)std::snprintf(quoted, QUOTED_NAME_SIZE, "%s", name);
+        return quoted;
+    }
+    // Plain runs go inside '...', escaped runs inside $'...'; a quote
+    // closes the run, is escaped, and a new one opens.
+    std::size_t used = 0;
+    enum { Outside, InPlain, InEscaped } run = Outside;
+    const std::size_t limit = QUOTED_NAME_SIZE - sizeof TRUNCATED - 8;
+    for (const unsigned char* at = text; *at != '\0' && used < limit;) {
+        const std::size_t length = *at == QUOTE ? 0 : plain_length(at);
+        const bool plain = length > 0;
+        if (plain && run != InPlain) {
+            used += static_cast<std::size_t>(
+                std::snprintf(quoted + used, QUOTED_NAME_SIZE - used, "%s'", run == InEscaped ? "'" : ""));
+            run = InPlain;
+        } else if (!plain && run != InEscaped) {
+            used += static_cast<std::size_t>(
+                std::snprintf(quoted + used, QUOTED_NAME_SIZE - used, "%s$'", run == InPlain ? "'" : ""));
+            run = InEscaped;
+        }
+        if (plain) {
+            std::memcpy(quoted + used, at, length);
+            used += length;
+            at += length;
+        } else {
+            used += static_cast<std::size_t>(
+                *at == QUOTE ? std::snprintf(quoted + used, QUOTED_NAME_SIZE - used, "\\'")
+                             : write_escape(quoted + used, QUOTED_NAME_SIZE - used, *at));
+            ++at;
+        }
+    }
+    (void)std::snprintf(quoted + used, QUOTED_NAME_SIZE - used, "'%s", used >= limit ? TRUNCATED : "");
+    return quoted;
+}
+
 int report_trouble(const char* program, const char* subject, const char* problem)
 {
     (void)std::fprintf(stderr, "%s: %s: %s\n", program, subject, problem);
     return EXIT_TROUBLE;
 }
 
+int report_name_trouble(const char* program, const char* name, const char* problem)
+{
+    char quoted[QUOTED_NAME_SIZE];
+    return report_trouble(program, quote_name(name, quoted), problem);
+}
+
+int report_output_failure(const char* program, int error)
+{
+    return report_trouble(program, "standard output", std::strerror(error != 0 ? error : EIO));
+}
+
 int finish_output(const char* program, int status)
 {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        // A write that failed without saying why is still a failure.
-        return report_trouble(program, "standard output", std::strerror(errno != 0 ? errno : EIO));
+        return report_output_failure(program, errno);
     }
     return status;
 }

@@ -3,6 +3,7 @@
 // line with "-" for standard input, and the statuses below.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 constexpr int EXIT_CLEAN = 0;     // done, and nothing to report
@@ -12,12 +13,32 @@ constexpr int EXIT_TROUBLE = 2;   // an input, an argument or the output failed
 // The name that stands for standard input among the files of a command line.
 constexpr char STANDARD_INPUT_NAME[] = "-";
 
+// Room for a name quoted by quote_name: every byte may take four.
+constexpr std::size_t QUOTED_NAME_SIZE = 4 * 4096 + 16;
+
+// Writes name into quoted (QUOTED_NAME_SIZE bytes) as a message may show it:
+// as it stands when it holds no control byte, blank or quote and no byte
+// outside a valid UTF-8 character; otherwise quoted as a shell reads it back,
+// each such byte behind $'...' ("x" ESC "]0;T" BEL gives 'x'$'\033'']0;T'$'\a'),
+// so that no raw control byte reaches a terminal. A name too long for the
+// room ends in "...". Returns quoted.
+const char* quote_name(const char* name, char* quoted);
+
 // Writes "program: subject: problem" to standard error; returns EXIT_TROUBLE.
+// The subject is the program's own text ("standard output", "--pick").
 int report_trouble(const char* program, const char* subject, const char* problem);
 
+// The same for a subject that came from outside, a file's name: it is quoted.
+int report_name_trouble(const char* program, const char* name, const char* problem);
+
 // Flushes standard output. Returns status when every write to it succeeded;
-// otherwise reports the failed write and returns EXIT_TROUBLE.
+// otherwise reports the failed write with its reason and returns EXIT_TROUBLE.
 int finish_output(const char* program, int status);
+
+// Reports that standard output failed, with the errno of the failure (EIO
+// when it gave none: a failure is never taken for success); returns
+// EXIT_TROUBLE.
+int report_output_failure(const char* program, int error);
 
 // Opens an input named on the command line, in binary mode, so that every
 // byte is read as it stands: "-" is standard input, and a directory is

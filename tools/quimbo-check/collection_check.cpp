@@ -1,6 +1,7 @@
 #include "collection_check.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "collection_rules.h"
@@ -19,11 +20,15 @@ struct Reporter {
     const char* name;
     std::FILE* out;
     long findings;
+    int write_error;  // the errno of the first failed write of a finding
 };
 
 void report(Reporter& reporter, long line, const char* message)
 {
-    (void)std::fprintf(reporter.out, "%s:%ld: %s\n", reporter.name, line, message);
+    if (std::fprintf(reporter.out, "%s:%ld: %s\n", reporter.name, line, message) < 0 &&
+        reporter.write_error == 0) {
+        reporter.write_error = errno != 0 ? errno : EIO;
+    }
     ++reporter.findings;
 }
 
@@ -70,13 +75,19 @@ void watch_raw_bytes(void* context, const char* bytes, std::size_t length)
 }
 
 // Once the reader has ended: the reader reads nothing after a 0x1A, so what
-// follows it is counted here. Returns false on a read failure, and then the
-// count is left out, since it would be short.
-bool finish_raw_bytes(RawTap& tap, std::FILE* file)
+// follows it is counted here. Returns the errno of a read failure, and then
+// the count is left out, since it would be short; or 0.
+int finish_raw_bytes(RawTap& tap, std::FILE* file)
 {
     if (!tap.mark_met) {
         report_lone_cr(tap);
-        return true;
+        return 0;
+    }
+    // What follows may be endless: the findings so far are written out first,
+    // so that a failed output ends the check before it.
+    if (std::fflush(tap.reporter->out) != 0) {
+        tap.reporter->write_error = errno != 0 ? errno : EIO;
+        return 0;
     }
     char block[COUNTING_BLOCK];
     std::size_t count = 0;
@@ -84,7 +95,7 @@ bool finish_raw_bytes(RawTap& tap, std::FILE* file)
         tap.after_mark += count;
     }
     if (std::ferror(file) != 0) {
-        return false;
+        return errno != 0 ? errno : EIO;
     }
     if (tap.after_mark > 0) {
         char message[MESSAGE_SIZE];
@@ -94,7 +105,7 @@ bool finish_raw_bytes(RawTap& tap, std::FILE* file)
                             one ? "" : "s", one ? "is" : "are");
         report(*tap.reporter, tap.line, message);
     }
-    return true;
+    return 0;
 }
 
 // What the scan of the chunks has seen so far.
@@ -241,23 +252,28 @@ void check_whole(ChunkScan& scan, Reporter& reporter, CheckSummary& summary)
 
 CheckSummary check_collection(std::FILE* file, const char* name, std::FILE* out)
 {
-    Reporter reporter{name, out, 0};
+    Reporter reporter{name, out, 0, 0};
     RawTap tap{&reporter, 1, false, false, false, 0};
     const RawBytesWatcher watcher{watch_raw_bytes, &tap};
-    TextStream stream{file, false, false};
+    TextStream stream{file};
     ChunkScan scan;
     char chunk[LINE_CHUNK_LIMIT];
     std::size_t length = 0;
-    while ((length = read_text_chunk(stream, chunk, sizeof chunk, &watcher)) > 0) {
+    // A failed write ends the check at once, whatever input is left.
+    while (reporter.write_error == 0 &&
+           (length = read_text_chunk(stream, chunk, sizeof chunk, &watcher)) > 0) {
         check_chunk(scan, reporter, chunk, length);
     }
-    CheckSummary summary{0, 0, 0, 0, stream.failed};
-    if (!summary.read_failed) {
-        summary.read_failed = !finish_raw_bytes(tap, file);
+    CheckSummary summary{};
+    summary.read_error = stream.failed ? stream.error : 0;
+    if (summary.read_error == 0 && reporter.write_error == 0) {
+        summary.read_error = finish_raw_bytes(tap, file);
     }
-    if (!summary.read_failed) {
+    if (summary.read_error == 0 && reporter.write_error == 0) {
         check_whole(scan, reporter, summary);
     }
+    summary.read_failed = summary.read_error != 0;
     summary.findings = reporter.findings;
+    summary.write_error = reporter.write_error;
     return summary;
 }

@@ -10,10 +10,13 @@ struct CheckSummary {
     long drawable_closed;  // how many of the drawable numbers show a closed quote
     long longest_quote;    // in lines
     bool read_failed;
+    int read_error;   // the errno of the read failure
+    int write_error;  // the errno of a failed write to out, which ended the check at once
 };
 
 // Reads file once, from its start, in constant memory, and writes one line
 // "name:LINE: message" to out for each finding, in the order of lines; the
 // findings about the collection as a whole come last. After a read failure
-// those are left out: the file was not seen whole.
+// those are left out: the file was not seen whole. A failed write to out ends
+// the check at once.
 CheckSummary check_collection(std::FILE* file, const char* name, std::FILE* out);

@@ -8,6 +8,7 @@
 
 #include "collection_check.h"
 #include "command_line.h"
+#include "platform.h"
 #include "quote_draw.h"
 #include "quote_file.h"
 #include "tool.h"
@@ -28,8 +29,6 @@ constexpr ToolSpec TOOL{
     0,
     "Exit status: 0 no finding, 1 findings, 2 the file cannot be opened or read.\n",
 };
-
-int fail(const char* subject, const char* problem) { return report_trouble(PROGRAM_NAME, subject, problem); }
 
 void print_summary(const char* name, const CheckSummary& summary)
 {
@@ -53,20 +52,25 @@ int main(int argc, char** argv)
     if (const auto status = read_command_line(TOOL, argc, argv, line)) {
         return *status;
     }
+    keep_standard_descriptors_open();
     if (line.operand_count > 1) {
-        return fail(line.operands[1], "one file at a time (try --help)");
+        return report_name_trouble(PROGRAM_NAME, line.operands[1], "one file at a time (try --help)");
     }
     const char* name = line.operand_count == 1 ? line.operands[0] : QUOTE_FILE_NAME;
     std::FILE* file = open_input(name);
     if (file == nullptr) {
-        return fail(name, std::strerror(errno));
+        return report_name_trouble(PROGRAM_NAME, name, std::strerror(errno));
     }
-    const CheckSummary summary = check_collection(file, name, stdout);
+    char shown_name[QUOTED_NAME_SIZE];
+    const CheckSummary summary = check_collection(file, quote_name(name, shown_name), stdout);
     close_input(file);
+    if (summary.write_error != 0) {
+        return report_output_failure(PROGRAM_NAME, summary.write_error);
+    }
     if (summary.read_failed) {
         (void)std::fflush(stdout);
-        return fail(name, "read error");
+        return report_name_trouble(PROGRAM_NAME, name, std::strerror(summary.read_error));
     }
-    print_summary(name, summary);
+    print_summary(shown_name, summary);
     return finish_output(PROGRAM_NAME, summary.findings == 0 ? EXIT_CLEAN : EXIT_FINDINGS);
 }

@@ -90,7 +90,7 @@ bool show_file(const char* name, ColourFilter& filter, int& status)
 {
     std::FILE* input = open_input(name);
     if (input == nullptr) {
-        status = fail(name, std::strerror(errno));
+        status = report_name_trouble(PROGRAM_NAME, name, std::strerror(errno));
         return true;
     }
     int error = 0;
@@ -101,7 +101,7 @@ bool show_file(const char* name, ColourFilter& filter, int& status)
         return false;
     }
     if (end == ReadFailed) {
-        status = fail(name, std::strerror(error));
+        status = report_name_trouble(PROGRAM_NAME, name, std::strerror(error));
     }
     return true;
 }
@@ -125,6 +125,7 @@ int main(int argc, char** argv)
     if (const auto status = read_command_line(TOOL, argc, argv, line)) {
         return *status;
     }
+    keep_standard_descriptors_open();
     ColourWhen when = ColourAuto;
     const char* when_given = line.values[WhenOption];
     if (when_given != nullptr && !parse_colour_when(when_given, when)) {

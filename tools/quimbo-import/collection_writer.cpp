@@ -1,5 +1,6 @@
 #include "collection_writer.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "quote_file.h"
@@ -11,11 +12,18 @@ constexpr char LINE_END[] = {CARRIAGE_RETURN, '\n'};
 constexpr char CLOSING_WORD[] = "end";
 constexpr std::size_t DELIMITER_LINE_SIZE = 32;
 
-// A failed write leaves the error flag of the stream set, for the caller to read.
-void write_line(std::FILE* out, const char* text, std::size_t length)
+// The first failed write is kept with its errno, for the run to stop at.
+void keep_error(CollectionWriter& writer, bool written)
 {
-    (void)std::fwrite(text, 1, length, out);
-    (void)std::fwrite(LINE_END, 1, sizeof LINE_END, out);
+    if (!written && writer.error == 0) {
+        writer.error = errno != 0 ? errno : EIO;
+    }
+}
+
+void write_line(CollectionWriter& writer, const char* text, std::size_t length)
+{
+    keep_error(writer, std::fwrite(text, 1, length, writer.out) == length &&
+                           std::fwrite(LINE_END, 1, sizeof LINE_END, writer.out) == sizeof LINE_END);
 }
 
 // A line as quimbo reads it: its CR dropped, its LF kept.
@@ -25,7 +33,7 @@ void write_delimiter_line(CollectionWriter& writer, const char* label)
 {
     char line[DELIMITER_LINE_SIZE];
     const int length = std::snprintf(line, sizeof line, "%s %s", QUOTE_DELIMITER, label);
-    write_line(writer.out, line, static_cast<std::size_t>(length));
+    write_line(writer, line, static_cast<std::size_t>(length));
     writer.quote_bytes += read_size(static_cast<std::size_t>(length));
 }
 
@@ -38,7 +46,7 @@ const char* const OWN_PREAMBLE[2] = {
 
 void write_preamble_line(CollectionWriter& writer, const char* text, std::size_t length)
 {
-    write_line(writer.out, text, length);
+    write_line(writer, text, length);
     writer.preamble_bytes += read_size(length);
 }
 
@@ -58,14 +66,14 @@ void begin_quote(CollectionWriter& writer)
 
 void write_quote_line(CollectionWriter& writer, const char* text, std::size_t length)
 {
-    write_line(writer.out, text, length);
+    write_line(writer, text, length);
     writer.quote_bytes += read_size(length);
 }
 
 void end_collection(CollectionWriter& writer)
 {
     write_delimiter_line(writer, CLOSING_WORD);
-    (void)std::fputc(END_OF_FILE_MARK, writer.out);
+    keep_error(writer, std::fputc(END_OF_FILE_MARK, writer.out) != EOF);
 }
 
 bool preamble_outweighs_quotes(const CollectionWriter& writer)

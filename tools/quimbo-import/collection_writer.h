@@ -17,9 +17,10 @@ struct CollectionWriter {
     // quotes with their delimiter lines.
     unsigned long long preamble_bytes;
     unsigned long long quote_bytes;
+    int error;  // the errno of the first failed write; 0 while every write succeeds
 };
 
-constexpr CollectionWriter writer_to(std::FILE* out) { return CollectionWriter{out, 0, 0, 0}; }
+constexpr CollectionWriter writer_to(std::FILE* out) { return CollectionWriter{out, 0, 0, 0, 0}; }
 
 void write_preamble_line(CollectionWriter& writer, const char* text, std::size_t length);
 void write_own_preamble(CollectionWriter& writer);

@@ -1,7 +1,10 @@
 #include "import_run.h"
 
+#include <cerrno>
+
 #include "collection_rules.h"
 #include "quote_draw.h"
+#include "tool.h"
 
 namespace {
 
@@ -31,35 +34,71 @@ ImportRun::ImportRun(const ImportSettings& settings, std::FILE* out, std::FILE* 
     : settings_(settings),
       writer_(writer_to(out)),
       pick_(start_pick(settings.pick_count, settings.seed)),
-      messages_(messages)
+      messages_(messages),
+      head_{}
 {
-    if (settings_.format != CollectionFormat) {
-        write_own_preamble(writer_);
-    }
 }
 
 ImportRun::~ImportRun() { release_pick(pick_); }
 
+// The format given, or the one the start of the input tells, which is then
+// read into the head and counted in head_length.
+InputFormat ImportRun::format_of(std::FILE* input, std::size_t& head_length)
+{
+    head_length = 0;
+    if (settings_.format_given) {
+        return settings_.format;
+    }
+    head_length = std::fread(head_, 1, sizeof head_, input);
+    const InputFormat format = recognise_format(head_, head_length, head_length < sizeof head_);
+    if (std::ferror(input) != 0) {
+        return format;
+    }
+    char quoted[QUOTED_NAME_SIZE];
+    (void)std::fprintf(messages_, "%s: %s: read as --from=%s\n", PROGRAM_NAME, quote_name(name_, quoted),
+                       format_name(format));
+    return format;
+}
+
 InputEnd ImportRun::import_input(std::FILE* input, const char* name)
 {
     name_ = name;
+    std::size_t head_length = 0;
+    const InputFormat format = format_of(input, head_length);
+    if (std::ferror(input) != 0) {
+        read_error_ = errno != 0 ? errno : EIO;
+        return InputReadFailed;
+    }
     const bool first = first_name_ == nullptr;
     if (first) {
         first_name_ = name;
+        collection_first_ = format == CollectionFormat;
+        if (!collection_first_) {
+            write_own_preamble(writer_);
+        }
     }
-    if (!read_quotes(input, settings_.format, first, *this)) {
+    read_error_ = read_quotes(input, head_, head_length, format, first, *this);
+    if (read_error_ != 0) {
         return InputReadFailed;
+    }
+    if (writer_.error != 0) {
+        return OutputFailed;
     }
     return pick_.out_of_memory ? PickOutOfMemory : InputImported;
 }
 
+bool ImportRun::wants_more() const { return writer_.error == 0 && !pick_.out_of_memory; }
+
 void ImportRun::finish()
 {
+    if (first_name_ == nullptr) {
+        write_own_preamble(writer_);
+    }
     if (settings_.pick) {
         write_picked(pick_, writer_);
     }
     end_collection(writer_);
-    if (settings_.format == CollectionFormat && preamble_outweighs_quotes(writer_)) {
+    if (collection_first_ && preamble_outweighs_quotes(writer_)) {
         char finding[FINDING_SIZE];
         describe_large_preamble(finding, writer_.preamble_bytes, writer_.quote_bytes);
         name_ = first_name_;
@@ -109,5 +148,6 @@ void ImportRun::preamble_dropped(long line)
 void ImportRun::warn(long line, const char* message)
 {
     ++warnings_;
-    (void)std::fprintf(messages_, "%s: %s:%ld: %s\n", PROGRAM_NAME, name_, line, message);
+    char quoted[QUOTED_NAME_SIZE];
+    (void)std::fprintf(messages_, "%s: %s:%ld: %s\n", PROGRAM_NAME, quote_name(name_, quoted), line, message);
 }

@@ -12,6 +12,7 @@
 #include "quote_readers.h"
 
 struct ImportSettings {
+    bool format_given;  // every input is read in format; otherwise each is recognised from its start
     InputFormat format;
     bool pick;  // keep pick_count quotes at random, chosen by seed
     std::uint64_t pick_count;
@@ -20,20 +21,24 @@ struct ImportSettings {
 
 enum InputEnd {
     InputImported,
-    InputReadFailed,
+    InputReadFailed,  // read_error says why
+    OutputFailed,     // a write of the collection failed: output_error says why
     PickOutOfMemory,  // the pick could not hold a kept quote: it is spoilt
 };
 
 class ImportRun final : public QuoteSink {
 public:
-    // Begins the collection on out: its own preamble, unless the input is a
-    // collection, whose preamble is kept.
+    // The collection goes to out, the warnings to messages.
     ImportRun(const ImportSettings& settings, std::FILE* out, std::FILE* messages);
     ImportRun(const ImportRun&) = delete;
     ImportRun& operator=(const ImportRun&) = delete;
     ~ImportRun();
 
-    // Reads one input to its end; name is what warnings call it.
+    // Reads one input to its end, or until a write fails; name is what
+    // messages call it. Unless the format was given, the start of the input
+    // tells it, and the messages say which. The first input begins the
+    // collection: with its own preamble if it is a collection, else with the
+    // import's.
     InputEnd import_input(std::FILE* input, const char* name);
 
     // Writes the pick and the closing delimiter line, and warns of a preamble
@@ -44,6 +49,8 @@ public:
     // what quimbo's draws make of them.
     void write_summary() const;
 
+    int read_error() const { return read_error_; }
+    int output_error() const { return writer_.error; }
     unsigned long long quotes_read() const { return quotes_read_; }
     unsigned long long quotes_written() const { return writer_.quotes; }
     long warnings() const { return warnings_; }
@@ -53,9 +60,11 @@ public:
     void quote_line(const char* text, std::size_t length) override;
     void line_warning(long line, LineWarning warning) override;
     void preamble_dropped(long line) override;
+    bool wants_more() const override;
 
 private:
     void warn(long line, const char* message);
+    InputFormat format_of(std::FILE* input, std::size_t& head_length);
 
     ImportSettings settings_;
     CollectionWriter writer_;
@@ -63,6 +72,9 @@ private:
     std::FILE* messages_;
     const char* name_ = nullptr;
     const char* first_name_ = nullptr;
+    bool collection_first_ = false;  // the first input was a collection, whose preamble is kept
+    int read_error_ = 0;
+    char head_[FORMAT_LOOK];
     unsigned long long quotes_read_ = 0;
     long warnings_ = 0;
 };

@@ -23,12 +23,13 @@ enum ImportOption { FromOption, PickOption, SeedOption, OutputOption };
 
 constexpr OptionSpec OPTIONS[] = {
     {"--from", nullptr, "FORMAT",
-     "fortune (default): quotes separated by lines that hold only %\n"
+     "read every FILE as FORMAT, not as its first 64 KiB tell:\n"
+     "fortune: quotes separated by lines that hold only %\n"
      "paragraphs: quotes separated by blank lines\n"
      "collection: quimbo's own format, preamble kept"},
     {"--pick", nullptr, "N", "keep N quotes chosen at random, in their input order"},
     {"--seed", nullptr, "S", "the seed of the pick: the same S and input give the same bytes"},
-    {"--output", nullptr, "FILE", "replace FILE, only once the whole collection is written"},
+    {"--output", nullptr, "FILE", "replace FILE, a regular file, only once the whole collection is written"},
 };
 
 constexpr ToolSpec TOOL{
@@ -56,13 +57,14 @@ int fail_value(ImportOption option, const char* value, const char* wanted)
 // with when one is wrong.
 std::optional<int> read_settings(const CommandLine& line, ImportSettings& settings)
 {
-    settings = ImportSettings{FortuneFormat, false, 0, 0};
+    settings = ImportSettings{false, FortuneFormat, false, 0, 0};
     if (const char* from = line.values[FromOption]) {
         const auto* known = std::find_if(std::begin(FORMAT_NAMES), std::end(FORMAT_NAMES),
                                          [from](const char* name) { return std::strcmp(name, from) == 0; });
         if (known == std::end(FORMAT_NAMES)) {
             return fail_value(FromOption, from, "a format: fortune, paragraphs or collection");
         }
+        settings.format_given = true;
         settings.format = static_cast<InputFormat>(known - std::begin(FORMAT_NAMES));
     }
     if (const char* pick = line.values[PickOption]) {
@@ -102,12 +104,42 @@ std::FILE* output_stream(const Output& output)
 }
 
 // Ends a run that failed: the file of --output is left as it was.
-int give_up(Output& output, const char* subject, const char* problem)
+void give_up(Output& output)
 {
     if (output.name != nullptr) {
         abandon_replacement(output.replacement);
     }
-    return fail(subject, problem);
+}
+
+// The output failed: it is reported by its name, or as standard output.
+int report_output(const Output& output, int error)
+{
+    if (output.name == nullptr) {
+        return report_output_failure(PROGRAM_NAME, error);
+    }
+    return report_name_trouble(PROGRAM_NAME, output.name, std::strerror(error));
+}
+
+// Begins the replacement of the file of --output, or says why it cannot be:
+// the file, or the directory where the temporary file cannot be made.
+std::optional<int> begin_output(Output& output)
+{
+    switch (begin_replacement(output.replacement, output.name)) {
+        case ReplacementBegun:
+            return std::nullopt;
+        case TargetIsDirectory:
+            return report_name_trouble(PROGRAM_NAME, output.name, "is a directory");
+        case TargetNotRegular:
+            return report_name_trouble(PROGRAM_NAME, output.name, "not a regular file");
+        case TemporaryFileFailed:
+            break;
+    }
+    const int error = errno;
+    const std::size_t length = directory_length(output.name);
+    // The directory without its last separator, but for the root.
+    std::string directory(output.name, length > 1 ? length - 1 : length);
+    return report_name_trouble(PROGRAM_NAME, directory.empty() ? "." : directory.c_str(),
+                               std::strerror(error));
 }
 
 // Reads every input into the run; returns the status to end with when one fails.
@@ -116,15 +148,24 @@ std::optional<int> import_inputs(ImportRun& run, char* const* names, int count, 
     for (int i = 0; i < count; ++i) {
         std::FILE* input = open_input(names[i]);
         if (input == nullptr) {
-            return give_up(output, names[i], std::strerror(errno));
+            const int error = errno;
+            give_up(output);
+            return report_name_trouble(PROGRAM_NAME, names[i], std::strerror(error));
         }
         const InputEnd end = run.import_input(input, names[i]);
         close_input(input);
-        if (end == InputReadFailed) {
-            return give_up(output, names[i], "read error");
+        if (end != InputImported) {
+            give_up(output);
         }
-        if (end == PickOutOfMemory) {
-            return give_up(output, OPTIONS[PickOption].name, "out of memory");
+        switch (end) {
+            case InputImported:
+                break;
+            case InputReadFailed:
+                return report_name_trouble(PROGRAM_NAME, names[i], std::strerror(run.read_error()));
+            case OutputFailed:
+                return report_output(output, run.output_error());
+            case PickOutOfMemory:
+                return fail(OPTIONS[PickOption].name, "out of memory");
         }
     }
     return std::nullopt;
@@ -134,13 +175,17 @@ std::optional<int> import_inputs(ImportRun& run, char* const* names, int count, 
 int finish(ImportRun& run, Output& output)
 {
     run.finish();
+    if (run.output_error() != 0) {
+        give_up(output);
+        return report_output(output, run.output_error());
+    }
     if (output.name == nullptr) {
         const int status = finish_output(PROGRAM_NAME, EXIT_CLEAN);
         if (status != EXIT_CLEAN) {
             return status;
         }
     } else if (!commit_replacement(output.replacement)) {
-        return fail(output.name, std::strerror(errno));
+        return report_output(output, errno);
     }
     run.write_summary();
     return EXIT_CLEAN;
@@ -154,6 +199,8 @@ int main(int argc, char** argv)
     if (const auto status = read_command_line(TOOL, argc, argv, line)) {
         return *status;
     }
+    // Before any file is opened, so that none takes the place of standard input.
+    keep_standard_descriptors_open();
     ImportSettings settings{};
     if (const auto status = read_settings(line, settings)) {
         return *status;
@@ -161,8 +208,10 @@ int main(int argc, char** argv)
     // The collection's CR LF line ends are written as they stand.
     use_binary_mode(stdout);
     Output output{line.values[OutputOption], Replacement{nullptr, nullptr, nullptr}};
-    if (output.name != nullptr && !begin_replacement(output.replacement, output.name)) {
-        return fail(output.name, std::strerror(errno));
+    if (output.name != nullptr) {
+        if (const auto status = begin_output(output)) {
+            return *status;
+        }
     }
     ImportRun run(settings, output_stream(output), stderr);
     static char* const STANDARD_INPUT_ONLY[] = {const_cast<char*>(STANDARD_INPUT_NAME)};

@@ -1,11 +1,18 @@
 #include "quote_readers.h"
 
+#include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "quote_file.h"
 #include "text_reader.h"
 
 namespace {
+// Whether line[0..length), its line end taken off, is a fortune separator.
+bool is_separator_line(const char* line, std::size_t length)
+{
+    return length == 1 && line[0] == FORTUNE_SEPARATOR;
+}
 
 // Turns made lines into quotes: a quote begins with its first line that
 // shows something, and empty lines are passed on only when such a line
@@ -61,7 +68,7 @@ public:
     // A whole line, without its line end.
     void whole_line(const char* bytes, std::size_t length)
     {
-        if (format_ == FortuneFormat && length == 1 && bytes[0] == FORTUNE_SEPARATOR) {
+        if (format_ == FortuneFormat && is_separator_line(bytes, length)) {
             end_quote();
         } else {
             make_line(maker_, *this, bytes, length);
@@ -77,6 +84,8 @@ public:
     void continue_long_line(const char* bytes, std::size_t length) { add_to_line(maker_, bytes, length); }
 
     void end_long_line() { finish_line(maker_); }
+
+    bool wants_more() const { return sink_.wants_more(); }
 
 private:
     void preamble_line(const char* text, std::size_t length)
@@ -116,22 +125,30 @@ void end_line(QuoteAssembly& assembly, const char* bytes, std::size_t length, bo
     assembly.next_line();
 }
 
+// The errno of a failed read, EIO should it give none.
+int read_error() { return errno != 0 ? errno : EIO; }
+
 // The fortune and paragraphs formats: LF or CR LF lines, bytes as they stand.
-bool read_lines(std::FILE* file, QuoteAssembly& assembly)
+// The head is the first block.
+int read_lines(std::FILE* file, const char* head, std::size_t head_length, QuoteAssembly& assembly)
 {
     char block[READ_BLOCK];
+    static_assert(FORMAT_LOOK <= READ_BLOCK, "the head fits the block");
+    std::memcpy(block, head, head_length);
     std::size_t kept = 0;     // bytes of the line in progress, moved to the block's start
     bool line_begun = false;  // part of the line in progress was passed on
-    for (;;) {
-        const std::size_t count = std::fread(block + kept, 1, sizeof block - kept, file);
+    std::size_t unread_head = head_length;
+    while (assembly.wants_more()) {
+        const std::size_t count = unread_head > 0 ? std::exchange(unread_head, 0)
+                                                  : std::fread(block + kept, 1, sizeof block - kept, file);
         if (count == 0) {
             if (std::ferror(file) != 0) {
-                return false;
+                return read_error();
             }
             if (kept > 0 || line_begun) {
                 end_line(assembly, block, kept, line_begun, false);
             }
-            return true;
+            return 0;
         }
         const char* at = block;
         const char* const end = block + kept + count;
@@ -157,19 +174,22 @@ bool read_lines(std::FILE* file, QuoteAssembly& assembly)
         }
         std::memmove(block, at, kept);
     }
+    return 0;
 }
 
 // The collection format, read with quimbo's reading rules: every CR is
 // dropped, a 0x1A ends the file. A delimiter line is tested at the start of
 // a line only, as its writer wrote it, and its text is not kept.
-bool read_collection(std::FILE* file, QuoteAssembly& assembly)
+int read_collection(std::FILE* file, const char* head, std::size_t head_length, QuoteAssembly& assembly)
 {
-    TextStream stream{file, false, false};
+    TextStream stream{file};
+    stream.head = head;
+    stream.head_left = head_length;
     char chunk[LINE_CHUNK_LIMIT];
     bool at_line_start = true;
     bool in_delimiter_line = false;
     std::size_t length = 0;
-    while ((length = read_text_chunk(stream, chunk, sizeof chunk)) > 0) {
+    while (assembly.wants_more() && (length = read_text_chunk(stream, chunk, sizeof chunk)) > 0) {
         const bool ends_line = chunk[length - 1] == '\n';
         const std::size_t text_length = ends_line ? length - 1 : length;
         if (at_line_start) {
@@ -195,14 +215,50 @@ bool read_collection(std::FILE* file, QuoteAssembly& assembly)
     if (!at_line_start && !in_delimiter_line && !stream.failed) {
         assembly.end_long_line();
     }
-    return !stream.failed;
+    return stream.failed ? stream.error : 0;
 }
 
 }  // namespace
 
-bool read_quotes(std::FILE* file, InputFormat format, bool keep_preamble, QuoteSink& sink)
+InputFormat recognise_format(const char* head, std::size_t length, bool whole)
+{
+    bool delimiters = false;
+    for (const char* line = head; line < head + length;) {
+        const auto* lf =
+            static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(head + length - line)));
+        if (lf == nullptr && !whole) {
+            break;
+        }
+        const char* end = lf != nullptr ? lf : head + length;
+        const std::size_t text =
+            static_cast<std::size_t>(end - line) - (end > line && end[-1] == CARRIAGE_RETURN ? 1 : 0);
+        if (is_separator_line(line, text)) {
+            return FortuneFormat;
+        }
+        delimiters = delimiters || is_delimiter_line(line, text);
+        line = end + 1;
+    }
+    return delimiters ? CollectionFormat : ParagraphsFormat;
+}
+
+const char* format_name(InputFormat format)
+{
+    switch (format) {
+        case FortuneFormat:
+            return "fortune";
+        case ParagraphsFormat:
+            return "paragraphs";
+        case CollectionFormat:
+            return "collection";
+    }
+    return "";
+}
+
+int read_quotes(std::FILE* file, const char* head, std::size_t head_length, InputFormat format,
+                bool keep_preamble, QuoteSink& sink)
 {
     // Each file has an assembly of its own: its end ends its last quote.
     QuoteAssembly assembly(format, keep_preamble, sink);
-    return format == CollectionFormat ? read_collection(file, assembly) : read_lines(file, assembly);
+    return format == CollectionFormat ? read_collection(file, head, head_length, assembly)
+                                      : read_lines(file, head, head_length, assembly);
 }

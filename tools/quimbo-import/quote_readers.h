@@ -34,6 +34,8 @@ public:
     virtual void line_warning(long line, LineWarning warning) = 0;
     // A collection's preamble that is not kept held text, from this line on.
     virtual void preamble_dropped(long line) = 0;
+    // Whether reading is to go on: a sink whose output failed stops it.
+    virtual bool wants_more() const { return true; }
 
 protected:
     QuoteSink() = default;
@@ -42,6 +44,22 @@ protected:
     ~QuoteSink() = default;
 };
 
-// Reads file to its end and passes its quotes to sink; of a collection, the
-// preamble too when keep_preamble is set. Returns false on a read failure.
-bool read_quotes(std::FILE* file, InputFormat format, bool keep_preamble, QuoteSink& sink);
+// How much of the start of a file is looked at to tell its format.
+constexpr std::size_t FORMAT_LOOK = 65536;
+
+// The format of a file whose first bytes are head[0..length): whole is set
+// when they are the whole file. A file with a line that holds only "%" is a
+// fortune file; else one with delimiter lines ("*#*") is a collection; any
+// other is read as paragraphs. A last line cut short by the look counts only
+// when the file ends there.
+InputFormat recognise_format(const char* head, std::size_t length, bool whole);
+
+// The name of a format, as --from names it.
+const char* format_name(InputFormat format);
+
+// Reads file to its end, after head[0..head_length), the bytes already read
+// from it, and passes its quotes to sink; of a collection, the preamble too
+// when keep_preamble is set. Stops early when the sink wants no more. Returns
+// the errno of a read failure, or 0.
+int read_quotes(std::FILE* file, const char* head, std::size_t head_length, InputFormat format,
+                bool keep_preamble, QuoteSink& sink);
