@@ -38,6 +38,8 @@ bool sync_descriptor(int descriptor) { return _commit(descriptor) == 0; }
 
 bool give_target_attributes(int /*descriptor*/, const char* /*target*/) { return true; }
 
+bool names_a_descriptor(const char* /*target*/) { return false; }
+
 // MoveFileEx says why it failed in its own codes; the callers report errno.
 int errno_of_system_error(DWORD error)
 {
@@ -101,6 +103,23 @@ bool give_target_attributes(int descriptor, const char* target)
 }
 
 bool put_in_place(const char* from, const char* to) { return std::rename(from, to) == 0; }
+
+// Whether target is, or is a symbolic link to, a name of the system's for an
+// open descriptor.
+bool names_a_descriptor(const char* target)
+{
+    constexpr const char* DESCRIPTOR_DIRECTORIES[] = {"/proc/", "/dev/fd/", "/dev/std"};
+    constexpr std::size_t LINK_ROOM = 64;
+    char link[LINK_ROOM] = {};
+    const ssize_t length = readlink(target, link, sizeof link - 1);
+    const char* name = length > 0 ? link : target;
+    for (const char* directory : DESCRIPTOR_DIRECTORIES) {
+        if (std::strncmp(name, directory, std::strlen(directory)) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 #endif
 
 constexpr char TEMPORARY_PATTERN[] = ".quimbo-XXXXXX";
@@ -136,7 +155,10 @@ void forget(Replacement& replacement)
 }
 
 // Only a regular file, or a name that is none yet, may be replaced: a device,
-// a pipe or a directory in its place would be lost.
+// a pipe or a directory in its place would be lost. So would a link that
+// names a descriptor (/dev/stdout, /proc/self/fd/1): it leads to a regular
+// file only while that descriptor is open on one, and the system's link, not
+// the file, would be replaced.
 ReplacementStart check_target(const char* target)
 {
     struct stat status {};
@@ -145,7 +167,8 @@ ReplacementStart check_target(const char* target)
     if (found && S_ISDIR(status.st_mode)) {
         return TargetIsDirectory;
     }
-    if ((found && !S_ISREG(status.st_mode)) || (length > 0 && is_directory_separator(target[length - 1]))) {
+    if ((found && !S_ISREG(status.st_mode)) || (length > 0 && is_directory_separator(target[length - 1])) ||
+        names_a_descriptor(target)) {
         return TargetNotRegular;
     }
     return ReplacementBegun;
