@@ -8,6 +8,7 @@
 #include <string>
 
 #include "run_fixture.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRun{"version", "true", "--version", 0, "quimbo-check 1.0.0\n", ""},
         CheckRun{"a_name_after_the_options_end", "cp QUIMBO.TXT ./--help", "-- --help", 0,
                  std::string("--help: ") + SHIPPED_SUMMARY + "--help: no findings\n", ""}),
-    [](const testing::TestParamInfo<CheckRun>& param_info) { return std::string(param_info.param.name); });
+    CaseName{});
 
 TEST_F(ProgramRun, QuimboCheckReportsAnOutputThatCannotBeWritten)
 {

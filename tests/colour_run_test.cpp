@@ -8,6 +8,7 @@
 #include <string>
 
 #include "run_fixture.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "cp title ./-x && quimbo-colour --colour=always -- -x >out 2>err", 0, TITLE_SHOWN, ""},
         // Given an input, to show that it is not read.
         FilterRun{"version", "quimbo-colour --version <title >out 2>err", 0, "quimbo-colour 1.0.0\n", ""}),
-    [](const testing::TestParamInfo<FilterRun>& param_info) { return std::string(param_info.param.name); });
+    CaseName{});
 
 TEST_F(ColourRun, ExplainsItselfOnHelp)
 {

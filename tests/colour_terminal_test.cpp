@@ -8,6 +8,7 @@
 #include <string>
 
 #include "run_fixture.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -70,8 +71,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, OnATerminal,
                                                       "quimbo | NO_COLOR=1 quimbo-colour", false},
                                          TerminalCase{"without_colour_on_a_dumb_terminal",
                                                       "quimbo | TERM=dumb quimbo-colour", false}),
-                         [](const testing::TestParamInfo<TerminalCase>& param_info) {
-                             return std::string(param_info.param.name);
-                         });
+                         CaseName{});
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "expected_output.h"
 #include "import_expected.h"
 #include "run_fixture.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                    collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
                    summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
         ImportCase{"version", "true", "--version", "quimbo-import 1.0.0\n", ""}),
-    [](const testing::TestParamInfo<ImportCase>& param_info) { return std::string(param_info.param.name); });
+    CaseName{});
 
 TEST_F(ImportRun, SummarySaysWhatTheDrawsMakeOfTheQuotes)
 {
@@ -225,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "quimbo-import: --output: needs a file name (try --help)\n"},
         FailureCase{"output_in_a_missing_directory", "true", "--output nowhere/QUIMBO.TXT q.txt",
                     "quimbo-import: nowhere/QUIMBO.TXT: No such file or directory\n"}),
-    [](const testing::TestParamInfo<FailureCase>& param_info) { return std::string(param_info.param.name); });
+    CaseName{});
 
 TEST_F(ImportRun, ReportsAFullOutput)
 {
@@ -385,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"bad_argument", "true", "quimbo-import --output QUIMBO.TXT --pick=none q.txt",
                  "quimbo-import: --pick: \"none\" is not a number of quotes of at least 1 (try --help)\n",
                  ONLY_THE_RUNS_FILES}),
-    [](const testing::TestParamInfo<KeptCase>& param_info) { return std::string(param_info.param.name); });
+    CaseName{});
 
 TEST_F(ImportRun, PickThatRunsOutOfMemoryFailsAndLeavesNoFile)
 {

@@ -11,6 +11,7 @@
 
 #include "expected_output.h"
 #include "run_fixture.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -83,9 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuimboWithoutCollection,
                                          // The first read of a process's own memory, at address 0, fails.
                                          UnusableCollection{"read_failure", "ln -s /proc/self/mem QUIMBO.TXT",
                                                             2}),
-                         [](const testing::TestParamInfo<UnusableCollection>& param_info) {
-                             return std::string(param_info.param.name);
-                         });
+                         CaseName{});
 
 TEST_F(QuimboRun, EndsWithStatusTwoWhenTheOutputCannotBeWritten)
 {
