@@ -3,7 +3,6 @@
 // that goes away and an input that stays open.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -18,15 +17,6 @@ using namespace std::string_literals;
 const std::string TITLE_FILE = "\x03"s + "1Title\n";
 const std::string LINE_FILE = "\x03"s + "2Line\n\x03" + "0\n";
 const std::string MARK_FILE = "x\x03"s;
-
-std::string repeated(const std::string& bytes, int times)
-{
-    std::string all;
-    for (int i = 0; i < times; ++i) {
-        all += bytes;
-    }
-    return all;
-}
 
 const std::string TITLE_SHOWN = "\x1b[34mTitle\n\x1b[0m";
 const std::string LINE_SHOWN = "\x1b[32mLine\n\x1b[0m\n";
@@ -189,17 +179,11 @@ TEST_F(ColourRun, ShowsEachReadBeforeTheNextComes)
 
 TEST_F(ColourRun, KeepsItsMemoryOnEndlessInput)
 {
-    run(ENDLESS_INPUT +
-        "quimbo-colour --colour=always >/dev/null 2>err & filter=$!; "
-        "peak() { awk '/^VmHWM/ {print $2}' /proc/$filter/status; }; "
-        "sleep 0.5; early=$(peak); sleep 1.5; late=$(peak); kill $filter && wait $filter 2>/dev/null; "
-        "echo \"$early $late\" >peaks"s);
-    long early_kib = 0;
-    long late_kib = 0;
-    ASSERT_EQ(std::sscanf(read_file(path("peaks")).c_str(), "%ld %ld", &early_kib, &late_kib), 2)
-        << "the filter ended by itself";
-    EXPECT_GT(early_kib, 0);
-    EXPECT_LE(late_kib - early_kib, 256) << "peak resident set grew from " << early_kib << " KiB";
+    const PeakMemory peaks = peak_memory(ENDLESS_INPUT + "quimbo-colour --colour=always >/dev/null 2>err"s);
+    ASSERT_GT(peaks.early_kib, 0) << "the filter ended by itself";
+    ASSERT_GT(peaks.late_kib, 0) << "the filter ended or stopped reading";
+    EXPECT_LE(peaks.late_kib - peaks.early_kib, 256)
+        << "peak resident set grew from " << peaks.early_kib << " KiB";
 }
 
 }  // namespace

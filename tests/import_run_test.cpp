@@ -313,11 +313,7 @@ TEST_F(ImportRun, MakesANewOutputFileAsTheUmaskSays)
 
 TEST_F(ImportRun, ReadsMoreFilesThanItMayHoldOpenAtOnce)
 {
-    std::string names;
-    for (int i = 0; i < 20; ++i) {
-        names += " q.txt";
-    }
-    const RunResult result = import("ulimit -n 10; quimbo-import" + names);
+    const RunResult result = import("ulimit -n 10; quimbo-import" + repeated(" q.txt", 20));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
               summary(200, 200, "quimbo draws only quotes 0 to 187: --pick 188 keeps a random 188"));
@@ -502,11 +498,7 @@ TEST_F(ImportRun, MadeLinesShowAsATerminalShowsTheirSource)
     }
     write_file(path("lines.txt"), lines);
     write_file(path("quotes.txt"), quotes);
-    const RunResult shown =
-        run("tmux='env -u LD_PRELOAD LC_ALL=C.UTF-8 tmux -u -f /dev/null -L quimbo-import-'$$; "
-            "$tmux new-session -d -x 100 -y 20 'cat lines.txt; exec sleep 30'; "
-            "i=0; while [ $i -lt 100 ] && [ \"$($tmux capture-pane -p | grep -c .)\" -lt 6 ]; do "
-            "sleep 0.05; i=$((i + 1)); done; $tmux capture-pane -p >out; $tmux kill-server");
+    const std::string screen = type_into_a_shell("cat lines.txt").text;
     const RunResult made = import("quimbo-import quotes.txt");
     std::string made_lines;
     std::istringstream collection(made.out);
@@ -516,7 +508,8 @@ TEST_F(ImportRun, MadeLinesShowAsATerminalShowsTheirSource)
             made_lines += line.substr(0, line.size() - 1) + "\n";
         }
     }
-    EXPECT_EQ(shown.out.substr(0, made_lines.size()), made_lines);
+    // The screen begins with the command line typed.
+    EXPECT_EQ(screen.substr(screen.find('\n') + 1, made_lines.size()), made_lines);
     EXPECT_EQ(made.err, summary(6, 6, "quimbo's draws 6 to 187 show nothing"));
 }
 

@@ -4,9 +4,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+namespace {
+
+// The shell functions every run may call; see ProgramRun::run.
+const std::string WAITING_FUNCTIONS =
+    "wait_until() { tries=0; until \"$@\"; do [ $tries -lt 200 ] || return 1; sleep 0.05; "
+    "tries=$((tries + 1)); done; }; "
+    "has_read() { awk -v least=\"$2\" '/^rchar:/ { exit !($2 >= least) }' /proc/$1/io 2>/dev/null; }; ";
+
+}  // namespace
 
 std::string read_file(const std::string& path)
 {
@@ -17,6 +28,15 @@ std::string read_file(const std::string& path)
 void write_file(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string repeated(const std::string& bytes, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += bytes;
+    }
+    return all;
 }
 
 int dead_terminal()
@@ -53,8 +73,35 @@ RunResult ProgramRun::run(const std::string& script, long at) const
     const int status =
         shell("cd '" + dir_ + "' || exit 99; PATH='" PROGRAMS_DIR "':$PATH; TZ=UTC; " +
               "FAKETIME_FMT=%s; FAKETIME=" + std::to_string(at) + "; LD_PRELOAD='" FAKETIME_LIBRARY "'; " +
-              "export PATH TZ FAKETIME_FMT FAKETIME LD_PRELOAD; " + script);
+              "export PATH TZ FAKETIME_FMT FAKETIME LD_PRELOAD; " + WAITING_FUNCTIONS + script);
     return {status, read_file(path("out")), read_file(path("err"))};
+}
+
+PeakMemory ProgramRun::peak_memory(const std::string& command) const
+{
+    run(command +
+        " & reader=$!; peak() { awk '/^VmHWM:/ { print $2 }' /proc/$reader/status; }; "
+        "wait_until has_read $reader 1048576 && early=$(peak) && "
+        "wait_until has_read $reader 68157440 && late=$(peak); "
+        "kill $reader 2>/dev/null; wait $reader 2>/dev/null; echo \"${early:-0} ${late:-0}\" >peaks");
+    PeakMemory peaks;
+    if (std::sscanf(read_file(path("peaks")).c_str(), "%ld %ld", &peaks.early_kib, &peaks.late_kib) != 2) {
+        return {};
+    }
+    return peaks;
+}
+
+Screen ProgramRun::type_into_a_shell(const std::string& typed) const
+{
+    // In UTF-8, so that a character of more than one byte takes one column.
+    run("unset LD_PRELOAD; t() { LC_ALL=C.UTF-8 tmux -u -S tmux.sock \"$@\"; }; "
+        "prompts() { [ \"$(t capture-pane -p | grep -c '^\\$')\" -ge $1 ]; }; "
+        "t -f /dev/null new-session -d -x 120 -y 30 \"env -u NO_COLOR PS1='$ ' sh\" && "
+        "wait_until prompts 1 && t send-keys '" +
+        typed +
+        "' Enter && wait_until prompts 2; "
+        "t capture-pane -p >screen; t capture-pane -p -e >coloured; t kill-server");
+    return {read_file(path("screen")), read_file(path("coloured"))};
 }
 
 int ProgramRun::shell(const std::string& script)

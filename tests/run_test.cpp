@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -118,16 +117,11 @@ TEST_F(QuimboRun, KeepsItsMemoryOnEndlessInput)
 {
     // Zeros without end: one chunk of 80 NULs after another, no line end.
     ASSERT_EQ(shell("ln -s /dev/zero '" + path("QUIMBO.TXT") + "'"), 0);
-    run("quimbo >out 2>err & quimbo=$!; peak() { awk '/^VmHWM/ {print $2}' /proc/$quimbo/status; }; "
-        "sleep 0.5; early=$(peak); sleep 1.5; late=$(peak); kill $quimbo && wait $quimbo 2>/dev/null; "
-        "echo \"$early $late\" >peaks");
-
-    long early_kib = 0;
-    long late_kib = 0;
-    ASSERT_EQ(std::sscanf(read_file(path("peaks")).c_str(), "%ld %ld", &early_kib, &late_kib), 2)
-        << "the program ended by itself";
-    EXPECT_GT(early_kib, 0);
-    EXPECT_LE(late_kib - early_kib, 256) << "peak resident set grew from " << early_kib << " KiB";
+    const PeakMemory peaks = peak_memory("quimbo >out 2>err");
+    ASSERT_GT(peaks.early_kib, 0) << "the program ended by itself";
+    ASSERT_GT(peaks.late_kib, 0) << "the program ended or stopped reading";
+    EXPECT_LE(peaks.late_kib - peaks.early_kib, 256)
+        << "peak resident set grew from " << peaks.early_kib << " KiB";
 }
 
 TEST_F(QuimboRun, IgnoresItsArguments)
