@@ -164,13 +164,12 @@ TEST_F(ColourRun, StopsReadingWhenTheOutputFails)
 // of that one byte, completes the code.
 TEST_F(ColourRun, ShowsEachReadBeforeTheNextComes)
 {
-    const RunResult result =
-        run("mkfifo feed; quimbo-colour --colour=always <feed >out 2>err & filter=$!; exec 3>feed; "
-            "wait_until() { tries=0; until \"$@\" || [ $tries -ge 100 ]; do sleep 0.1; tries=$((tries + 1)); "
-            "done; }; "
-            "printf '\\0032first\\n\\003' >&3; wait_until grep -q first out; sleep 0.2; cp out early; "
-            "printf 4 >&3; wait_until [ $(wc -c <out) -gt $(wc -c <early) ]; "
-            "printf x >&3; exec 3>&-; wait $filter");
+    const RunResult result = run(
+        "mkfifo feed; quimbo-colour --colour=always <feed >out 2>err & filter=$!; exec 3>feed; "
+        "printf '\\0032first\\n\\003' >&3; wait_until grep -q first out; wait_until waits_for_input $filter; "
+        "cp out early; "
+        "grown() { [ $(wc -c <out) -gt $(wc -c <early) ]; }; printf 4 >&3; wait_until grown; "
+        "printf x >&3; exec 3>&-; wait $filter");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(read_file(path("early")), "\x1b[32mfirst\n");
     EXPECT_EQ(result.out, "\x1b[32mfirst\n\x1b[31mx\x1b[0m");

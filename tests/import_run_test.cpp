@@ -400,11 +400,14 @@ TEST_F(ImportRun, PickThatRunsOutOfMemoryFailsAndLeavesNoFile)
 }
 
 // The input is a pipe that stays open: the run waits on it, its temporary
-// file made beside the target in target/, until the writer is ended.
+// file made beside the target in target/, until the writer is ended. The
+// script goes on once the run is blocked reading it, past the handling of
+// signals, which comes after the temporary file is made.
 constexpr char WAITING_RUN[] =
     "mkdir -p target; mkfifo in; (printf 'A\\n%%\\n'; exec sleep 30) >in & writer=$!; "
     "quimbo-import --output target/QUIMBO.TXT in 2>err & import=$!; "
-    "i=0; while [ $i -lt 100 ] && ! ls -A target | grep -q '^\\.quimbo-'; do sleep 0.05; i=$((i + 1)); done; "
+    "made() { ls -A target | grep -q '^\\.quimbo-'; }; "
+    "wait_until made && wait_until waits_for_input $import; "
     "ls -A target | grep -c '^\\.quimbo-' >seen; ";
 
 TEST_F(ImportRun, TemporaryFileGoesWhenASignalEndsTheRun)
@@ -422,9 +425,11 @@ TEST_F(ImportRun, TemporaryFileGoesWhenASignalEndsTheRun)
 
 TEST_F(ImportRun, SignalIgnoredWhenTheRunBeginsStaysIgnored)
 {
+    // No wait after the hangup: kill returns with the signal discarded, or
+    // made pending, and a run that took it would take it before it reads the
+    // end of its input.
     run("trap '' HUP; " + std::string(WAITING_RUN) +
-        "kill -HUP $import; sleep 0.1; kill $writer; wait $import; echo $? >status; LC_ALL=C ls -A target "
-        ">listing");
+        "kill -HUP $import; kill $writer; wait $import; echo $? >status; LC_ALL=C ls -A target >listing");
     EXPECT_EQ(read_file(path("seen")), "1\n");
     EXPECT_EQ(read_file(path("status")), "0\n");
     EXPECT_EQ(read_file(path("target/QUIMBO.TXT")), collection_of({{"A"}}));

@@ -1,6 +1,7 @@
 #include "run_fixture.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,9 @@ namespace {
 const std::string WAITING_FUNCTIONS =
     "wait_until() { tries=0; until \"$@\"; do [ $tries -lt 200 ] || return 1; sleep 0.05; "
     "tries=$((tries + 1)); done; }; "
+    "waits_for_input() { { read -r call rest; } 2>/dev/null </proc/$1/syscall && [ \"$call\" = " +
+    std::to_string(SYS_read) +
+    " ]; }; "
     "has_read() { awk -v least=\"$2\" '/^rchar:/ { exit !($2 >= least) }' /proc/$1/io 2>/dev/null; }; ";
 
 }  // namespace

@@ -62,6 +62,7 @@ protected:
     // these shell functions, which poll every 0.05 s for at most 10 s, so
     // that a run holds on a busy machine and never hangs:
     //   wait_until COMMAND...   until COMMAND succeeds (fails if it never did)
+    //   waits_for_input PID     process PID is blocked in a read
     //   has_read PID BYTES      process PID has read at least BYTES bytes
     RunResult run(const std::string& script, long at = DRAWS_114) const;
 
