@@ -85,33 +85,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuimboWithoutCollection,
                                                             2}),
                          CaseName{});
 
-TEST_F(QuimboRun, EndsWithStatusTwoWhenTheOutputCannotBeWritten)
-{
-    collection(numbered_collection());
-    const RunResult result = run("quimbo >/dev/full 2>err");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "");
-}
+struct LostOutput {
+    const char* name;
+    bool with_collection;
+    const char* command;  // writes to err; $terminal is a terminal that loses every write
+};
 
-TEST_F(QuimboRun, EndsWithStatusTwoWhenATerminalLosesTheOutput)
+void PrintTo(const LostOutput& test_case, std::ostream* os) { *os << test_case.name; }
+
+class QuimboLosingItsOutput : public QuimboRun, public testing::WithParamInterface<LostOutput> {};
+
+TEST_P(QuimboLosingItsOutput, EndsWithStatusTwoAndSaysNothing)
 {
-    collection(numbered_collection());
+    if (GetParam().with_collection) {
+        collection(numbered_collection());
+    }
     const int terminal = dead_terminal();
     ASSERT_GE(terminal, 0);
-    const RunResult result = run("quimbo >&" + std::to_string(terminal) + " 2>err");
+    const RunResult result = run("terminal=" + std::to_string(terminal) + "; " + GetParam().command);
     close(terminal);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "");
 }
 
-TEST_F(QuimboRun, EndsWithStatusTwoWhenStandardOutputIsClosed)
-{
-    collection(numbered_collection());
-    // Without libfaketime, which would take the free descriptor 1 for itself.
-    const RunResult result = run("env -u LD_PRELOAD quimbo >&- 2>err");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuimboLosingItsOutput,
+    testing::Values(LostOutput{"full_disk", true, "quimbo >/dev/full 2>err"},
+                    LostOutput{"dead_terminal", true, "quimbo >&$terminal 2>err"},
+                    // Without libfaketime, which would take the free descriptor 1 for itself.
+                    LostOutput{"closed_descriptor", true, "env -u LD_PRELOAD quimbo >&- 2>err"},
+                    // The failed write outweighs the missing collection's status 1.
+                    LostOutput{"full_disk_and_no_collection", false, "quimbo >/dev/full 2>err"}),
+    CaseName{});
 
 TEST_F(QuimboRun, KeepsItsMemoryOnEndlessInput)
 {
