@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -65,7 +66,8 @@ struct ImportCase {
     const char* name;
     const char* setup;      // a shell command that prepares the run's directory
     const char* arguments;  // of quimbo-import, its redirections included
-    std::string out;
+    int status;
+    std::optional<std::string> out;  // none: what a run that failed midway wrote is not compared
     std::string err;
 };
 
@@ -73,12 +75,14 @@ void PrintTo(const ImportCase& test_case, std::ostream* os) { *os << test_case.n
 
 class QuimboImportRun : public ImportRun, public testing::WithParamInterface<ImportCase> {};
 
-TEST_P(QuimboImportRun, WritesTheCollection)
+TEST_P(QuimboImportRun, WritesAndEndsWithItsStatus)
 {
     ASSERT_EQ(shell("cd '" + path("") + "' && " + GetParam().setup), 0);
-    const RunResult result = run(std::string("quimbo-import ") + GetParam().arguments + " >out 2>err");
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, GetParam().out);
+    const RunResult result = import(std::string("quimbo-import ") + GetParam().arguments);
+    EXPECT_EQ(result.status, GetParam().status);
+    if (GetParam().out) {
+        EXPECT_EQ(result.out, *GetParam().out);
+    }
     EXPECT_EQ(result.err, GetParam().err);
 }
 
@@ -88,20 +92,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, QuimboImportRun,
     testing::Values(
         ImportCase{"fortune_from_standard_input", "printf 'A\\n%%\\n\\tB  \\r\\n' >q.txt",
-                   "--from=paragraphs --from=fortune <q.txt", collection_of({{"A"}, {"        B"}}),
+                   "--from=paragraphs --from=fortune <q.txt", 0, collection_of({{"A"}, {"        B"}}),
                    summary(2, 2, TWO_DRAWN)},
         ImportCase{"files_in_order_and_dash_for_standard_input",
-                   "printf 'A\\n' >a.txt && printf 'B\\n%%\\nC' >b.txt", "b.txt - a.txt <a.txt",
+                   "printf 'A\\n' >a.txt && printf 'B\\n%%\\nC' >b.txt", "b.txt - a.txt <a.txt", 0,
                    collection_of({{"B"}, {"C"}, {"A"}, {"A"}}),
                    summary(4, 4, "quimbo's draws 4 to 187 show nothing")},
-        ImportCase{"paragraphs", "printf 'A\\nB\\n\\n  \\n%%\\n' >p.txt", "--from=paragraphs p.txt",
+        ImportCase{"paragraphs", "printf 'A\\nB\\n\\n  \\n%%\\n' >p.txt", "--from=paragraphs p.txt", 0,
                    collection_of({{"A", "B"}, {"%"}}), summary(2, 2, TWO_DRAWN)},
         ImportCase{
             "collection_keeps_its_preamble",
             "printf 'Mine\\r\\n*#*\\r\\nA\\r\\n*#* 9\\r\\n\\r\\n*#*\\r\\nB\\r\\n*#*\\r\\n\\032' >c.txt",
-            "--from collection c.txt", collection_of({{"A"}, {"B"}}, "Mine\r\n"), summary(2, 2, TWO_DRAWN)},
+            "--from collection c.txt", 0, collection_of({{"A"}, {"B"}}, "Mine\r\n"),
+            summary(2, 2, TWO_DRAWN)},
         ImportCase{
-            "warnings_name_file_and_line", "printf 'A\\001\\n%%\\n*#* x\\n  *#*\\n*#\\n' >w.txt", "w.txt",
+            "warnings_name_file_and_line", "printf 'A\\001\\n%%\\n*#* x\\n  *#*\\n*#\\n' >w.txt", "w.txt", 0,
             collection_of({{"A"}, {" *#* x", "  *#*", "*#"}}),
             "quimbo-import: w.txt:1: control byte dropped\n"
             "quimbo-import: w.txt:3: line begins with \"*#*\": a blank put before it, so that it is no "
@@ -112,40 +117,84 @@ INSTANTIATE_TEST_SUITE_P(
                 summary(2, 2, TWO_DRAWN)},
         ImportCase{
             "preamble_larger_than_the_quotes", "printf 'Notes on notes on notes\\n*#*\\nA\\n' >c.txt",
-            "c.txt --from=collection", collection_of({{"A"}}, "Notes on notes on notes\r\n"),
+            "c.txt --from=collection", 0, collection_of({{"A"}}, "Notes on notes on notes\r\n"),
             "quimbo-import: c.txt:1: the preamble (24 bytes) is larger than the quotes (16 bytes), and "
             "every run reads it\n" +
                 summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
         ImportCase{"preamble_of_a_later_collection_dropped",
                    "printf 'P\\n*#*\\nA\\n' >c.txt && printf '\\nQ\\n*#*\\nB\\n' >d.txt",
-                   "--from=collection c.txt d.txt", collection_of({{"A"}, {"B"}}, "P\r\n"),
+                   "--from=collection c.txt d.txt", 0, collection_of({{"A"}, {"B"}}, "P\r\n"),
                    "quimbo-import: d.txt:2: preamble dropped: only the first file's preamble is kept\n" +
                        summary(2, 2, TWO_DRAWN)},
-        ImportCase{"empty_input", "true", "</dev/null", collection_of({}),
+        ImportCase{"empty_input", "true", "</dev/null", 0, collection_of({}),
                    summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
-        ImportCase{"pick_with_a_seed", "true", "--pick 3 --seed 1 - <q.txt",
+        ImportCase{"pick_with_a_seed", "true", "--pick 3 --seed 1 - <q.txt", 0,
                    collection_of(numbered_lines({2, 6, 7})),
                    summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
-        ImportCase{"pick_of_another_seed", "true", "--seed=2 --pick=3 q.txt",
+        ImportCase{"pick_of_another_seed", "true", "--seed=2 --pick=3 q.txt", 0,
                    collection_of(numbered_lines({0, 7, 9})),
                    summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
-        ImportCase{"pick_of_the_largest_seed", "true", "--pick 2 --seed 18446744073709551615 q.txt",
+        ImportCase{"pick_of_the_largest_seed", "true", "--pick 2 --seed 18446744073709551615 q.txt", 0,
                    collection_of(numbered_lines({5, 8})),
                    summary(10, 2, "quimbo's draws 2 to 187 show nothing")},
-        ImportCase{"pick_of_a_seed_with_nines", "true", "--pick 3 --seed 99 q.txt",
+        ImportCase{"pick_of_a_seed_with_nines", "true", "--pick 3 --seed 99 q.txt", 0,
                    collection_of(numbered_lines({0, 2, 5})),
                    summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
-        ImportCase{"pick_of_more_than_there_are", "true", "--pick 19 --seed 0 q.txt",
+        ImportCase{"pick_of_more_than_there_are", "true", "--pick 19 --seed 0 q.txt", 0,
                    collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
                    summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
-        ImportCase{"a_name_after_the_options_end", "cp q.txt ./--pick", "-- --pick",
+        ImportCase{"a_name_after_the_options_end", "cp q.txt ./--pick", "-- --pick", 0,
                    collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
                    summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
         // A name that sorts before "-" is a file like any other, not standard input.
-        ImportCase{"a_name_that_sorts_before_the_dash", "cp q.txt +q.txt", "+q.txt </dev/null",
+        ImportCase{"a_name_that_sorts_before_the_dash", "cp q.txt +q.txt", "+q.txt </dev/null", 0,
                    collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
                    summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
-        ImportCase{"version", "true", "--version", "quimbo-import 1.0.0\n", ""}),
+        ImportCase{"version", "true", "--version", 0, "quimbo-import 1.0.0\n", ""},
+        ImportCase{"missing_input", "true", "q.txt nothing.txt", 2, std::nullopt,
+                   "quimbo-import: nothing.txt: No such file or directory\n"},
+        ImportCase{"directory", "mkdir folder", "folder", 2, std::nullopt,
+                   "quimbo-import: folder: Is a directory\n"},
+        ImportCase{"read_failure", "true", "/proc/self/mem", 2, std::nullopt,
+                   "quimbo-import: /proc/self/mem: read error\n"},
+        ImportCase{"unknown_option", "true", "--fix", 2, "",
+                   "quimbo-import: --fix: unknown option (try --help)\n"},
+        ImportCase{
+            "unknown_format", "true", "--from=ballads", 2, "",
+            "quimbo-import: --from: \"ballads\" is not a format: fortune, paragraphs or collection (try "
+            "--help)\n"},
+        ImportCase{"unknown_format_that_sorts_last", "true", "--from=text", 2, "",
+                   "quimbo-import: --from: \"text\" is not a format: fortune, paragraphs or collection (try "
+                   "--help)\n"},
+        ImportCase{"pick_of_no_number", "true", "--pick=x", 2, "",
+                   "quimbo-import: --pick: \"x\" is not a number of quotes of at least 1 (try --help)\n"},
+        ImportCase{"pick_of_none", "true", "--pick 0", 2, "",
+                   "quimbo-import: --pick: \"0\" is not a number of quotes of at least 1 (try --help)\n"},
+        ImportCase{"pick_with_a_sign", "true", "--pick=+3", 2, "",
+                   "quimbo-import: --pick: \"+3\" is not a number of quotes of at least 1 (try --help)\n"},
+        ImportCase{"pick_with_a_colon", "true", "--pick=1:", 2, "",
+                   "quimbo-import: --pick: \"1:\" is not a number of quotes of at least 1 (try --help)\n"},
+        ImportCase{"pick_with_a_high_byte", "true", "--pick=$(printf '1\\303')", 2, "",
+                   "quimbo-import: --pick: \"1\xC3\" is not a number of quotes of at least 1 (try --help)\n"},
+        ImportCase{
+            "seed_of_nothing", "true", "--pick 1 --seed=", 2, "",
+            "quimbo-import: --seed: \"\" is not a number from 0 to 18446744073709551615 (try --help)\n"},
+        ImportCase{
+            "seed_of_no_number", "true", "--pick 1 --seed=x", 2, "",
+            "quimbo-import: --seed: \"x\" is not a number from 0 to 18446744073709551615 (try --help)\n"},
+        ImportCase{"seed_too_large", "true", "--pick 1 --seed 18446744073709551616", 2, "",
+                   "quimbo-import: --seed: \"18446744073709551616\" is not a number from 0 to "
+                   "18446744073709551615 (try --help)\n"},
+        ImportCase{"seed_without_pick", "true", "--seed 1 q.txt", 2, "",
+                   "quimbo-import: --seed: only with --pick (try --help)\n"},
+        ImportCase{"option_without_its_value", "true", "q.txt --pick", 2, "",
+                   "quimbo-import: --pick: needs a value (try --help)\n"},
+        ImportCase{"output_without_a_name", "true", "--output= q.txt", 2, "",
+                   "quimbo-import: --output: needs a file name (try --help)\n"},
+        ImportCase{"output_in_a_missing_directory", "true", "--output nowhere/QUIMBO.TXT q.txt", 2, "",
+                   "quimbo-import: nowhere/QUIMBO.TXT: No such file or directory\n"},
+        ImportCase{"full_output", "true", "q.txt >/dev/full", 2, "",
+                   "quimbo-import: standard output: No space left on device\n"}),
     CaseName{});
 
 TEST_F(ImportRun, SummarySaysWhatTheDrawsMakeOfTheQuotes)
@@ -162,77 +211,6 @@ TEST_F(ImportRun, SummarySaysWhatTheDrawsMakeOfTheQuotes)
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.err, summary(count, count, what));
     }
-}
-
-struct FailureCase {
-    const char* name;
-    const char* setup;
-    const char* arguments;
-    std::string err;
-};
-
-void PrintTo(const FailureCase& test_case, std::ostream* os) { *os << test_case.name; }
-
-class QuimboImportFailure : public ImportRun, public testing::WithParamInterface<FailureCase> {};
-
-TEST_P(QuimboImportFailure, EndsWithStatusTwoAndSaysWhy)
-{
-    ASSERT_EQ(shell("cd '" + path("") + "' && " + GetParam().setup), 0);
-    const RunResult result = run(std::string("quimbo-import ") + GetParam().arguments + " >out 2>err");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, GetParam().err);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, QuimboImportFailure,
-    testing::Values(
-        FailureCase{"missing_input", "true", "q.txt nothing.txt",
-                    "quimbo-import: nothing.txt: No such file or directory\n"},
-        FailureCase{"directory", "mkdir folder", "folder", "quimbo-import: folder: Is a directory\n"},
-        FailureCase{"read_failure", "true", "/proc/self/mem", "quimbo-import: /proc/self/mem: read error\n"},
-        FailureCase{"unknown_option", "true", "--fix", "quimbo-import: --fix: unknown option (try --help)\n"},
-        FailureCase{
-            "unknown_format", "true", "--from=ballads",
-            "quimbo-import: --from: \"ballads\" is not a format: fortune, paragraphs or collection (try "
-            "--help)\n"},
-        FailureCase{"unknown_format_that_sorts_last", "true", "--from=text",
-                    "quimbo-import: --from: \"text\" is not a format: fortune, paragraphs or collection (try "
-                    "--help)\n"},
-        FailureCase{"pick_of_no_number", "true", "--pick=x",
-                    "quimbo-import: --pick: \"x\" is not a number of quotes of at least 1 (try --help)\n"},
-        FailureCase{"pick_of_none", "true", "--pick 0",
-                    "quimbo-import: --pick: \"0\" is not a number of quotes of at least 1 (try --help)\n"},
-        FailureCase{"pick_with_a_sign", "true", "--pick=+3",
-                    "quimbo-import: --pick: \"+3\" is not a number of quotes of at least 1 (try --help)\n"},
-        FailureCase{"pick_with_a_colon", "true", "--pick=1:",
-                    "quimbo-import: --pick: \"1:\" is not a number of quotes of at least 1 (try --help)\n"},
-        FailureCase{
-            "pick_with_a_high_byte", "true", "--pick=$(printf '1\\303')",
-            "quimbo-import: --pick: \"1\xC3\" is not a number of quotes of at least 1 (try --help)\n"},
-        FailureCase{
-            "seed_of_nothing", "true", "--pick 1 --seed=",
-            "quimbo-import: --seed: \"\" is not a number from 0 to 18446744073709551615 (try --help)\n"},
-        FailureCase{
-            "seed_of_no_number", "true", "--pick 1 --seed=x",
-            "quimbo-import: --seed: \"x\" is not a number from 0 to 18446744073709551615 (try --help)\n"},
-        FailureCase{"seed_too_large", "true", "--pick 1 --seed 18446744073709551616",
-                    "quimbo-import: --seed: \"18446744073709551616\" is not a number from 0 to "
-                    "18446744073709551615 (try --help)\n"},
-        FailureCase{"seed_without_pick", "true", "--seed 1 q.txt",
-                    "quimbo-import: --seed: only with --pick (try --help)\n"},
-        FailureCase{"option_without_its_value", "true", "q.txt --pick",
-                    "quimbo-import: --pick: needs a value (try --help)\n"},
-        FailureCase{"output_without_a_name", "true", "--output= q.txt",
-                    "quimbo-import: --output: needs a file name (try --help)\n"},
-        FailureCase{"output_in_a_missing_directory", "true", "--output nowhere/QUIMBO.TXT q.txt",
-                    "quimbo-import: nowhere/QUIMBO.TXT: No such file or directory\n"}),
-    CaseName{});
-
-TEST_F(ImportRun, ReportsAFullOutput)
-{
-    const RunResult result = run("quimbo-import q.txt >/dev/full 2>err");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "quimbo-import: standard output: No space left on device\n");
 }
 
 TEST_F(ImportRun, ExplainsItselfOnHelp)
