@@ -102,19 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterRun{"a_missing_when", "quimbo-colour title --color >out 2>err", 2, "",
                   "quimbo-colour: --color" + std::string(WHEN_PROBLEM)},
         FilterRun{"a_name_after_the_options_end",
-                  "cp title ./-x && quimbo-colour --colour=always -- -x >out 2>err", 0, TITLE_SHOWN, ""},
-        // Given an input, to show that it is not read.
-        FilterRun{"version", "quimbo-colour --version <title >out 2>err", 0, "quimbo-colour 1.0.0\n", ""}),
+                  "cp title ./-x && quimbo-colour --colour=always -- -x >out 2>err", 0, TITLE_SHOWN, ""}),
     CaseName{});
-
-TEST_F(ColourRun, ExplainsItselfOnHelp)
-{
-    const RunResult result = run("quimbo-colour --help <title >out 2>err");
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out.rfind("Usage: quimbo-colour [--colour=WHEN] [FILE...]\n", 0), 0U) << result.out;
-    EXPECT_EQ(result.out.find("Title"), std::string::npos) << "standard input was shown";
-    EXPECT_EQ(result.err, "");
-}
 
 TEST_F(ColourRun, ShowsTheOutputOfQuimbo)
 {

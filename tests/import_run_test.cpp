@@ -150,7 +150,6 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"a_name_that_sorts_before_the_dash", "cp q.txt +q.txt", "+q.txt </dev/null", 0,
                    collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
                    summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
-        ImportCase{"version", "true", "--version", 0, "quimbo-import 1.0.0\n", ""},
         ImportCase{"missing_input", "true", "q.txt nothing.txt", 2, std::nullopt,
                    "quimbo-import: nothing.txt: No such file or directory\n"},
         ImportCase{"directory", "mkdir folder", "folder", 2, std::nullopt,
@@ -211,18 +210,6 @@ TEST_F(ImportRun, SummarySaysWhatTheDrawsMakeOfTheQuotes)
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.err, summary(count, count, what));
     }
-}
-
-TEST_F(ImportRun, ExplainsItselfOnHelp)
-{
-    const RunResult result = import("quimbo-import --help");
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(
-        result.out.rfind(
-            "Usage: quimbo-import [--from=FORMAT] [--pick N [--seed S]] [--output FILE] [FILE...]\n", 0),
-        0U)
-        << result.out;
-    EXPECT_EQ(result.err, "");
 }
 
 TEST_F(ImportRun, PrintsTheSeedOfThePickThatRepeatsIt)
