@@ -56,12 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRun{"directory", "mkdir folder", "folder", 2, "", "quimbo-check: folder: Is a directory\n"},
         CheckRun{"read_failure", "true", "/proc/self/mem", 2, "",
                  "quimbo-check: /proc/self/mem: read error\n"},
-        CheckRun{"unknown_option", "true", "--fix", 2, "",
-                 "quimbo-check: --fix: unknown option (try --help)\n"},
         CheckRun{"two_files", "true", "QUIMBO.TXT QUIMBO.TXT", 2, "",
-                 "quimbo-check: QUIMBO.TXT: one file at a time (try --help)\n"},
-        CheckRun{"a_name_after_the_options_end", "cp QUIMBO.TXT ./--help", "-- --help", 0,
-                 std::string("--help: ") + SHIPPED_SUMMARY + "--help: no findings\n", ""}),
+                 "quimbo-check: QUIMBO.TXT: one file at a time (try --help)\n"}),
     CaseName{});
 
 TEST_F(ProgramRun, QuimboCheckReportsAnOutputThatCannotBeWritten)

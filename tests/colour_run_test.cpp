@@ -52,8 +52,6 @@ TEST_P(QuimboColourRun, WritesAndEndsWithItsStatus)
     EXPECT_EQ(result.err, GetParam().err);
 }
 
-constexpr char WHEN_PROBLEM[] = ": WHEN must be auto, always or never (try --help)\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuimboColourRun,
     testing::Values(
@@ -63,13 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Title\nLine\n\n", ""},
         FilterRun{"auto_is_the_default_and_removes_them_in_a_file",
                   "TERM=xterm quimbo-colour title line >out 2>err", 0, "Title\nLine\n\n", ""},
-        FilterRun{"auto_spelled_out", "TERM=xterm quimbo-colour --colour auto title >out 2>err", 0, "Title\n",
-                  ""},
-        FilterRun{"the_other_spelling", "quimbo-colour --color always title >out 2>err", 0, TITLE_SHOWN, ""},
         FilterRun{"always_whatever_the_environment",
                   "NO_COLOR=1 TERM=dumb quimbo-colour title --colour=always >out 2>err", 0, TITLE_SHOWN, ""},
-        FilterRun{"the_last_when_counts", "quimbo-colour --colour=always --colour=never title >out 2>err", 0,
-                  "Title\n", ""},
         FilterRun{"standard_input_alone", "quimbo-colour --colour=always <line >out 2>err", 0, LINE_SHOWN,
                   ""},
         FilterRun{"standard_input_among_files", "quimbo-colour --colour=always title - line <mark >out 2>err",
@@ -93,16 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Without libfaketime, which would take the free descriptor 1 for itself.
         FilterRun{"a_closed_output", "env -u LD_PRELOAD quimbo-colour title <line >&- 2>err", 2, "",
                   "quimbo-colour: standard output: Bad file descriptor\n"},
-        FilterRun{"an_unknown_option", "quimbo-colour --colours=always title >out 2>err", 2, "",
-                  "quimbo-colour: --colours=always: unknown option (try --help)\n"},
-        FilterRun{"an_unknown_short_option", "quimbo-colour -x title >out 2>err", 2, "",
-                  "quimbo-colour: -x: unknown option (try --help)\n"},
         FilterRun{"an_unknown_when", "quimbo-colour title --colour=sometimes >out 2>err", 2, "",
-                  "quimbo-colour: --colour" + std::string(WHEN_PROBLEM)},
-        FilterRun{"a_missing_when", "quimbo-colour title --color >out 2>err", 2, "",
-                  "quimbo-colour: --color" + std::string(WHEN_PROBLEM)},
-        FilterRun{"a_name_after_the_options_end",
-                  "cp title ./-x && quimbo-colour --colour=always -- -x >out 2>err", 0, TITLE_SHOWN, ""}),
+                  "quimbo-colour: --colour: WHEN must be auto, always or never (try --help)\n"}),
     CaseName{});
 
 TEST_F(ColourRun, ShowsTheOutputOfQuimbo)

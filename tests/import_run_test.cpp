@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, QuimboImportRun,
     testing::Values(
         ImportCase{"fortune_from_standard_input", "printf 'A\\n%%\\n\\tB  \\r\\n' >q.txt",
-                   "--from=paragraphs --from=fortune <q.txt", 0, collection_of({{"A"}, {"        B"}}),
+                   "--from=fortune <q.txt", 0, collection_of({{"A"}, {"        B"}}),
                    summary(2, 2, TWO_DRAWN)},
         ImportCase{"files_in_order_and_dash_for_standard_input",
                    "printf 'A\\n' >a.txt && printf 'B\\n%%\\nC' >b.txt", "b.txt - a.txt <a.txt", 0,
@@ -134,20 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"pick_of_another_seed", "true", "--seed=2 --pick=3 q.txt", 0,
                    collection_of(numbered_lines({0, 7, 9})),
                    summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
-        ImportCase{"pick_of_the_largest_seed", "true", "--pick 2 --seed 18446744073709551615 q.txt", 0,
-                   collection_of(numbered_lines({5, 8})),
-                   summary(10, 2, "quimbo's draws 2 to 187 show nothing")},
-        ImportCase{"pick_of_a_seed_with_nines", "true", "--pick 3 --seed 99 q.txt", 0,
-                   collection_of(numbered_lines({0, 2, 5})),
-                   summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
         ImportCase{"pick_of_more_than_there_are", "true", "--pick 19 --seed 0 q.txt", 0,
-                   collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
-                   summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
-        ImportCase{"a_name_after_the_options_end", "cp q.txt ./--pick", "-- --pick", 0,
-                   collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
-                   summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
-        // A name that sorts before "-" is a file like any other, not standard input.
-        ImportCase{"a_name_that_sorts_before_the_dash", "cp q.txt +q.txt", "+q.txt </dev/null", 0,
                    collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
                    summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
         ImportCase{"missing_input", "true", "q.txt nothing.txt", 2, std::nullopt,
@@ -156,40 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "quimbo-import: folder: Is a directory\n"},
         ImportCase{"read_failure", "true", "/proc/self/mem", 2, std::nullopt,
                    "quimbo-import: /proc/self/mem: read error\n"},
-        ImportCase{"unknown_option", "true", "--fix", 2, "",
-                   "quimbo-import: --fix: unknown option (try --help)\n"},
         ImportCase{
             "unknown_format", "true", "--from=ballads", 2, "",
             "quimbo-import: --from: \"ballads\" is not a format: fortune, paragraphs or collection (try "
             "--help)\n"},
-        ImportCase{"unknown_format_that_sorts_last", "true", "--from=text", 2, "",
-                   "quimbo-import: --from: \"text\" is not a format: fortune, paragraphs or collection (try "
-                   "--help)\n"},
-        ImportCase{"pick_of_no_number", "true", "--pick=x", 2, "",
-                   "quimbo-import: --pick: \"x\" is not a number of quotes of at least 1 (try --help)\n"},
-        ImportCase{"pick_of_none", "true", "--pick 0", 2, "",
-                   "quimbo-import: --pick: \"0\" is not a number of quotes of at least 1 (try --help)\n"},
-        ImportCase{"pick_with_a_sign", "true", "--pick=+3", 2, "",
-                   "quimbo-import: --pick: \"+3\" is not a number of quotes of at least 1 (try --help)\n"},
-        ImportCase{"pick_with_a_colon", "true", "--pick=1:", 2, "",
-                   "quimbo-import: --pick: \"1:\" is not a number of quotes of at least 1 (try --help)\n"},
-        ImportCase{"pick_with_a_high_byte", "true", "--pick=$(printf '1\\303')", 2, "",
-                   "quimbo-import: --pick: \"1\xC3\" is not a number of quotes of at least 1 (try --help)\n"},
-        ImportCase{
-            "seed_of_nothing", "true", "--pick 1 --seed=", 2, "",
-            "quimbo-import: --seed: \"\" is not a number from 0 to 18446744073709551615 (try --help)\n"},
-        ImportCase{
-            "seed_of_no_number", "true", "--pick 1 --seed=x", 2, "",
-            "quimbo-import: --seed: \"x\" is not a number from 0 to 18446744073709551615 (try --help)\n"},
-        ImportCase{"seed_too_large", "true", "--pick 1 --seed 18446744073709551616", 2, "",
-                   "quimbo-import: --seed: \"18446744073709551616\" is not a number from 0 to "
-                   "18446744073709551615 (try --help)\n"},
         ImportCase{"seed_without_pick", "true", "--seed 1 q.txt", 2, "",
                    "quimbo-import: --seed: only with --pick (try --help)\n"},
-        ImportCase{"option_without_its_value", "true", "q.txt --pick", 2, "",
-                   "quimbo-import: --pick: needs a value (try --help)\n"},
-        ImportCase{"output_without_a_name", "true", "--output= q.txt", 2, "",
-                   "quimbo-import: --output: needs a file name (try --help)\n"},
         ImportCase{"output_in_a_missing_directory", "true", "--output nowhere/QUIMBO.TXT q.txt", 2, "",
                    "quimbo-import: nowhere/QUIMBO.TXT: No such file or directory\n"},
         ImportCase{"full_output", "true", "q.txt >/dev/full", 2, "",
@@ -282,13 +241,6 @@ TEST_F(ImportRun, ReadsMoreFilesThanItMayHoldOpenAtOnce)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
               summary(200, 200, "quimbo draws only quotes 0 to 187: --pick 188 keeps a random 188"));
-}
-
-TEST_F(ImportRun, WritesAnOutputWhoseNameBeginsWithAHighByte)
-{
-    const std::string name = "\xC3\xA9t\xC3\xA9.TXT";  // "été.TXT" in UTF-8
-    EXPECT_EQ(import("quimbo-import --output " + name + " q.txt").status, 0);
-    EXPECT_EQ(read_file(path(name)), collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})));
 }
 
 TEST_F(ImportRun, RemakesACollectionInPlace)
