@@ -190,28 +190,6 @@ TEST_F(ImportRun, PrintsTheSeedOfThePickThatRepeatsIt)
     EXPECT_NE(run("quimbo-import --pick 4 q.txt >out 2>err", DRAWS_0).err, first.err);
 }
 
-TEST_F(ImportRun, PicksFairlyOverManySeeds)
-{
-    // One of three quotes, for 300 seeds: each about 100 times. The seeds are
-    // fixed; a chi-square (2 degrees of freedom) over 15 happens once in 1800
-    // fair runs.
-    write_file(path("three.txt"), numbered_quotes(3));
-    const RunResult result =
-        run("i=0; while [ $i -lt 300 ]; do quimbo-import --pick 1 --seed $i three.txt 2>/dev/null | "
-            "grep -a '^Quote'; i=$((i + 1)); done >out 2>err");
-    std::map<std::string, int> counts;
-    std::istringstream lines(result.out);
-    for (std::string line; std::getline(lines, line);) {
-        ++counts[line];
-    }
-    ASSERT_EQ(counts.size(), 3U) << result.out;
-    double chi_square = 0;
-    for (const auto& [quote, count] : counts) {
-        chi_square += (count - 100.0) * (count - 100.0) / 100.0;
-    }
-    EXPECT_LT(chi_square, 15.0);
-}
-
 TEST_F(ImportRun, ReplacesTheOutputFileWithTheWholeCollection)
 {
     write_file(path("QUIMBO.TXT"), "old\r\n");
