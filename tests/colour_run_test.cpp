@@ -1,7 +1,9 @@
 // Runs the real quimbo-colour in a temporary directory: files in order, the
-// three WHEN values and the environment, failing inputs and outputs, a reader
-// that goes away and an input that stays open.
+// three WHEN values and the environment, failing inputs (one midway) and
+// outputs, a reader that goes away and an input that stays open.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <ostream>
 #include <string>
@@ -89,6 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
         FilterRun{"an_unknown_when", "quimbo-colour title --colour=sometimes >out 2>err", 2, "",
                   "quimbo-colour: --colour: WHEN must be auto, always or never (try --help)\n"}),
     CaseName{});
+
+// An input that fails after a colour came, with no line end: the colour is
+// reset before the failure is reported.
+TEST_F(ColourRun, ResetsTheColourOfAnInputThatFailsMidway)
+{
+    const int terminal = terminal_that_fails_after("\x03"s + "1Title");
+    ASSERT_GE(terminal, 0);
+    const RunResult result =
+        run("quimbo-colour --colour=always <&" + std::to_string(terminal) + " >out 2>err");
+    close(terminal);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "\x1b[34mTitle\x1b[0m");
+    EXPECT_EQ(result.err, "quimbo-colour: -: Input/output error\n");
+}
 
 TEST_F(ColourRun, ShowsTheOutputOfQuimbo)
 {

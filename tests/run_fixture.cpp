@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -52,6 +53,32 @@ int dead_terminal()
     const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
     close(master);
     return terminal;
+}
+
+int terminal_that_fails_after(const std::string& bytes)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        return -1;
+    }
+    const int other_side = open(ptsname(master), O_RDWR | O_NOCTTY);
+    termios raw{};
+    bool written = other_side >= 0 && tcgetattr(other_side, &raw) == 0;
+    if (written) {
+        // Raw, so that the line discipline passes the bytes as they are (no
+        // LF made CR LF).
+        cfmakeraw(&raw);
+        written = tcsetattr(other_side, TCSANOW, &raw) == 0 &&
+                  write(other_side, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+    if (other_side >= 0) {
+        close(other_side);
+    }
+    if (!written) {
+        close(master);
+        return -1;
+    }
+    return master;
 }
 
 std::string numbered_collection()

@@ -30,6 +30,11 @@ std::string repeated(const std::string& bytes, int times);
 // the stream's error flag can tell.
 int dead_terminal();
 
+// A terminal whose other side wrote bytes, unchanged, and was closed: reads
+// of the returned descriptor give the bytes and then fail with EIO, a read
+// failure in the middle of an input (-1 when none can be made).
+int terminal_that_fails_after(const std::string& bytes);
+
 // 188 quotes, each naming its number ("Quote 17"), each closed, in CR LF lines.
 std::string numbered_collection();
 
