@@ -294,13 +294,14 @@ TEST_F(ImportRun, PickThatRunsOutOfMemoryFailsAndLeavesNoFile)
     EXPECT_EQ(listing(), "err\nlisting\nout\nq.txt\n");
 }
 
-// The input is a pipe that stays open: the run waits on it, its temporary
-// file made beside the target in target/, until the writer is ended. The
-// script goes on once the run is blocked reading it, past the handling of
-// signals, which comes after the temporary file is made.
+// The input is a pipe that the script holds open on descriptor 3 (opened
+// for reading too, so that no open waits for the other side): the run
+// makes its temporary file beside the target in target/ and then waits on
+// the pipe. The script goes on once the run is blocked reading it, past
+// the handling of signals, which comes after the temporary file is made.
 constexpr char WAITING_RUN[] =
-    "mkdir -p target; mkfifo in; (printf 'A\\n%%\\n'; exec sleep 30) >in & writer=$!; "
-    "quimbo-import --output target/QUIMBO.TXT in 2>err & import=$!; "
+    "mkdir -p target; mkfifo in; exec 3<>in; "
+    "quimbo-import --output target/QUIMBO.TXT in 2>err 3>&- & import=$!; "
     "made() { ls -A target | grep -q '^\\.quimbo-'; }; "
     "wait_until made && wait_until waits_for_input $import; "
     "ls -A target | grep -c '^\\.quimbo-' >seen; ";
@@ -311,7 +312,7 @@ TEST_F(ImportRun, TemporaryFileGoesWhenASignalEndsTheRun)
     ASSERT_EQ(shell("mkdir '" + path("target") + "'"), 0);
     write_file(path("target/QUIMBO.TXT"), old);
     run(std::string(WAITING_RUN) +
-        "kill -TERM $import; wait $import; echo $? >status; kill $writer; LC_ALL=C ls -A target >listing");
+        "kill -TERM $import; wait $import; echo $? >status; LC_ALL=C ls -A target >listing");
     EXPECT_EQ(read_file(path("seen")), "1\n");
     EXPECT_EQ(read_file(path("status")), "143\n");
     EXPECT_EQ(read_file(path("target/QUIMBO.TXT")), old);
@@ -320,11 +321,12 @@ TEST_F(ImportRun, TemporaryFileGoesWhenASignalEndsTheRun)
 
 TEST_F(ImportRun, SignalIgnoredWhenTheRunBeginsStaysIgnored)
 {
-    // No wait after the hangup: kill returns with the signal discarded, or
-    // made pending, and a run that took it would take it before it reads the
-    // end of its input.
+    // The quote comes after the hangup, with no wait between: kill returns
+    // with the signal discarded, or made pending, and a run that took it
+    // would take it before it reads the quote.
     run("trap '' HUP; " + std::string(WAITING_RUN) +
-        "kill -HUP $import; kill $writer; wait $import; echo $? >status; LC_ALL=C ls -A target >listing");
+        "kill -HUP $import; printf 'A\\n%%\\n' >&3; exec 3>&-; wait $import; echo $? >status; "
+        "LC_ALL=C ls -A target >listing");
     EXPECT_EQ(read_file(path("seen")), "1\n");
     EXPECT_EQ(read_file(path("status")), "0\n");
     EXPECT_EQ(read_file(path("target/QUIMBO.TXT")), collection_of({{"A"}}));
