@@ -15,8 +15,9 @@ namespace {
 
 // The shell functions every run may call; see ProgramRun::run.
 const std::string WAITING_FUNCTIONS =
-    "wait_until() { tries=0; until \"$@\"; do [ $tries -lt 200 ] || return 1; sleep 0.05; "
-    "tries=$((tries + 1)); done; }; "
+    "wait_for() { tries=$(($1 * 20)); shift; until \"$@\"; do [ $tries -gt 0 ] || return 1; sleep 0.05; "
+    "tries=$((tries - 1)); done; }; "
+    "wait_until() { wait_for 10 \"$@\"; }; "
     "waits_for_input() { { read -r call rest; } 2>/dev/null </proc/$1/syscall && [ \"$call\" = " +
     std::to_string(SYS_read) +
     " ]; }; "
@@ -112,8 +113,8 @@ PeakMemory ProgramRun::peak_memory(const std::string& command) const
 {
     run(command +
         " & reader=$!; peak() { awk '/^VmHWM:/ { print $2 }' /proc/$reader/status; }; "
-        "wait_until has_read $reader 1048576 && early=$(peak) && "
-        "wait_until has_read $reader 68157440 && late=$(peak); "
+        "wait_for 60 has_read $reader 1048576 && early=$(peak) && "
+        "wait_for 60 has_read $reader 68157440 && late=$(peak); "
         "kill $reader 2>/dev/null; wait $reader 2>/dev/null; echo \"${early:-0} ${late:-0}\" >peaks");
     PeakMemory peaks;
     if (std::sscanf(read_file(path("peaks")).c_str(), "%ld %ld", &peaks.early_kib, &peaks.late_kib) != 2) {

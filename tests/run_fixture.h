@@ -64,16 +64,19 @@ protected:
 
     // Runs script in the run's directory at the given second; the script
     // writes what is compared to the files out and err. It may wait with
-    // these shell functions, which poll every 0.05 s for at most 10 s, so
+    // these shell functions, which poll every 0.05 s up to a deadline, so
     // that a run holds on a busy machine and never hangs:
-    //   wait_until COMMAND...   until COMMAND succeeds (fails if it never did)
-    //   waits_for_input PID     process PID is blocked in a read
-    //   has_read PID BYTES      process PID has read at least BYTES bytes
+    //   wait_until COMMAND...         until COMMAND succeeds, for at most 10 s
+    //                                 (fails if it never did)
+    //   wait_for SECONDS COMMAND...   the same, for at most SECONDS
+    //   waits_for_input PID           process PID is blocked in a read
+    //   has_read PID BYTES            process PID has read at least BYTES bytes
     RunResult run(const std::string& script, long at = DRAWS_114) const;
 
     // Runs command, whose last process reads without end, in the background,
     // and measures that process's peak memory once it has read 1 MiB and
-    // again once it has read 64 MiB more; then ends it.
+    // again once it has read 64 MiB more; then ends it. It waits up to a
+    // minute for each, time enough for a sanitizer's build on a busy machine.
     PeakMemory peak_memory(const std::string& command) const;
 
     // Types a command line into a shell on tmux's terminal, in the run's
