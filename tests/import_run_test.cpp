@@ -43,6 +43,10 @@ std::string summary(int read, int written, const std::string& draws)
            std::to_string(written) + " written; " + draws + "\n";
 }
 
+// What q.txt makes, and the collection that a failed run must leave as it was.
+const std::string Q_COLLECTION = collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+const std::string OLD_COLLECTION = "*#*\r\nold quote\r\n*#*\r\n\x1A";
+
 // A directory that holds q.txt, ten numbered quotes.
 class ImportRun : public ProgramRun {
 protected:
@@ -134,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"pick_of_another_seed", "true", "--seed=2 --pick=3 q.txt", 0,
                    collection_of(numbered_lines({0, 7, 9})),
                    summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
-        ImportCase{"pick_of_more_than_there_are", "true", "--pick 19 --seed 0 q.txt", 0,
-                   collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
+        ImportCase{"pick_of_more_than_there_are", "true", "--pick 19 --seed 0 q.txt", 0, Q_COLLECTION,
                    summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
         ImportCase{"missing_input", "true", "q.txt nothing.txt", 2, std::nullopt,
                    "quimbo-import: nothing.txt: No such file or directory\n"},
@@ -199,7 +202,7 @@ TEST_F(ImportRun, ReplacesTheOutputFileWithTheWholeCollection)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, summary(10, 10, "quimbo's draws 10 to 187 show nothing"));
-    EXPECT_EQ(read_file(path("QUIMBO.TXT")), collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})));
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), Q_COLLECTION);
     EXPECT_EQ(read_file(path("mode")), "750\n");
     EXPECT_EQ(listing(), "QUIMBO.TXT\nerr\nlisting\nmode\nout\nq.txt\n");
 }
@@ -209,7 +212,7 @@ TEST_F(ImportRun, MakesANewOutputFileAsTheUmaskSays)
     const RunResult result =
         import("umask 027; quimbo-import --output=new.txt q.txt && stat -c %a new.txt >mode");
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(read_file(path("new.txt")), collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})));
+    EXPECT_EQ(read_file(path("new.txt")), Q_COLLECTION);
     EXPECT_EQ(read_file(path("mode")), "640\n");
 }
 
@@ -247,13 +250,12 @@ class OutputFileOnFailure : public ImportRun, public testing::WithParamInterface
 
 TEST_P(OutputFileOnFailure, StaysAsItWasWithNoTemporaryFileLeft)
 {
-    const std::string old = "*#*\r\nold quote\r\n*#*\r\n\x1A";
-    write_file(path("QUIMBO.TXT"), old);
+    write_file(path("QUIMBO.TXT"), OLD_COLLECTION);
     ASSERT_EQ(shell("cd '" + path("") + "' && " + GetParam().setup), 0);
     const RunResult result = import(GetParam().command);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, GetParam().err);
-    EXPECT_EQ(read_file(path("QUIMBO.TXT")), old);
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), OLD_COLLECTION);
     EXPECT_EQ(listing(), GetParam().listing);
 }
 
@@ -308,14 +310,13 @@ constexpr char WAITING_RUN[] =
 
 TEST_F(ImportRun, TemporaryFileGoesWhenASignalEndsTheRun)
 {
-    const std::string old = "*#*\r\nold quote\r\n*#*\r\n\x1A";
     ASSERT_EQ(shell("mkdir '" + path("target") + "'"), 0);
-    write_file(path("target/QUIMBO.TXT"), old);
+    write_file(path("target/QUIMBO.TXT"), OLD_COLLECTION);
     run(std::string(WAITING_RUN) +
         "kill -TERM $import; wait $import; echo $? >status; LC_ALL=C ls -A target >listing");
     EXPECT_EQ(read_file(path("seen")), "1\n");
     EXPECT_EQ(read_file(path("status")), "143\n");
-    EXPECT_EQ(read_file(path("target/QUIMBO.TXT")), old);
+    EXPECT_EQ(read_file(path("target/QUIMBO.TXT")), OLD_COLLECTION);
     EXPECT_EQ(listing(), "QUIMBO.TXT\n");
 }
 
