@@ -185,9 +185,9 @@ TEST_F(ImportRun, PrintsTheSeedOfThePickThatRepeatsIt)
         2)
         << first.err;
     EXPECT_EQ(seed, again);
-    const RunResult repeated = import("quimbo-import --pick 4 --seed " + std::to_string(seed) + " q.txt");
-    EXPECT_EQ(repeated.out, first.out);
-    EXPECT_EQ(first.err.substr(first.err.find('\n') + 1), repeated.err);
+    const RunResult seeded = import("quimbo-import --pick 4 --seed " + std::to_string(seed) + " q.txt");
+    EXPECT_EQ(seeded.out, first.out);
+    EXPECT_EQ(first.err.substr(first.err.find('\n') + 1), seeded.err);
     // The seed comes from the clock, which libfaketime holds still: a run at
     // another second draws another.
     EXPECT_NE(run("quimbo-import --pick 4 q.txt >out 2>err", DRAWS_0).err, first.err);
