@@ -8,6 +8,7 @@
 #include <string>
 
 #include "run_fixture.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -55,14 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRun{"directory", "mkdir folder", "folder", 2, "", "quimbo-check: folder: Is a directory\n"},
         CheckRun{"read_failure", "true", "/proc/self/mem", 2, "",
                  "quimbo-check: /proc/self/mem: read error\n"},
-        CheckRun{"unknown_option", "true", "--fix", 2, "",
-                 "quimbo-check: --fix: unknown option (try --help)\n"},
         CheckRun{"two_files", "true", "QUIMBO.TXT QUIMBO.TXT", 2, "",
-                 "quimbo-check: QUIMBO.TXT: one file at a time (try --help)\n"},
-        CheckRun{"version", "true", "--version", 0, "quimbo-check 1.0.0\n", ""},
-        CheckRun{"a_name_after_the_options_end", "cp QUIMBO.TXT ./--help", "-- --help", 0,
-                 std::string("--help: ") + SHIPPED_SUMMARY + "--help: no findings\n", ""}),
-    [](const testing::TestParamInfo<CheckRun>& param_info) { return std::string(param_info.param.name); });
+                 "quimbo-check: QUIMBO.TXT: one file at a time (try --help)\n"}),
+    CaseName{});
 
 TEST_F(ProgramRun, QuimboCheckReportsAnOutputThatCannotBeWritten)
 {
@@ -76,14 +72,6 @@ TEST_F(ProgramRun, QuimboCheckReportsAnOutputThatCannotBeWritten)
         EXPECT_EQ(result.err, std::string("quimbo-check: standard output: ") + reason + "\n") << output;
     }
     close(terminal);
-}
-
-TEST_F(ProgramRun, QuimboCheckExplainsItselfOnHelp)
-{
-    const RunResult result = run("quimbo-check --help >out 2>err");
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out.rfind("Usage: quimbo-check [FILE]\n", 0), 0U) << result.out;
-    EXPECT_EQ(result.err, "");
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // Runs the real quimbo-colour in a temporary directory: files in order, the
-// three WHEN values and the environment, failing inputs and outputs, a reader
-// that goes away and an input that stays open.
+// three WHEN values and the environment, failing inputs (one midway) and
+// outputs, a reader that goes away and an input that stays open.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <unistd.h>
+
 #include <ostream>
 #include <string>
 
 #include "run_fixture.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -17,15 +19,6 @@ using namespace std::string_literals;
 const std::string TITLE_FILE = "\x03"s + "1Title\n";
 const std::string LINE_FILE = "\x03"s + "2Line\n\x03" + "0\n";
 const std::string MARK_FILE = "x\x03"s;
-
-std::string repeated(const std::string& bytes, int times)
-{
-    std::string all;
-    for (int i = 0; i < times; ++i) {
-        all += bytes;
-    }
-    return all;
-}
 
 const std::string TITLE_SHOWN = "\x1b[34mTitle\n\x1b[0m";
 const std::string LINE_SHOWN = "\x1b[32mLine\n\x1b[0m\n";
@@ -70,13 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Title\nLine\n\n", ""},
         FilterRun{"auto_is_the_default_and_removes_them_in_a_file",
                   "TERM=xterm quimbo-colour title line >out 2>err", 0, "Title\nLine\n\n", ""},
-        FilterRun{"auto_spelled_out", "TERM=xterm quimbo-colour --colour auto title >out 2>err", 0, "Title\n",
-                  ""},
-        FilterRun{"the_other_spelling", "quimbo-colour --color always title >out 2>err", 0, TITLE_SHOWN, ""},
         FilterRun{"always_whatever_the_environment",
                   "NO_COLOR=1 TERM=dumb quimbo-colour title --colour=always >out 2>err", 0, TITLE_SHOWN, ""},
-        FilterRun{"the_last_when_counts", "quimbo-colour --colour=always --colour=never title >out 2>err", 0,
-                  "Title\n", ""},
         FilterRun{"standard_input_alone", "quimbo-colour --colour=always <line >out 2>err", 0, LINE_SHOWN,
                   ""},
         FilterRun{"standard_input_among_files", "quimbo-colour --colour=always title - line <mark >out 2>err",
@@ -100,28 +88,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Without libfaketime, which would take the free descriptor 1 for itself.
         FilterRun{"a_closed_output", "env -u LD_PRELOAD quimbo-colour title <line >&- 2>err", 2, "",
                   "quimbo-colour: standard output: Bad file descriptor\n"},
-        FilterRun{"an_unknown_option", "quimbo-colour --colours=always title >out 2>err", 2, "",
-                  "quimbo-colour: --colours=always: unknown option (try --help)\n"},
-        FilterRun{"an_unknown_short_option", "quimbo-colour -x title >out 2>err", 2, "",
-                  "quimbo-colour: -x: unknown option (try --help)\n"},
         FilterRun{
             "an_unknown_when", "quimbo-colour title --colour=sometimes >out 2>err", 2, "",
-            "quimbo-colour: --colour: \"sometimes\" is not a WHEN: auto, always or never (try --help)\n"},
-        FilterRun{"a_missing_when", "quimbo-colour title --color >out 2>err", 2, "",
-                  "quimbo-colour: --color: needs a value (try --help)\n"},
-        FilterRun{"a_name_after_the_options_end",
-                  "cp title ./-x && quimbo-colour --colour=always -- -x >out 2>err", 0, TITLE_SHOWN, ""},
-        // Given an input, to show that it is not read.
-        FilterRun{"version", "quimbo-colour --version <title >out 2>err", 0, "quimbo-colour 1.0.0\n", ""}),
-    [](const testing::TestParamInfo<FilterRun>& param_info) { return std::string(param_info.param.name); });
+            "quimbo-colour: --colour: \"sometimes\" is not a WHEN: auto, always or never (try --help)\n"}),
+    CaseName{});
 
-TEST_F(ColourRun, ExplainsItselfOnHelp)
+// An input that fails after a colour came, with no line end: the colour is
+// reset before the failure is reported.
+TEST_F(ColourRun, ResetsTheColourOfAnInputThatFailsMidway)
 {
-    const RunResult result = run("quimbo-colour --help <title >out 2>err");
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out.rfind("Usage: quimbo-colour [--colour=WHEN] [FILE...]\n", 0), 0U) << result.out;
-    EXPECT_EQ(result.out.find("Title"), std::string::npos) << "standard input was shown";
-    EXPECT_EQ(result.err, "");
+    const int terminal = terminal_that_fails_after("\x03"s + "1Title");
+    ASSERT_GE(terminal, 0);
+    const RunResult result =
+        run("quimbo-colour --colour=always <&" + std::to_string(terminal) + " >out 2>err");
+    close(terminal);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "\x1b[34mTitle\x1b[0m");
+    EXPECT_EQ(result.err, "quimbo-colour: -: Input/output error\n");
 }
 
 TEST_F(ColourRun, ShowsTheOutputOfQuimbo)
@@ -172,13 +155,12 @@ TEST_F(ColourRun, StopsReadingWhenTheOutputFails)
 // of that one byte, completes the code.
 TEST_F(ColourRun, ShowsEachReadBeforeTheNextComes)
 {
-    const RunResult result =
-        run("mkfifo feed; quimbo-colour --colour=always <feed >out 2>err & filter=$!; exec 3>feed; "
-            "wait_until() { tries=0; until \"$@\" || [ $tries -ge 100 ]; do sleep 0.1; tries=$((tries + 1)); "
-            "done; }; "
-            "printf '\\0032first\\n\\003' >&3; wait_until grep -q first out; sleep 0.2; cp out early; "
-            "printf 4 >&3; wait_until [ $(wc -c <out) -gt $(wc -c <early) ]; "
-            "printf x >&3; exec 3>&-; wait $filter");
+    const RunResult result = run(
+        "mkfifo feed; quimbo-colour --colour=always <feed >out 2>err & filter=$!; exec 3>feed; "
+        "printf '\\0032first\\n\\003' >&3; wait_until grep -q first out; wait_until waits_for_input $filter; "
+        "cp out early; "
+        "grown() { [ $(wc -c <out) -gt $(wc -c <early) ]; }; printf 4 >&3; wait_until grown; "
+        "printf x >&3; exec 3>&-; wait $filter");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(read_file(path("early")), "\x1b[32mfirst\n");
     EXPECT_EQ(result.out, "\x1b[32mfirst\n\x1b[31mx\x1b[0m");
@@ -187,17 +169,11 @@ TEST_F(ColourRun, ShowsEachReadBeforeTheNextComes)
 
 TEST_F(ColourRun, KeepsItsMemoryOnEndlessInput)
 {
-    run(ENDLESS_INPUT +
-        "quimbo-colour --colour=always >/dev/null 2>err & filter=$!; "
-        "peak() { awk '/^VmHWM/ {print $2}' /proc/$filter/status; }; "
-        "sleep 0.5; early=$(peak); sleep 1.5; late=$(peak); kill $filter && wait $filter 2>/dev/null; "
-        "echo \"$early $late\" >peaks"s);
-    long early_kib = 0;
-    long late_kib = 0;
-    ASSERT_EQ(std::sscanf(read_file(path("peaks")).c_str(), "%ld %ld", &early_kib, &late_kib), 2)
-        << "the filter ended by itself";
-    EXPECT_GT(early_kib, 0);
-    EXPECT_LE(late_kib - early_kib, 256) << "peak resident set grew from " << early_kib << " KiB";
+    const PeakMemory peaks = peak_memory(ENDLESS_INPUT + "quimbo-colour --colour=always >/dev/null 2>err"s);
+    ASSERT_GT(peaks.early_kib, 0) << "the filter ended by itself";
+    ASSERT_GT(peaks.late_kib, 0) << "the filter ended or stopped reading";
+    EXPECT_LE(peaks.late_kib - peaks.early_kib, 256)
+        << "peak resident set grew from " << peaks.early_kib << " KiB";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "run_fixture.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -22,31 +23,12 @@ struct TerminalCase {
 
 void PrintTo(const TerminalCase& test_case, std::ostream* os) { *os << test_case.name; }
 
-class OnATerminal : public ProgramRun, public testing::WithParamInterface<TerminalCase> {
-protected:
-    // Types the command and waits for the prompt after it; the screen goes to
-    // out as text and to coloured with its colours. tmux keeps the real clock:
-    // the draw does not matter here, and a stopped clock would stall it.
-    void type_into_a_shell(const std::string& typed) const
-    {
-        run("unset LD_PRELOAD; t() { tmux -S tmux.sock \"$@\"; }; "
-            "prompts() { t capture-pane -p | grep -c '^\\$'; }; "
-            "wait_for_prompts() { tries=0; until [ \"$(prompts)\" -ge $1 ] || [ $tries -ge 100 ]; "
-            "do sleep 0.1; tries=$((tries + 1)); done; }; "
-            "t -f /dev/null new-session -d -x 120 -y 30 \"env -u NO_COLOR PS1='$ ' sh\" && "
-            "wait_for_prompts 1 && t send-keys '" +
-            typed +
-            "' Enter && wait_for_prompts 2; "
-            "t capture-pane -p >out; t capture-pane -p -e >coloured; t kill-server");
-    }
-};
+class OnATerminal : public ProgramRun, public testing::WithParamInterface<TerminalCase> {};
 
 TEST_P(OnATerminal, ShowsTheQuoteWithoutStrayDigits)
 {
     write_file(path("QUIMBO.TXT"), read_file(SHIPPED_COLLECTION));
-    type_into_a_shell(GetParam().typed);
-    const std::string screen = read_file(path("out"));
-    const std::string coloured = read_file(path("coloured"));
+    const auto [screen, coloured] = type_into_a_shell(GetParam().typed);
 
     EXPECT_NE(screen.find(std::string("\n") + BANNER_LINE + "\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("-- Quimbo\n"), std::string::npos) << screen;
@@ -70,8 +52,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, OnATerminal,
                                                       "quimbo | NO_COLOR=1 quimbo-colour", false},
                                          TerminalCase{"without_colour_on_a_dumb_terminal",
                                                       "quimbo | TERM=dumb quimbo-colour", false}),
-                         [](const testing::TestParamInfo<TerminalCase>& param_info) {
-                             return std::string(param_info.param.name);
-                         });
+                         CaseName{});
 
 }  // namespace

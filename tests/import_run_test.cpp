@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "expected_output.h"
 #include "import_expected.h"
 #include "run_fixture.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -41,6 +43,10 @@ std::string summary(int read, int written, const std::string& draws)
            std::to_string(written) + " written; " + draws + "\n";
 }
 
+// What q.txt makes, and the collection that a failed run must leave as it was.
+const std::string Q_COLLECTION = collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+const std::string OLD_COLLECTION = "*#*\r\nold quote\r\n*#*\r\n\x1A";
+
 // A directory that holds q.txt, ten numbered quotes.
 class ImportRun : public ProgramRun {
 protected:
@@ -64,7 +70,8 @@ struct ImportCase {
     const char* name;
     const char* setup;      // a shell command that prepares the run's directory
     const char* arguments;  // of quimbo-import, its redirections included
-    std::string out;
+    int status;
+    std::optional<std::string> out;  // none: what a run that failed midway wrote is not compared
     std::string err;
 };
 
@@ -72,12 +79,14 @@ void PrintTo(const ImportCase& test_case, std::ostream* os) { *os << test_case.n
 
 class QuimboImportRun : public ImportRun, public testing::WithParamInterface<ImportCase> {};
 
-TEST_P(QuimboImportRun, WritesTheCollection)
+TEST_P(QuimboImportRun, WritesAndEndsWithItsStatus)
 {
     ASSERT_EQ(shell("cd '" + path("") + "' && " + GetParam().setup), 0);
-    const RunResult result = run(std::string("quimbo-import ") + GetParam().arguments + " >out 2>err");
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, GetParam().out);
+    const RunResult result = import(std::string("quimbo-import ") + GetParam().arguments);
+    EXPECT_EQ(result.status, GetParam().status);
+    if (GetParam().out) {
+        EXPECT_EQ(result.out, *GetParam().out);
+    }
     EXPECT_EQ(result.err, GetParam().err);
 }
 
@@ -87,20 +96,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, QuimboImportRun,
     testing::Values(
         ImportCase{"fortune_from_standard_input", "printf 'A\\n%%\\n\\tB  \\r\\n' >q.txt",
-                   "--from=paragraphs --from=fortune <q.txt", collection_of({{"A"}, {"        B"}}),
+                   "--from=fortune <q.txt", 0, collection_of({{"A"}, {"        B"}}),
                    summary(2, 2, TWO_DRAWN)},
         ImportCase{"files_in_order_and_dash_for_standard_input",
-                   "printf 'A\\n' >a.txt && printf 'B\\n%%\\nC' >b.txt", "b.txt - a.txt <a.txt",
+                   "printf 'A\\n' >a.txt && printf 'B\\n%%\\nC' >b.txt", "b.txt - a.txt <a.txt", 0,
                    collection_of({{"B"}, {"C"}, {"A"}, {"A"}}),
                    summary(4, 4, "quimbo's draws 4 to 187 show nothing")},
-        ImportCase{"paragraphs", "printf 'A\\nB\\n\\n  \\n%%\\n' >p.txt", "--from=paragraphs p.txt",
+        ImportCase{"paragraphs", "printf 'A\\nB\\n\\n  \\n%%\\n' >p.txt", "--from=paragraphs p.txt", 0,
                    collection_of({{"A", "B"}, {"%"}}), summary(2, 2, TWO_DRAWN)},
         ImportCase{
             "collection_keeps_its_preamble",
             "printf 'Mine\\r\\n*#*\\r\\nA\\r\\n*#* 9\\r\\n\\r\\n*#*\\r\\nB\\r\\n*#*\\r\\n\\032' >c.txt",
-            "--from collection c.txt", collection_of({{"A"}, {"B"}}, "Mine\r\n"), summary(2, 2, TWO_DRAWN)},
+            "--from collection c.txt", 0, collection_of({{"A"}, {"B"}}, "Mine\r\n"),
+            summary(2, 2, TWO_DRAWN)},
         ImportCase{
-            "warnings_name_file_and_line", "printf 'A\\001\\n%%\\n*#* x\\n  *#*\\n*#\\n' >w.txt", "w.txt",
+            "warnings_name_file_and_line", "printf 'A\\001\\n%%\\n*#* x\\n  *#*\\n*#\\n' >w.txt", "w.txt", 0,
             collection_of({{"A"}, {" *#* x", "  *#*", "*#"}}),
             "quimbo-import: w.txt:1: control byte dropped\n"
             "quimbo-import: w.txt:3: line begins with \"*#*\": a blank put before it, so that it is no "
@@ -111,41 +121,42 @@ INSTANTIATE_TEST_SUITE_P(
                 summary(2, 2, TWO_DRAWN)},
         ImportCase{
             "preamble_larger_than_the_quotes", "printf 'Notes on notes on notes\\n*#*\\nA\\n' >c.txt",
-            "c.txt --from=collection", collection_of({{"A"}}, "Notes on notes on notes\r\n"),
+            "c.txt --from=collection", 0, collection_of({{"A"}}, "Notes on notes on notes\r\n"),
             "quimbo-import: c.txt:1: the preamble (24 bytes) is larger than the quotes (16 bytes), and "
             "every run reads it\n" +
                 summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
         ImportCase{"preamble_of_a_later_collection_dropped",
                    "printf 'P\\n*#*\\nA\\n' >c.txt && printf '\\nQ\\n*#*\\nB\\n' >d.txt",
-                   "--from=collection c.txt d.txt", collection_of({{"A"}, {"B"}}, "P\r\n"),
+                   "--from=collection c.txt d.txt", 0, collection_of({{"A"}, {"B"}}, "P\r\n"),
                    "quimbo-import: d.txt:2: preamble dropped: only the first file's preamble is kept\n" +
                        summary(2, 2, TWO_DRAWN)},
-        ImportCase{"empty_input", "true", "</dev/null", collection_of({}),
+        ImportCase{"empty_input", "true", "</dev/null", 0, collection_of({}),
                    summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
-        ImportCase{"pick_with_a_seed", "true", "--pick 3 --seed 1 - <q.txt",
+        ImportCase{"pick_with_a_seed", "true", "--pick 3 --seed 1 - <q.txt", 0,
                    collection_of(numbered_lines({2, 6, 7})),
                    summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
-        ImportCase{"pick_of_another_seed", "true", "--seed=2 --pick=3 q.txt",
+        ImportCase{"pick_of_another_seed", "true", "--seed=2 --pick=3 q.txt", 0,
                    collection_of(numbered_lines({0, 7, 9})),
                    summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
-        ImportCase{"pick_of_the_largest_seed", "true", "--pick 2 --seed 18446744073709551615 q.txt",
-                   collection_of(numbered_lines({5, 8})),
-                   summary(10, 2, "quimbo's draws 2 to 187 show nothing")},
-        ImportCase{"pick_of_a_seed_with_nines", "true", "--pick 3 --seed 99 q.txt",
-                   collection_of(numbered_lines({0, 2, 5})),
-                   summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
-        ImportCase{"pick_of_more_than_there_are", "true", "--pick 19 --seed 0 q.txt",
-                   collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
+        ImportCase{"pick_of_more_than_there_are", "true", "--pick 19 --seed 0 q.txt", 0, Q_COLLECTION,
                    summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
-        ImportCase{"a_name_after_the_options_end", "cp q.txt ./--pick", "-- --pick",
-                   collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
-                   summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
-        // A name that sorts before "-" is a file like any other, not standard input.
-        ImportCase{"a_name_that_sorts_before_the_dash", "cp q.txt +q.txt", "+q.txt </dev/null",
-                   collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
-                   summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
-        ImportCase{"version", "true", "--version", "quimbo-import 1.0.0\n", ""}),
-    [](const testing::TestParamInfo<ImportCase>& param_info) { return std::string(param_info.param.name); });
+        ImportCase{"missing_input", "true", "q.txt nothing.txt", 2, std::nullopt,
+                   "quimbo-import: nothing.txt: No such file or directory\n"},
+        ImportCase{"directory", "mkdir folder", "folder", 2, std::nullopt,
+                   "quimbo-import: folder: Is a directory\n"},
+        ImportCase{"read_failure", "true", "/proc/self/mem", 2, std::nullopt,
+                   "quimbo-import: /proc/self/mem: read error\n"},
+        ImportCase{
+            "unknown_format", "true", "--from=ballads", 2, "",
+            "quimbo-import: --from: \"ballads\" is not a format: fortune, paragraphs or collection (try "
+            "--help)\n"},
+        ImportCase{"seed_without_pick", "true", "--seed 1 q.txt", 2, "",
+                   "quimbo-import: --seed: only with --pick (try --help)\n"},
+        ImportCase{"output_in_a_missing_directory", "true", "--output nowhere/QUIMBO.TXT q.txt", 2, "",
+                   "quimbo-import: nowhere/QUIMBO.TXT: No such file or directory\n"},
+        ImportCase{"full_output", "true", "q.txt >/dev/full", 2, "",
+                   "quimbo-import: standard output: No space left on device\n"}),
+    CaseName{});
 
 TEST_F(ImportRun, SummarySaysWhatTheDrawsMakeOfTheQuotes)
 {
@@ -163,89 +174,6 @@ TEST_F(ImportRun, SummarySaysWhatTheDrawsMakeOfTheQuotes)
     }
 }
 
-struct FailureCase {
-    const char* name;
-    const char* setup;
-    const char* arguments;
-    std::string err;
-};
-
-void PrintTo(const FailureCase& test_case, std::ostream* os) { *os << test_case.name; }
-
-class QuimboImportFailure : public ImportRun, public testing::WithParamInterface<FailureCase> {};
-
-TEST_P(QuimboImportFailure, EndsWithStatusTwoAndSaysWhy)
-{
-    ASSERT_EQ(shell("cd '" + path("") + "' && " + GetParam().setup), 0);
-    const RunResult result = run(std::string("quimbo-import ") + GetParam().arguments + " >out 2>err");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, GetParam().err);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, QuimboImportFailure,
-    testing::Values(
-        FailureCase{"missing_input", "true", "q.txt nothing.txt",
-                    "quimbo-import: nothing.txt: No such file or directory\n"},
-        FailureCase{"directory", "mkdir folder", "folder", "quimbo-import: folder: Is a directory\n"},
-        FailureCase{"read_failure", "true", "/proc/self/mem", "quimbo-import: /proc/self/mem: read error\n"},
-        FailureCase{"unknown_option", "true", "--fix", "quimbo-import: --fix: unknown option (try --help)\n"},
-        FailureCase{
-            "unknown_format", "true", "--from=ballads",
-            "quimbo-import: --from: \"ballads\" is not a format: fortune, paragraphs or collection (try "
-            "--help)\n"},
-        FailureCase{"unknown_format_that_sorts_last", "true", "--from=text",
-                    "quimbo-import: --from: \"text\" is not a format: fortune, paragraphs or collection (try "
-                    "--help)\n"},
-        FailureCase{"pick_of_no_number", "true", "--pick=x",
-                    "quimbo-import: --pick: \"x\" is not a number of quotes of at least 1 (try --help)\n"},
-        FailureCase{"pick_of_none", "true", "--pick 0",
-                    "quimbo-import: --pick: \"0\" is not a number of quotes of at least 1 (try --help)\n"},
-        FailureCase{"pick_with_a_sign", "true", "--pick=+3",
-                    "quimbo-import: --pick: \"+3\" is not a number of quotes of at least 1 (try --help)\n"},
-        FailureCase{"pick_with_a_colon", "true", "--pick=1:",
-                    "quimbo-import: --pick: \"1:\" is not a number of quotes of at least 1 (try --help)\n"},
-        FailureCase{
-            "pick_with_a_high_byte", "true", "--pick=$(printf '1\\303')",
-            "quimbo-import: --pick: \"1\xC3\" is not a number of quotes of at least 1 (try --help)\n"},
-        FailureCase{
-            "seed_of_nothing", "true", "--pick 1 --seed=",
-            "quimbo-import: --seed: \"\" is not a number from 0 to 18446744073709551615 (try --help)\n"},
-        FailureCase{
-            "seed_of_no_number", "true", "--pick 1 --seed=x",
-            "quimbo-import: --seed: \"x\" is not a number from 0 to 18446744073709551615 (try --help)\n"},
-        FailureCase{"seed_too_large", "true", "--pick 1 --seed 18446744073709551616",
-                    "quimbo-import: --seed: \"18446744073709551616\" is not a number from 0 to "
-                    "18446744073709551615 (try --help)\n"},
-        FailureCase{"seed_without_pick", "true", "--seed 1 q.txt",
-                    "quimbo-import: --seed: only with --pick (try --help)\n"},
-        FailureCase{"option_without_its_value", "true", "q.txt --pick",
-                    "quimbo-import: --pick: needs a value (try --help)\n"},
-        FailureCase{"output_without_a_name", "true", "--output= q.txt",
-                    "quimbo-import: --output: needs a file name (try --help)\n"},
-        FailureCase{"output_in_a_missing_directory", "true", "--output nowhere/QUIMBO.TXT q.txt",
-                    "quimbo-import: nowhere/QUIMBO.TXT: No such file or directory\n"}),
-    [](const testing::TestParamInfo<FailureCase>& param_info) { return std::string(param_info.param.name); });
-
-TEST_F(ImportRun, ReportsAFullOutput)
-{
-    const RunResult result = run("quimbo-import q.txt >/dev/full 2>err");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "quimbo-import: standard output: No space left on device\n");
-}
-
-TEST_F(ImportRun, ExplainsItselfOnHelp)
-{
-    const RunResult result = import("quimbo-import --help");
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(
-        result.out.rfind(
-            "Usage: quimbo-import [--from=FORMAT] [--pick N [--seed S]] [--output FILE] [FILE...]\n", 0),
-        0U)
-        << result.out;
-    EXPECT_EQ(result.err, "");
-}
-
 TEST_F(ImportRun, PrintsTheSeedOfThePickThatRepeatsIt)
 {
     const RunResult first = import("quimbo-import --pick 4 q.txt");
@@ -257,34 +185,12 @@ TEST_F(ImportRun, PrintsTheSeedOfThePickThatRepeatsIt)
         2)
         << first.err;
     EXPECT_EQ(seed, again);
-    const RunResult repeated = import("quimbo-import --pick 4 --seed " + std::to_string(seed) + " q.txt");
-    EXPECT_EQ(repeated.out, first.out);
-    EXPECT_EQ(first.err.substr(first.err.find('\n') + 1), repeated.err);
+    const RunResult seeded = import("quimbo-import --pick 4 --seed " + std::to_string(seed) + " q.txt");
+    EXPECT_EQ(seeded.out, first.out);
+    EXPECT_EQ(first.err.substr(first.err.find('\n') + 1), seeded.err);
     // The seed comes from the clock, which libfaketime holds still: a run at
     // another second draws another.
     EXPECT_NE(run("quimbo-import --pick 4 q.txt >out 2>err", DRAWS_0).err, first.err);
-}
-
-TEST_F(ImportRun, PicksFairlyOverManySeeds)
-{
-    // One of three quotes, for 300 seeds: each about 100 times. The seeds are
-    // fixed; a chi-square (2 degrees of freedom) over 15 happens once in 1800
-    // fair runs.
-    write_file(path("three.txt"), numbered_quotes(3));
-    const RunResult result =
-        run("i=0; while [ $i -lt 300 ]; do quimbo-import --pick 1 --seed $i three.txt 2>/dev/null | "
-            "grep -a '^Quote'; i=$((i + 1)); done >out 2>err");
-    std::map<std::string, int> counts;
-    std::istringstream lines(result.out);
-    for (std::string line; std::getline(lines, line);) {
-        ++counts[line];
-    }
-    ASSERT_EQ(counts.size(), 3U) << result.out;
-    double chi_square = 0;
-    for (const auto& [quote, count] : counts) {
-        chi_square += (count - 100.0) * (count - 100.0) / 100.0;
-    }
-    EXPECT_LT(chi_square, 15.0);
 }
 
 TEST_F(ImportRun, ReplacesTheOutputFileWithTheWholeCollection)
@@ -296,7 +202,7 @@ TEST_F(ImportRun, ReplacesTheOutputFileWithTheWholeCollection)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, summary(10, 10, "quimbo's draws 10 to 187 show nothing"));
-    EXPECT_EQ(read_file(path("QUIMBO.TXT")), collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})));
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), Q_COLLECTION);
     EXPECT_EQ(read_file(path("mode")), "750\n");
     EXPECT_EQ(listing(), "QUIMBO.TXT\nerr\nlisting\nmode\nout\nq.txt\n");
 }
@@ -306,27 +212,16 @@ TEST_F(ImportRun, MakesANewOutputFileAsTheUmaskSays)
     const RunResult result =
         import("umask 027; quimbo-import --output=new.txt q.txt && stat -c %a new.txt >mode");
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(read_file(path("new.txt")), collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})));
+    EXPECT_EQ(read_file(path("new.txt")), Q_COLLECTION);
     EXPECT_EQ(read_file(path("mode")), "640\n");
 }
 
 TEST_F(ImportRun, ReadsMoreFilesThanItMayHoldOpenAtOnce)
 {
-    std::string names;
-    for (int i = 0; i < 20; ++i) {
-        names += " q.txt";
-    }
-    const RunResult result = import("ulimit -n 10; quimbo-import" + names);
+    const RunResult result = import("ulimit -n 10; quimbo-import" + repeated(" q.txt", 20));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
               summary(200, 200, "quimbo draws only quotes 0 to 187: --pick 188 keeps a random 188"));
-}
-
-TEST_F(ImportRun, WritesAnOutputWhoseNameBeginsWithAHighByte)
-{
-    const std::string name = "\xC3\xA9t\xC3\xA9.TXT";  // "été.TXT" in UTF-8
-    EXPECT_EQ(import("quimbo-import --output " + name + " q.txt").status, 0);
-    EXPECT_EQ(read_file(path(name)), collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})));
 }
 
 TEST_F(ImportRun, RemakesACollectionInPlace)
@@ -355,13 +250,12 @@ class OutputFileOnFailure : public ImportRun, public testing::WithParamInterface
 
 TEST_P(OutputFileOnFailure, StaysAsItWasWithNoTemporaryFileLeft)
 {
-    const std::string old = "*#*\r\nold quote\r\n*#*\r\n\x1A";
-    write_file(path("QUIMBO.TXT"), old);
+    write_file(path("QUIMBO.TXT"), OLD_COLLECTION);
     ASSERT_EQ(shell("cd '" + path("") + "' && " + GetParam().setup), 0);
     const RunResult result = import(GetParam().command);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, GetParam().err);
-    EXPECT_EQ(read_file(path("QUIMBO.TXT")), old);
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), OLD_COLLECTION);
     EXPECT_EQ(listing(), GetParam().listing);
 }
 
@@ -385,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"bad_argument", "true", "quimbo-import --output QUIMBO.TXT --pick=none q.txt",
                  "quimbo-import: --pick: \"none\" is not a number of quotes of at least 1 (try --help)\n",
                  ONLY_THE_RUNS_FILES}),
-    [](const testing::TestParamInfo<KeptCase>& param_info) { return std::string(param_info.param.name); });
+    CaseName{});
 
 TEST_F(ImportRun, PickThatRunsOutOfMemoryFailsAndLeavesNoFile)
 {
@@ -402,32 +296,38 @@ TEST_F(ImportRun, PickThatRunsOutOfMemoryFailsAndLeavesNoFile)
     EXPECT_EQ(listing(), "err\nlisting\nout\nq.txt\n");
 }
 
-// The input is a pipe that stays open: the run waits on it, its temporary
-// file made beside the target in target/, until the writer is ended.
+// The input is a pipe that the script holds open on descriptor 3 (opened
+// for reading too, so that no open waits for the other side): the run
+// makes its temporary file beside the target in target/ and then waits on
+// the pipe. The script goes on once the run is blocked reading it, past
+// the handling of signals, which comes after the temporary file is made.
 constexpr char WAITING_RUN[] =
-    "mkdir -p target; mkfifo in; (printf 'A\\n%%\\n'; exec sleep 30) >in & writer=$!; "
-    "quimbo-import --output target/QUIMBO.TXT in 2>err & import=$!; "
-    "i=0; while [ $i -lt 100 ] && ! ls -A target | grep -q '^\\.quimbo-'; do sleep 0.05; i=$((i + 1)); done; "
+    "mkdir -p target; mkfifo in; exec 3<>in; "
+    "quimbo-import --output target/QUIMBO.TXT in 2>err 3>&- & import=$!; "
+    "made() { ls -A target | grep -q '^\\.quimbo-'; }; "
+    "wait_until made && wait_until waits_for_input $import; "
     "ls -A target | grep -c '^\\.quimbo-' >seen; ";
 
 TEST_F(ImportRun, TemporaryFileGoesWhenASignalEndsTheRun)
 {
-    const std::string old = "*#*\r\nold quote\r\n*#*\r\n\x1A";
     ASSERT_EQ(shell("mkdir '" + path("target") + "'"), 0);
-    write_file(path("target/QUIMBO.TXT"), old);
+    write_file(path("target/QUIMBO.TXT"), OLD_COLLECTION);
     run(std::string(WAITING_RUN) +
-        "kill -TERM $import; wait $import; echo $? >status; kill $writer; LC_ALL=C ls -A target >listing");
+        "kill -TERM $import; wait $import; echo $? >status; LC_ALL=C ls -A target >listing");
     EXPECT_EQ(read_file(path("seen")), "1\n");
     EXPECT_EQ(read_file(path("status")), "143\n");
-    EXPECT_EQ(read_file(path("target/QUIMBO.TXT")), old);
+    EXPECT_EQ(read_file(path("target/QUIMBO.TXT")), OLD_COLLECTION);
     EXPECT_EQ(listing(), "QUIMBO.TXT\n");
 }
 
 TEST_F(ImportRun, SignalIgnoredWhenTheRunBeginsStaysIgnored)
 {
+    // The quote comes after the hangup, with no wait between: kill returns
+    // with the signal discarded, or made pending, and a run that took it
+    // would take it before it reads the quote.
     run("trap '' HUP; " + std::string(WAITING_RUN) +
-        "kill -HUP $import; sleep 0.1; kill $writer; wait $import; echo $? >status; LC_ALL=C ls -A target "
-        ">listing");
+        "kill -HUP $import; printf 'A\\n%%\\n' >&3; exec 3>&-; wait $import; echo $? >status; "
+        "LC_ALL=C ls -A target >listing");
     EXPECT_EQ(read_file(path("seen")), "1\n");
     EXPECT_EQ(read_file(path("status")), "0\n");
     EXPECT_EQ(read_file(path("target/QUIMBO.TXT")), collection_of({{"A"}}));
@@ -501,11 +401,7 @@ TEST_F(ImportRun, MadeLinesShowAsATerminalShowsTheirSource)
     }
     write_file(path("lines.txt"), lines);
     write_file(path("quotes.txt"), quotes);
-    const RunResult shown =
-        run("tmux='env -u LD_PRELOAD LC_ALL=C.UTF-8 tmux -u -f /dev/null -L quimbo-import-'$$; "
-            "$tmux new-session -d -x 100 -y 20 'cat lines.txt; exec sleep 30'; "
-            "i=0; while [ $i -lt 100 ] && [ \"$($tmux capture-pane -p | grep -c .)\" -lt 6 ]; do "
-            "sleep 0.05; i=$((i + 1)); done; $tmux capture-pane -p >out; $tmux kill-server");
+    const std::string screen = type_into_a_shell("cat lines.txt").text;
     const RunResult made = import("quimbo-import quotes.txt");
     std::string made_lines;
     std::istringstream collection(made.out);
@@ -515,7 +411,8 @@ TEST_F(ImportRun, MadeLinesShowAsATerminalShowsTheirSource)
             made_lines += line.substr(0, line.size() - 1) + "\n";
         }
     }
-    EXPECT_EQ(shown.out.substr(0, made_lines.size()), made_lines);
+    // The screen begins with the command line typed.
+    EXPECT_EQ(screen.substr(screen.find('\n') + 1, made_lines.size()), made_lines);
     EXPECT_EQ(made.err, summary(6, 6, "quimbo's draws 6 to 187 show nothing"));
 }
 

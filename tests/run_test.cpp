@@ -4,13 +4,13 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 
 #include "expected_output.h"
 #include "run_fixture.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -83,52 +83,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuimboWithoutCollection,
                                          // The first read of a process's own memory, at address 0, fails.
                                          UnusableCollection{"read_failure", "ln -s /proc/self/mem QUIMBO.TXT",
                                                             2}),
-                         [](const testing::TestParamInfo<UnusableCollection>& param_info) {
-                             return std::string(param_info.param.name);
-                         });
+                         CaseName{});
 
-TEST_F(QuimboRun, EndsWithStatusTwoWhenTheOutputCannotBeWritten)
-{
-    collection(numbered_collection());
-    const RunResult result = run("quimbo >/dev/full 2>err");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "");
-}
+struct LostOutput {
+    const char* name;
+    bool with_collection;
+    const char* command;  // writes to err; $terminal is a terminal that loses every write
+};
 
-TEST_F(QuimboRun, EndsWithStatusTwoWhenATerminalLosesTheOutput)
+void PrintTo(const LostOutput& test_case, std::ostream* os) { *os << test_case.name; }
+
+class QuimboLosingItsOutput : public QuimboRun, public testing::WithParamInterface<LostOutput> {};
+
+TEST_P(QuimboLosingItsOutput, EndsWithStatusTwoAndSaysNothing)
 {
-    collection(numbered_collection());
+    if (GetParam().with_collection) {
+        collection(numbered_collection());
+    }
     const int terminal = dead_terminal();
     ASSERT_GE(terminal, 0);
-    const RunResult result = run("quimbo >&" + std::to_string(terminal) + " 2>err");
+    const RunResult result = run("terminal=" + std::to_string(terminal) + "; " + GetParam().command);
     close(terminal);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "");
 }
 
-TEST_F(QuimboRun, EndsWithStatusTwoWhenStandardOutputIsClosed)
-{
-    collection(numbered_collection());
-    // Without libfaketime, which would take the free descriptor 1 for itself.
-    const RunResult result = run("env -u LD_PRELOAD quimbo >&- 2>err");
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuimboLosingItsOutput,
+    testing::Values(LostOutput{"full_disk", true, "quimbo >/dev/full 2>err"},
+                    LostOutput{"dead_terminal", true, "quimbo >&$terminal 2>err"},
+                    // Without libfaketime, which would take the free descriptor 1 for itself.
+                    LostOutput{"closed_descriptor", true, "env -u LD_PRELOAD quimbo >&- 2>err"},
+                    // The failed write outweighs the missing collection's status 1.
+                    LostOutput{"full_disk_and_no_collection", false, "quimbo >/dev/full 2>err"}),
+    CaseName{});
 
 TEST_F(QuimboRun, KeepsItsMemoryOnEndlessInput)
 {
     // Zeros without end: one chunk of 80 NULs after another, no line end.
     ASSERT_EQ(shell("ln -s /dev/zero '" + path("QUIMBO.TXT") + "'"), 0);
-    run("quimbo >out 2>err & quimbo=$!; peak() { awk '/^VmHWM/ {print $2}' /proc/$quimbo/status; }; "
-        "sleep 0.5; early=$(peak); sleep 1.5; late=$(peak); kill $quimbo && wait $quimbo 2>/dev/null; "
-        "echo \"$early $late\" >peaks");
-
-    long early_kib = 0;
-    long late_kib = 0;
-    ASSERT_EQ(std::sscanf(read_file(path("peaks")).c_str(), "%ld %ld", &early_kib, &late_kib), 2)
-        << "the program ended by itself";
-    EXPECT_GT(early_kib, 0);
-    EXPECT_LE(late_kib - early_kib, 256) << "peak resident set grew from " << early_kib << " KiB";
+    const PeakMemory peaks = peak_memory("quimbo >out 2>err");
+    ASSERT_GT(peaks.early_kib, 0) << "the program ended by itself";
+    ASSERT_GT(peaks.late_kib, 0) << "the program ended or stopped reading";
+    EXPECT_LE(peaks.late_kib - peaks.early_kib, 256)
+        << "peak resident set grew from " << peaks.early_kib << " KiB";
 }
 
 TEST_F(QuimboRun, IgnoresItsArguments)

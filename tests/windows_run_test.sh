@@ -4,16 +4,14 @@
 # the same status. Only output to a file or a pipe is compared: wine rewrites
 # what goes to a terminal.
 #   windows_run_test.sh CASE WINDOWS_PROGRAMS LINUX_PROGRAMS FAKETIME_LIBRARY SHIPPED
+#   windows_run_test.sh --list   the names of the cases, one a line: each is
+#                                the function run_CASE below
+# shellcheck disable=SC2317  # the cases are run by name, as run_$case_name
 set -uo pipefail
-case_name=$1 windows=$2 linux=$3 faketime=$4 shipped=$5
-quimbo_exe=$windows/quimbo.exe
 
 # Seconds whose draw is known: the generator seeded with their low 16 bits.
 DRAWS_0=1769472000 DRAWS_114=1767225600 DRAWS_187=1767229703
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 2
 failed=0
 fail() { printf 'FAIL %s: %s\n' "$case_name" "$*" >&2; failed=1; }
 
@@ -105,8 +103,7 @@ compare_imports() {
 
 no_temporary_left() { ! compgen -G '.quimbo-*' >/dev/null || fail "a temporary file is left: $(echo .quimbo-*)"; }
 
-case $case_name in
-numbered_draws)
+run_numbered_draws() {
   numbered_collection >QUIMBO.TXT
   for pair in "$DRAWS_0 0" "$DRAWS_114 114" "$DRAWS_187 187"; do
     set -- $pair
@@ -115,77 +112,90 @@ numbered_draws)
     expected_numbered "$2" >expected
     with_crlf expected | cmp -s - windows.out || fail "second $1 does not show quote $2 with CR LF"
   done
-  ;;
-shipped_collection_draws)
+}
+
+run_shipped_collection_draws() {
   cp "$shipped" QUIMBO.TXT
   for second in $(seq 1767225600 4099 1767291184) "$DRAWS_187"; do
     compare_runs "$second" quimbo
     expect_status $? 0
   done
   grep -aq $'\x030\r\n\r\n$' windows.out || fail "the last run shows no closed quote"
-  ;;
-missing_collection)
+}
+
+run_missing_collection() {
   compare_runs "$DRAWS_0" quimbo
   expect_status $? 1
-  ;;
-directory_collection)
+}
+
+run_directory_collection() {
   mkdir QUIMBO.TXT
   compare_runs "$DRAWS_0" quimbo
   expect_status $? 1
-  ;;
-full_output)
+}
+
+run_full_output() {
   numbered_collection >QUIMBO.TXT
   at "$DRAWS_0" wine "$quimbo_exe" >/dev/full 2>windows.err </dev/null
   expect_status $? 2
-  ;;
-closed_output)
+}
+
+run_closed_output() {
   numbered_collection >QUIMBO.TXT
   # Without libfaketime, which would take the free descriptor 1 for itself.
   wine "$quimbo_exe" >&- 2>windows.err </dev/null
   expect_status $? 2
-  ;;
-arguments_ignored)
+}
+
+run_arguments_ignored() {
   numbered_collection >QUIMBO.TXT
   compare_runs "$DRAWS_114" quimbo --help -x QUIMBO.TXT %s
   expect_status $? 0
   expected_numbered 114 >expected
   with_crlf expected | cmp -s - windows.out || fail "the arguments changed the output"
-  ;;
-pipe_output_is_file_output)
+}
+
+run_pipe_output_is_file_output() {
   numbered_collection >QUIMBO.TXT
   at "$DRAWS_114" wine "$quimbo_exe" >file.out </dev/null
   at "$DRAWS_114" wine "$quimbo_exe" </dev/null | cat >pipe.out
   expect_status "${PIPESTATUS[0]}" 0
   cmp -s file.out pipe.out || fail "a pipe gets other bytes than a file"
-  ;;
-check_shipped_collection)
+}
+
+run_check_shipped_collection() {
   cp "$shipped" QUIMBO.TXT
   compare_runs "$DRAWS_0" quimbo-check QUIMBO.TXT
   expect_status $? 0
-  ;;
-check_directory)
+}
+
+run_check_directory() {
   mkdir folder
   compare_runs "$DRAWS_0" quimbo-check folder
   expect_status $? 2
   with_crlf linux.err | cmp -s - windows.err || fail "the message differs from Linux's: $(cat windows.err)"
-  ;;
-check_traps)
+}
+
+run_check_traps() {
   trap_collection >traps.txt
   compare_runs "$DRAWS_0" quimbo-check traps.txt
   expect_status $? 1
   [ "$(grep -c 'traps.txt:' windows.out)" -ge 8 ] || fail "the trap fixture gave fewer findings than it holds"
-  ;;
-colour_shown)
+}
+
+run_colour_shown() {
   cp "$shipped" QUIMBO.TXT
   compare_colour_runs --colour=always
   grep -aq $'\e\\[32m' windows.out || fail "no quote line in green"
-  ;;
-colour_removed)
+}
+
+run_colour_removed() {
   cp "$shipped" QUIMBO.TXT
   compare_colour_runs
   ! grep -aq $'[\x03\e]' windows.out || fail "a code or an escape is left"
-  ;;
-colour_of_files)
+}
+
+run_colour_of_files() {
   # Bytes that a text mode would change pass unchanged: lone CRs, CR LF, 0x1A.
   printf '\0032a\r\nb\rc\032d\003' >codes.txt
   printf '\0034e\r\nf\032g' >more.txt
@@ -193,8 +203,9 @@ colour_of_files)
   at "$DRAWS_0" wine "$windows/quimbo-colour.exe" --colour=always codes.txt - <more.txt >windows.out
   expect_status $? 0
   cmp -s linux.out windows.out || fail "quimbo-colour.exe passes other bytes than on Linux"
-  ;;
-import_formats)
+}
+
+run_import_formats() {
   quote_file >quotes.txt
   for format in fortune paragraphs; do
     compare_imports /dev/null --from=$format quotes.txt
@@ -205,8 +216,9 @@ import_formats)
   cp "$shipped" QUIMBO.TXT
   compare_imports /dev/null --from=collection QUIMBO.TXT
   expect_status $? 0
-  ;;
-import_output_replaces)
+}
+
+run_import_output_replaces() {
   # --output over an existing file, which Windows renames over only when told.
   numbered_quote_file 300 >quotes.txt
   "$linux/quimbo-import" --pick 188 --seed 7 quotes.txt >linux.txt 2>/dev/null
@@ -217,8 +229,9 @@ import_output_replaces)
   no_temporary_left
   compare_runs "$DRAWS_187" quimbo
   expect_status $? 0
-  ;;
-import_output_kept_on_failure)
+}
+
+run_import_output_kept_on_failure() {
   numbered_quote_file 3 >quotes.txt
   mkdir folder
   cp "$shipped" QUIMBO.TXT
@@ -228,9 +241,19 @@ import_output_kept_on_failure)
     cmp -s "$shipped" QUIMBO.TXT || fail "a failed import after $bad changed the collection"
     no_temporary_left
   done
-  ;;
-*)
-  fail "no such case"
-  ;;
-esac
+}
+
+# CMake registers one test for each name listed here.
+if [ "${1:-}" = --list ]; then
+  declare -F | sed -n 's/^declare -f run_//p'
+  exit 0
+fi
+
+case_name=$1 windows=$2 linux=$3 faketime=$4 shipped=$5
+quimbo_exe=$windows/quimbo.exe
+declare -F "run_$case_name" >/dev/null || { fail "no such case"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+"run_$case_name"
 exit "$failed"

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Every companion tool answers --help and --version on standard output,
+# without reading standard input, and ends with status 0; into a full disk
+# it says so and ends with status 2. An option it does not know ends it with
+# status 2 and a message that names the option.
+#   help_version_test.sh PROGRAMS VERSION
+set -uo pipefail
+programs=$(cd "$1" && pwd) version=$2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 2
+failed=0
+fail() { printf 'FAIL %s\n' "$*" >&2; failed=1; }
+
+# A file as standard input, which a tool that read it would show: sed, given
+# the same open file after the tool, reads in /proc how far it was read.
+printf 'standard input, which no tool may read here\n' >input
+
+for tool in quimbo-check quimbo-colour quimbo-import; do
+  for option in --help --version; do
+    {
+      "$programs/$tool" "$option" >out 2>err
+      status=$?
+      offset=$(sed -n 's/^pos:\t*//p' /proc/self/fdinfo/0)
+    } <input
+    [ "$status" = 0 ] || fail "$tool $option: status $status"
+    [ ! -s err ] || fail "$tool $option wrote to standard error: $(cat err)"
+    [ "$offset" = 0 ] || fail "$tool $option read standard input"
+    if [ "$option" = --help ]; then
+      usage="Usage: $tool "
+      [ "$(head -c ${#usage} out)" = "$usage" ] || fail "$tool --help: the output does not begin with \"$usage\""
+    else
+      printf '%s %s\n' "$tool" "$version" | cmp -s - out || fail "$tool --version: $(cat out), not $tool $version"
+    fi
+
+    "$programs/$tool" "$option" <input >/dev/full 2>err
+    status=$?
+    [ "$status" = 2 ] || fail "$tool $option >/dev/full: status $status"
+    printf '%s: standard output: No space left on device\n' "$tool" | cmp -s - err ||
+      fail "$tool $option >/dev/full: $(cat err)"
+  done
+
+  "$programs/$tool" --no-such-option <input >out 2>err
+  status=$?
+  [ "$status" = 2 ] || fail "$tool --no-such-option: status $status"
+  [ ! -s out ] || fail "$tool --no-such-option wrote to standard output"
+  grep -q "^$tool: --no-such-option: " err || fail "$tool --no-such-option: $(cat err)"
+done
+exit "$failed"
