@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "quimbo-check: nothing.txt: No such file or directory\n"},
         CheckRun{"directory", "mkdir folder", "folder", 2, "", "quimbo-check: folder: Is a directory\n"},
         CheckRun{"read_failure", "true", "/proc/self/mem", 2, "",
-                 "quimbo-check: /proc/self/mem: read error\n"},
+                 "quimbo-check: /proc/self/mem: Input/output error\n"},
         CheckRun{"two_files", "true", "QUIMBO.TXT QUIMBO.TXT", 2, "",
                  "quimbo-check: QUIMBO.TXT: one file at a time (try --help)\n"}),
     CaseName{});

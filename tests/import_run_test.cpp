@@ -37,6 +37,12 @@ Quotes numbered_lines(const std::vector<int>& numbers)
     return quotes;
 }
 
+// The line that says how a FILE whose format was told by its start was read.
+std::string read_as(const std::string& name, const std::string& format)
+{
+    return "quimbo-import: " + name + ": read as --from=" + format + "\n";
+}
+
 std::string summary(int read, int written, const std::string& draws)
 {
     return "quimbo-import: " + std::to_string(read) + " quote" + (read == 1 ? "" : "s") + " read, " +
@@ -101,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"files_in_order_and_dash_for_standard_input",
                    "printf 'A\\n' >a.txt && printf 'B\\n%%\\nC' >b.txt", "b.txt - a.txt <a.txt", 0,
                    collection_of({{"B"}, {"C"}, {"A"}, {"A"}}),
-                   summary(4, 4, "quimbo's draws 4 to 187 show nothing")},
+                   read_as("b.txt", "fortune") + read_as("-", "paragraphs") + read_as("a.txt", "paragraphs") +
+                       summary(4, 4, "quimbo's draws 4 to 187 show nothing")},
         ImportCase{"paragraphs", "printf 'A\\nB\\n\\n  \\n%%\\n' >p.txt", "--from=paragraphs p.txt", 0,
                    collection_of({{"A", "B"}, {"%"}}), summary(2, 2, TWO_DRAWN)},
         ImportCase{
@@ -112,12 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{
             "warnings_name_file_and_line", "printf 'A\\001\\n%%\\n*#* x\\n  *#*\\n*#\\n' >w.txt", "w.txt", 0,
             collection_of({{"A"}, {" *#* x", "  *#*", "*#"}}),
-            "quimbo-import: w.txt:1: control byte dropped\n"
-            "quimbo-import: w.txt:3: line begins with \"*#*\": a blank put before it, so that it is no "
-            "delimiter line\n"
-            "quimbo-import: w.txt:4: blank before \"*#*\": this is no delimiter line\n"
-            "quimbo-import: w.txt:5: \"*#\" alone is no delimiter line: a delimiter line begins with "
-            "\"*#*\"\n" +
+            read_as("w.txt", "fortune") +
+                "quimbo-import: w.txt:1: control byte dropped\n"
+                "quimbo-import: w.txt:3: line begins with \"*#*\": a blank put before it, so that it is no "
+                "delimiter line\n"
+                "quimbo-import: w.txt:4: blank before \"*#*\": this is no delimiter line\n"
+                "quimbo-import: w.txt:5: \"*#\" alone is no delimiter line: a delimiter line begins with "
+                "\"*#*\"\n" +
                 summary(2, 2, TWO_DRAWN)},
         ImportCase{
             "preamble_larger_than_the_quotes", "printf 'Notes on notes on notes\\n*#*\\nA\\n' >c.txt",
@@ -131,21 +139,31 @@ INSTANTIATE_TEST_SUITE_P(
                    "quimbo-import: d.txt:2: preamble dropped: only the first file's preamble is kept\n" +
                        summary(2, 2, TWO_DRAWN)},
         ImportCase{"empty_input", "true", "</dev/null", 0, collection_of({}),
-                   summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
+                   read_as("-", "paragraphs") + summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
+        ImportCase{"a_collection_told_by_its_delimiter_lines",
+                   "printf 'Mine\\r\\n*#*\\r\\nA\\r\\n*#* end\\r\\n\\032' >c.txt", "c.txt", 0,
+                   collection_of({{"A"}}, "Mine\r\n"),
+                   read_as("c.txt", "collection") + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"formats_told_file_by_file",
+                   "printf 'P\\n*#*\\nA\\n' >c.txt && printf 'B\\n\\nC\\n' >p.txt", "p.txt c.txt", 0,
+                   collection_of({{"B"}, {"C"}, {"A"}}),
+                   read_as("p.txt", "paragraphs") + read_as("c.txt", "collection") +
+                       "quimbo-import: c.txt:1: preamble dropped: only the first file's preamble is kept\n" +
+                       summary(3, 3, "quimbo's draws 3 to 187 show nothing")},
         ImportCase{"pick_with_a_seed", "true", "--pick 3 --seed 1 - <q.txt", 0,
                    collection_of(numbered_lines({2, 6, 7})),
-                   summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
+                   read_as("-", "fortune") + summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
         ImportCase{"pick_of_another_seed", "true", "--seed=2 --pick=3 q.txt", 0,
                    collection_of(numbered_lines({0, 7, 9})),
-                   summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
+                   read_as("q.txt", "fortune") + summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
         ImportCase{"pick_of_more_than_there_are", "true", "--pick 19 --seed 0 q.txt", 0, Q_COLLECTION,
-                   summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+                   read_as("q.txt", "fortune") + summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
         ImportCase{"missing_input", "true", "q.txt nothing.txt", 2, std::nullopt,
-                   "quimbo-import: nothing.txt: No such file or directory\n"},
+                   read_as("q.txt", "fortune") + "quimbo-import: nothing.txt: No such file or directory\n"},
         ImportCase{"directory", "mkdir folder", "folder", 2, std::nullopt,
                    "quimbo-import: folder: Is a directory\n"},
         ImportCase{"read_failure", "true", "/proc/self/mem", 2, std::nullopt,
-                   "quimbo-import: /proc/self/mem: read error\n"},
+                   "quimbo-import: /proc/self/mem: Input/output error\n"},
         ImportCase{
             "unknown_format", "true", "--from=ballads", 2, "",
             "quimbo-import: --from: \"ballads\" is not a format: fortune, paragraphs or collection (try "
@@ -153,9 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"seed_without_pick", "true", "--seed 1 q.txt", 2, "",
                    "quimbo-import: --seed: only with --pick (try --help)\n"},
         ImportCase{"output_in_a_missing_directory", "true", "--output nowhere/QUIMBO.TXT q.txt", 2, "",
-                   "quimbo-import: nowhere/QUIMBO.TXT: No such file or directory\n"},
-        ImportCase{"full_output", "true", "q.txt >/dev/full", 2, "",
-                   "quimbo-import: standard output: No space left on device\n"}),
+                   "quimbo-import: nowhere: No such file or directory\n"},
+        ImportCase{"full_output", "true", "--from=fortune q.txt >/dev/full", 2, "",
+                   "quimbo-import: standard output: No space left on device\n"},
+        ImportCase{"a_name_that_holds_control_bytes", "printf 'A\\001\\n' >\"$(printf 'x\\033]0;T\\a')\"",
+                   "--from=fortune \"$(printf 'x\\033]0;T\\a')\"", 0, collection_of({{"A"}}),
+                   "quimbo-import: 'x'$'\\033'']0;T'$'\\a':1: control byte dropped\n" +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing")}),
     CaseName{});
 
 TEST_F(ImportRun, SummarySaysWhatTheDrawsMakeOfTheQuotes)
@@ -168,7 +190,7 @@ TEST_F(ImportRun, SummarySaysWhatTheDrawsMakeOfTheQuotes)
     };
     for (const auto& [count, what] : draws) {
         write_file(path("n.txt"), numbered_quotes(count));
-        const RunResult result = import("quimbo-import n.txt");
+        const RunResult result = import("quimbo-import --from=fortune n.txt");
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.err, summary(count, count, what));
     }
@@ -198,7 +220,8 @@ TEST_F(ImportRun, ReplacesTheOutputFileWithTheWholeCollection)
     write_file(path("QUIMBO.TXT"), "old\r\n");
     // Bits beyond those of a new file are kept too.
     ASSERT_EQ(shell("chmod 750 '" + path("QUIMBO.TXT") + "'"), 0);
-    const RunResult result = import("quimbo-import --output QUIMBO.TXT q.txt && stat -c %a QUIMBO.TXT >mode");
+    const RunResult result =
+        import("quimbo-import --from=fortune --output QUIMBO.TXT q.txt && stat -c %a QUIMBO.TXT >mode");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, summary(10, 10, "quimbo's draws 10 to 187 show nothing"));
@@ -218,7 +241,7 @@ TEST_F(ImportRun, MakesANewOutputFileAsTheUmaskSays)
 
 TEST_F(ImportRun, ReadsMoreFilesThanItMayHoldOpenAtOnce)
 {
-    const RunResult result = import("ulimit -n 10; quimbo-import" + repeated(" q.txt", 20));
+    const RunResult result = import("ulimit -n 10; quimbo-import --from=fortune" + repeated(" q.txt", 20));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
               summary(200, 200, "quimbo draws only quotes 0 to 187: --pick 188 keeps a random 188"));
@@ -262,20 +285,21 @@ TEST_P(OutputFileOnFailure, StaysAsItWasWithNoTemporaryFileLeft)
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutputFileOnFailure,
     testing::Values(
-        KeptCase{"missing_input", "true", "quimbo-import --output QUIMBO.TXT q.txt nothing.txt",
+        KeptCase{"missing_input", "true",
+                 "quimbo-import --from=fortune --output QUIMBO.TXT q.txt nothing.txt",
                  "quimbo-import: nothing.txt: No such file or directory\n", ONLY_THE_RUNS_FILES},
         KeptCase{"directory_after_a_good_input", "mkdir folder",
-                 "quimbo-import --output QUIMBO.TXT q.txt folder", "quimbo-import: folder: Is a directory\n",
-                 "QUIMBO.TXT\nerr\nfolder\nlisting\nout\nq.txt\n"},
+                 "quimbo-import --from=fortune --output QUIMBO.TXT q.txt folder",
+                 "quimbo-import: folder: Is a directory\n", "QUIMBO.TXT\nerr\nfolder\nlisting\nout\nq.txt\n"},
         KeptCase{"read_failure_after_a_good_input", "true",
-                 "quimbo-import --output QUIMBO.TXT q.txt /proc/self/mem",
-                 "quimbo-import: /proc/self/mem: read error\n", ONLY_THE_RUNS_FILES},
+                 "quimbo-import --from=fortune --output QUIMBO.TXT q.txt /proc/self/mem",
+                 "quimbo-import: /proc/self/mem: Input/output error\n", ONLY_THE_RUNS_FILES},
         KeptCase{"write_failure", "head -c 20000 /dev/zero | tr '\\0' 'x' | fold -w 60 >big.txt",
-                 "(trap '' XFSZ; ulimit -f 1; exec quimbo-import --output QUIMBO.TXT big.txt)",
+                 "(trap '' XFSZ; ulimit -f 1; exec quimbo-import --from=fortune --output QUIMBO.TXT big.txt)",
                  "quimbo-import: QUIMBO.TXT: File too large\n",
                  "QUIMBO.TXT\nbig.txt\nerr\nlisting\nout\nq.txt\n"},
         KeptCase{"output_is_a_directory", "mkdir folder", "quimbo-import --output folder q.txt",
-                 "quimbo-import: folder: Is a directory\n", "QUIMBO.TXT\nerr\nfolder\nlisting\nout\nq.txt\n"},
+                 "quimbo-import: folder: is a directory\n", "QUIMBO.TXT\nerr\nfolder\nlisting\nout\nq.txt\n"},
         KeptCase{"bad_argument", "true", "quimbo-import --output QUIMBO.TXT --pick=none q.txt",
                  "quimbo-import: --pick: \"none\" is not a number of quotes of at least 1 (try --help)\n",
                  ONLY_THE_RUNS_FILES}),
@@ -289,7 +313,8 @@ TEST_F(ImportRun, PickThatRunsOutOfMemoryFailsAndLeavesNoFile)
     // One quote of 40 MB, to be kept in 30 MB of address space.
     const RunResult result = import(
         "head -c 40000000 /dev/zero | tr '\\0' x | fold -w 70 >huge.txt && "
-        "(ulimit -v 30000; exec quimbo-import --pick 1 --seed 1 --output QUIMBO.TXT huge.txt); "
+        "(ulimit -v 30000; exec quimbo-import --from=fortune --pick 1 --seed 1 --output QUIMBO.TXT "
+        "huge.txt); "
         "status=$?; rm huge.txt; (exit $status)");
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err, "quimbo-import: --pick: out of memory\n");
@@ -374,8 +399,8 @@ TEST_F(ImportRun, MakesCheckCleanCollectionsOfDebiansQuoteFiles)
         GTEST_SKIP() << "Debian's fortunes-min is not installed";
     }
     const RunResult made =
-        import("quimbo-import --pick 188 --seed 1 --output QUIMBO.TXT " + debian + "fortunes " + debian +
-               "literature " + debian + "riddles && quimbo-check >check");
+        import("quimbo-import --from=fortune --pick 188 --seed 1 --output QUIMBO.TXT " + debian +
+               "fortunes " + debian + "literature " + debian + "riddles && quimbo-check >check");
     EXPECT_EQ(made.status, 0);
     EXPECT_EQ(made.err.find("quimbo-import: /"), std::string::npos) << "no warning: " << made.err;
     EXPECT_EQ(read_file(path("check")).find("QUIMBO.TXT: no findings\n"),
@@ -402,7 +427,7 @@ TEST_F(ImportRun, MadeLinesShowAsATerminalShowsTheirSource)
     write_file(path("lines.txt"), lines);
     write_file(path("quotes.txt"), quotes);
     const std::string screen = type_into_a_shell("cat lines.txt").text;
-    const RunResult made = import("quimbo-import quotes.txt");
+    const RunResult made = import("quimbo-import --from=fortune quotes.txt");
     std::string made_lines;
     std::istringstream collection(made.out);
     for (std::string line; std::getline(collection, line);) {

@@ -1,0 +1,248 @@
+// Runs the tools as a hostile or unlucky user would: outputs that are no
+// regular file, closed standard descriptors, signals, full disks with endless
+// input, and names that hold control bytes. Nothing may be lost: the target
+// of --output is the old file or the whole new one, no temporary file is
+// left, no message lands in the output, and no failure ends with status 0.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <ostream>
+#include <string>
+
+#include "import_expected.h"
+#include "run_fixture.h"
+#include "test_helpers.h"
+
+namespace {
+
+const std::string OLD_COLLECTION = "*#*\r\nold quote\r\n*#*\r\n\x1A";
+const std::string MADE = collection_of({{"A"}, {"B"}});
+
+// A directory that holds q.txt (two quotes) and QUIMBO.TXT, an old collection.
+class HostileRun : public ProgramRun {
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        write_file(path("q.txt"), "A\n%\nB\n");
+        collection(OLD_COLLECTION);
+    }
+
+    // Runs script, then lists the directory's names, hidden ones too, into listing.
+    RunResult run_and_list(const std::string& script) const
+    {
+        return run("{ " + script + "; }; status=$?; LC_ALL=C ls -A >listing; exit $status");
+    }
+
+    std::string listing() const { return read_file(path("listing")); }
+};
+
+struct TargetCase {
+    const char* name;
+    const char* setup;   // makes the target in the run's directory
+    const char* target;  // the name given to --output
+    std::string err;
+};
+
+void PrintTo(const TargetCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class OutputThatIsNoRegularFile : public HostileRun, public testing::WithParamInterface<TargetCase> {};
+
+TEST_P(OutputThatIsNoRegularFile, IsRefusedBeforeAnythingIsWritten)
+{
+    if (shell("cd '" + path("") + "' && " + GetParam().setup) != 0) {
+        GTEST_SKIP() << "cannot make the target: " << GetParam().setup;
+    }
+    const std::string before = read_file(path("listing-before"));
+    const RunResult result =
+        run_and_list(std::string("quimbo-import --output ") + GetParam().target + " q.txt >out 2>err");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, GetParam().err);
+    EXPECT_EQ(listing(), before) << "nothing made, nothing replaced";
+}
+
+// Each setup lists the directory as it was before the run.
+#define LISTED "; { LC_ALL=C ls -A; printf 'err\\nlisting\\nout\\n'; } | LC_ALL=C sort >listing-before"
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputThatIsNoRegularFile,
+    testing::Values(
+        TargetCase{"device", "mknod null c 1 3" LISTED, "null", "quimbo-import: null: not a regular file\n"},
+        TargetCase{"fifo", "mkfifo pipe" LISTED, "pipe", "quimbo-import: pipe: not a regular file\n"},
+        TargetCase{"socket",
+                   "python3 -c 'import socket; socket.socket(socket.AF_UNIX).bind(\"sock\")'" LISTED, "sock",
+                   "quimbo-import: sock: not a regular file\n"},
+        TargetCase{"directory", "mkdir folder" LISTED, "folder", "quimbo-import: folder: is a directory\n"},
+        TargetCase{"directory_with_a_slash", "mkdir folder" LISTED, "folder/",
+                   "quimbo-import: folder/: is a directory\n"},
+        TargetCase{"file_with_a_slash", "true" LISTED, "QUIMBO.TXT/",
+                   "quimbo-import: QUIMBO.TXT/: not a regular file\n"},
+        TargetCase{"link_to_a_device", "ln -s /dev/null null" LISTED, "null",
+                   "quimbo-import: null: not a regular file\n"},
+        TargetCase{"standard_output", "true" LISTED, "/dev/stdout",
+                   "quimbo-import: /dev/stdout: not a regular file\n"}),
+    CaseName{});
+
+TEST_F(HostileRun, ALinkToARegularFileIsReplacedAndItsFileKept)
+{
+    ASSERT_EQ(shell("cd '" + path("") + "' && ln -s QUIMBO.TXT link"), 0);
+    const RunResult result = run("quimbo-import --output link q.txt >out 2>err && test ! -L link");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read_file(path("link")), MADE);
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), OLD_COLLECTION);
+}
+
+TEST_F(HostileRun, TheReplacementKeepsTheOwnerAndGroup)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file another owner: run the tests as root to check it";
+    }
+    const RunResult result =
+        run("chown 65534:65534 QUIMBO.TXT && chmod 640 QUIMBO.TXT && "
+            "quimbo-import --output QUIMBO.TXT q.txt 2>err && stat -c '%u:%g %a' QUIMBO.TXT >out");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "65534:65534 640\n");
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), MADE);
+}
+
+struct DescriptorCase {
+    const char* name;
+    const char* command;  // run without libfaketime, which would take a free descriptor
+    int status;
+    std::string err;
+    std::string collection;  // QUIMBO.TXT afterwards
+};
+
+void PrintTo(const DescriptorCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class ClosedDescriptor : public HostileRun, public testing::WithParamInterface<DescriptorCase> {};
+
+TEST_P(ClosedDescriptor, TakesNoFilesPlace)
+{
+    const RunResult result = run_and_list(std::string("env -u LD_PRELOAD ") + GetParam().command);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.err, GetParam().err);
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), GetParam().collection);
+    EXPECT_EQ(listing().find(".quimbo-"), std::string::npos) << listing();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClosedDescriptor,
+    testing::Values(DescriptorCase{"import_without_standard_input",
+                                   "quimbo-import --from=collection --output QUIMBO.TXT <&- 2>err", 2,
+                                   "quimbo-import: -: Bad file descriptor\n", OLD_COLLECTION},
+                    DescriptorCase{"import_without_standard_error_keeps_the_seed_out",
+                                   "quimbo-import --pick 2 --output QUIMBO.TXT q.txt 2>&-", 0, "", MADE},
+                    DescriptorCase{"check_without_standard_input", "quimbo-check - <&- >out 2>err", 2,
+                                   "quimbo-check: -: Bad file descriptor\n", OLD_COLLECTION},
+                    DescriptorCase{"colour_without_standard_input", "quimbo-colour <&- >out 2>err", 2,
+                                   "quimbo-colour: -: Bad file descriptor\n", OLD_COLLECTION}),
+    CaseName{});
+
+struct SignalCase {
+    const char* name;
+    const char* kill;  // ends $import, an import waiting on a pipe that stays open
+    int status;        // 128 and the signal's number
+};
+
+void PrintTo(const SignalCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class SignalDuringTheRun : public HostileRun, public testing::WithParamInterface<SignalCase> {};
+
+// The input is a pipe that stays open: the run waits on it, its temporary
+// file made beside the target, until the signal ends it.
+TEST_P(SignalDuringTheRun, LeavesNoTemporaryFileAndEndsByTheSignal)
+{
+    const RunResult result = run_and_list(
+        "mkfifo in; (printf 'A\\n%%\\n'; exec sleep 30) >in & writer=$!; "
+        "env --default-signal quimbo-import --output QUIMBO.TXT in 2>err & import=$!; "
+        "wait_until sh -c 'ls -A | grep -q \"^\\.quimbo-\"'; waits_for_input $import; " +
+        std::string(GetParam().kill) + " $import; wait $import; echo $? >status; kill $writer; rm in");
+    EXPECT_EQ(read_file(path("status")), std::to_string(GetParam().status) + "\n");
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), OLD_COLLECTION);
+    EXPECT_EQ(listing().find(".quimbo-"), std::string::npos) << listing();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignalDuringTheRun,
+    testing::Values(SignalCase{"hup", "kill -HUP", 129}, SignalCase{"int", "kill -INT", 130},
+                    SignalCase{"quit", "kill -QUIT", 131}, SignalCase{"pipe", "kill -PIPE", 141},
+                    SignalCase{"alrm", "kill -ALRM", 142}, SignalCase{"term", "kill -TERM", 143},
+                    SignalCase{"usr1", "kill -USR1", 138}, SignalCase{"usr2", "kill -USR2", 140},
+                    SignalCase{"xcpu", "kill -XCPU", 152}, SignalCase{"xfsz", "kill -XFSZ", 153},
+                    SignalCase{"vtalrm", "kill -VTALRM", 154}, SignalCase{"prof", "kill -PROF", 155}),
+    CaseName{});
+
+TEST_F(HostileRun, AFileSizeLimitEndsTheRunAsAFailure)
+{
+    const RunResult result = run_and_list(
+        "head -c 20000 /dev/zero | tr '\\0' 'x' | fold -w 60 >big.txt; "
+        "(ulimit -f 1; exec env --default-signal=XFSZ quimbo-import --output QUIMBO.TXT big.txt 2>err)");
+    EXPECT_EQ(result.status, 153) << "ended by SIGXFSZ";
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), OLD_COLLECTION);
+    EXPECT_EQ(listing().find(".quimbo-"), std::string::npos) << listing();
+}
+
+TEST_F(HostileRun, AReaderOfTheMessagesThatGoesAwayLeavesNoTemporaryFile)
+{
+    // A warning for each of 20000 lines: more than a pipe holds.
+    const RunResult result = run_and_list(
+        "i=0; while [ $i -lt 20000 ]; do printf 'bell\\a\\n%%\\n'; i=$((i + 1)); done >bells.txt; "
+        "{ env --default-signal=PIPE quimbo-import --output QUIMBO.TXT bells.txt 2>&1; echo $? >status; } "
+        "| head -n 1 >out");
+    EXPECT_EQ(read_file(path("status")), "141\n") << "ended by SIGPIPE";
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), OLD_COLLECTION);
+    EXPECT_EQ(listing().find(".quimbo-"), std::string::npos) << listing();
+}
+
+struct EndlessCase {
+    const char* name;
+    const char* command;  // its output is a full disk; timeout ends it if it never stops
+    std::string err;
+};
+
+void PrintTo(const EndlessCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class FullDiskOnEndlessInput : public HostileRun, public testing::WithParamInterface<EndlessCase> {};
+
+TEST_P(FullDiskOnEndlessInput, StopsAtOnce)
+{
+    const RunResult result = run(std::string(GetParam().command) + " 2>err");
+    EXPECT_EQ(result.status, 2) << "124: it ran on until the timeout";
+    EXPECT_EQ(result.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FullDiskOnEndlessInput,
+    testing::Values(EndlessCase{"import", "yes | timeout 20 quimbo-import --from=fortune >/dev/full",
+                                "quimbo-import: standard output: No space left on device\n"},
+                    EndlessCase{"check",
+                                "yes ' *#* no delimiter line' | timeout 20 quimbo-check - >/dev/full",
+                                "quimbo-check: standard output: No space left on device\n"},
+                    EndlessCase{"colour", "yes | timeout 20 quimbo-colour >/dev/full",
+                                "quimbo-colour: standard output: No space left on device\n"}),
+    CaseName{});
+
+TEST_F(HostileRun, ANameIsQuotedSoThatNoControlByteReachesTheTerminal)
+{
+    const RunResult result = run("quimbo-check \"$(printf 'x\\033]0;TITLE\\a')\" >out 2>err");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "quimbo-check: 'x'$'\\033'']0;TITLE'$'\\a': No such file or directory\n");
+}
+
+TEST_F(HostileRun, ACollectionIsRemadeInPlaceWithoutFrom)
+{
+    ASSERT_EQ(run("quimbo-import --output QUIMBO.TXT q.txt 2>err").status, 0);
+    const RunResult result = run_and_list("quimbo-import --output QUIMBO.TXT QUIMBO.TXT 2>err");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), MADE);
+    EXPECT_EQ(result.err,
+              "quimbo-import: QUIMBO.TXT: read as --from=collection\n"
+              "quimbo-import: QUIMBO.TXT:1: the preamble (145 bytes) is larger than the quotes (24 bytes), "
+              "and every run reads it\n"
+              "quimbo-import: 2 quotes read, 2 written; quimbo's draws 2 to 187 show nothing\n");
+}
+
+}  // namespace
