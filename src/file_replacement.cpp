@@ -1,10 +1,13 @@
 #include "file_replacement.h"
 
 #include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #include <io.h>
@@ -113,12 +116,9 @@ bool names_a_descriptor(const char* target)
     char link[LINK_ROOM] = {};
     const ssize_t length = readlink(target, link, sizeof link - 1);
     const char* name = length > 0 ? link : target;
-    for (const char* directory : DESCRIPTOR_DIRECTORIES) {
-        if (std::strncmp(name, directory, std::strlen(directory)) == 0) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(
+        std::begin(DESCRIPTOR_DIRECTORIES), std::end(DESCRIPTOR_DIRECTORIES),
+        [name](const char* directory) { return std::strncmp(name, directory, std::strlen(directory)) == 0; });
 }
 #endif
 

@@ -155,7 +155,7 @@ class SignalDuringTheRun : public HostileRun, public testing::WithParamInterface
 // file made beside the target, until the signal ends it.
 TEST_P(SignalDuringTheRun, LeavesNoTemporaryFileAndEndsByTheSignal)
 {
-    const RunResult result = run_and_list(
+    run_and_list(
         "mkfifo in; (printf 'A\\n%%\\n'; exec sleep 30) >in & writer=$!; "
         "env --default-signal quimbo-import --output QUIMBO.TXT in 2>err & import=$!; "
         "wait_until sh -c 'ls -A | grep -q \"^\\.quimbo-\"'; waits_for_input $import; " +
@@ -188,7 +188,7 @@ TEST_F(HostileRun, AFileSizeLimitEndsTheRunAsAFailure)
 TEST_F(HostileRun, AReaderOfTheMessagesThatGoesAwayLeavesNoTemporaryFile)
 {
     // A warning for each of 20000 lines: more than a pipe holds.
-    const RunResult result = run_and_list(
+    run_and_list(
         "i=0; while [ $i -lt 20000 ]; do printf 'bell\\a\\n%%\\n'; i=$((i + 1)); done >bells.txt; "
         "{ env --default-signal=PIPE quimbo-import --output QUIMBO.TXT bells.txt 2>&1; echo $? >status; } "
         "| head -n 1 >out");

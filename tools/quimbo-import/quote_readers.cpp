@@ -133,7 +133,6 @@ int read_error() { return errno != 0 ? errno : EIO; }
 int read_lines(std::FILE* file, const char* head, std::size_t head_length, QuoteAssembly& assembly)
 {
     char block[READ_BLOCK];
-    static_assert(FORMAT_LOOK <= READ_BLOCK, "the head fits the block");
     std::memcpy(block, head, head_length);
     std::size_t kept = 0;     // bytes of the line in progress, moved to the block's start
     bool line_begun = false;  // part of the line in progress was passed on

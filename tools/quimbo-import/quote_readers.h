@@ -44,8 +44,9 @@ protected:
     ~QuoteSink() = default;
 };
 
-// How much of the start of a file is looked at to tell its format.
-constexpr std::size_t FORMAT_LOOK = 65536;
+// How much of the start of a file is looked at to tell its format: the first
+// block the readers read.
+constexpr std::size_t FORMAT_LOOK = READ_BLOCK;
 
 // The format of a file whose first bytes are head[0..length): whole is set
 // when they are the whole file. A file with a line that holds only "%" is a
