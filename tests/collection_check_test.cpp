@@ -265,6 +265,13 @@ TEST_F(CheckOnFailure, ReportsAFailureAfterTheMark)
     std::fclose(out);
 }
 
+// A device that fails every write, as a full disk does; Windows has none.
+#if defined(_WIN32)
+constexpr const char* FULL_DISK = nullptr;
+#else
+constexpr const char* FULL_DISK = "/dev/full";
+#endif
+
 // A failed write ends the check at once: the rest of the input is not read.
 TEST(CheckOnAFullDisk, StopsAtTheFirstFailedWrite)
 {
@@ -273,7 +280,7 @@ TEST(CheckOnAFullDisk, StopsAtTheFirstFailedWrite)
         lines += " *#* a line that looks like a delimiter line and is none\n";
     }
     std::FILE* file = file_holding(lines);
-    std::FILE* full = std::fopen("/dev/full", "wb");
+    std::FILE* full = FULL_DISK == nullptr ? nullptr : std::fopen(FULL_DISK, "wb");
     if (full == nullptr) {
         std::fclose(file);
         GTEST_SKIP() << "this system has no /dev/full";
@@ -290,7 +297,7 @@ TEST(CheckOnAFullDisk, StopsAtTheFirstFailedWrite)
 TEST(CheckOnAFullDisk, StopsBeforeCountingWhatFollowsTheEndMark)
 {
     std::FILE* file = file_holding(" *#*\n\x1A" + std::string(100000, 'x'));
-    std::FILE* full = std::fopen("/dev/full", "wb");
+    std::FILE* full = FULL_DISK == nullptr ? nullptr : std::fopen(FULL_DISK, "wb");
     if (full == nullptr) {
         std::fclose(file);
         GTEST_SKIP() << "this system has no /dev/full";

@@ -64,7 +64,9 @@ TEST_P(OutputThatIsNoRegularFile, IsRefusedBeforeAnythingIsWritten)
 }
 
 // Each setup lists the directory as it was before the run.
-#define LISTED "; { LC_ALL=C ls -A; printf 'err\\nlisting\\nout\\n'; } | LC_ALL=C sort >listing-before"
+#define LISTED                                                                                              \
+    "; printf 'err\\nlisting\\nlisting-before\\nout\\n' >listing-before; LC_ALL=C ls -A >>listing-before; " \
+    "LC_ALL=C sort -u -o listing-before listing-before"
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutputThatIsNoRegularFile,
