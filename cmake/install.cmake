@@ -36,13 +36,15 @@ function(quimbo_install_manual_page source)
   install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endfunction()
 
-# The copyright and the changelog beside them, or a short README.txt with
-# CR LF line ends in the Windows folder.
+# The licence as the copyright, with the changelog beside it, or in the
+# Windows folder a short README.txt and the licence as LICENSE.txt, with CR LF
+# line ends.
 function(quimbo_install_documents)
   if(WIN32)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt
                    @ONLY NEWLINE_STYLE CRLF)
-    install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+    configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+    install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
     return()
   endif()
   set(changelog ${PROJECT_BINARY_DIR}/changelog.gz)
@@ -51,5 +53,6 @@ function(quimbo_install_documents)
             ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${QUIMBO_MAINTAINER} ${changelog}
     DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/packaging/debian-changelog.sh VERBATIM)
   add_custom_target(changelog ALL DEPENDS ${changelog})
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+  install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # An install into a temporary prefix holds every program with its manual page,
-# compressed, the shipped collection, the copyright and the changelog, and the
-# installed quimbo shows a quote from the installed collection.
+# compressed, the shipped collection, the licence as the copyright and the
+# changelog, and the installed quimbo shows a quote from the installed
+# collection.
 #   install_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1 source=$2
@@ -19,6 +20,7 @@ done
 for file in share/doc/quimbo/copyright share/doc/quimbo/changelog.gz; do
   [ -f "$prefix/$file" ] || fail "missing after install: $file"
 done
+cmp -s "$source/LICENSE" "$prefix/share/doc/quimbo/copyright" || fail "share/doc/quimbo/copyright is not the licence"
 # The newest entry of the changelog is the version the programs give.
 version=$("$prefix/bin/quimbo-check" --version)
 gzip -dc "$prefix/share/doc/quimbo/changelog.gz" | head -n 1 | grep -qF "quimbo (${version##* }) " ||
