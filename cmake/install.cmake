@@ -16,9 +16,6 @@ set(QUIMBO_INSTALL_GAMESDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING "Where quimbo i
 set(QUIMBO_INSTALL_DATADIR ${quimbo_data_default} CACHE STRING
     "Where the shipped collection is installed, under the prefix")
 
-# The maintainer named in the Debian package and its changelog.
-set(QUIMBO_MAINTAINER "the quimbo authors <quimbo@example.org>")
-
 # The licence and the changelog in the documentation directory, where the
 # Debian package has them; its build turns this off, as debhelper installs
 # its own from debian/.
