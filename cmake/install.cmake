@@ -1,6 +1,6 @@
 # Where everything is installed, from one set of rules. quimbo is a game: the
 # Debian package puts it in games/ and its collection in share/games/quimbo/
-# (scripts/package sets the two variables below); a build by hand keeps them
+# (debian/rules sets the two variables below); a build by hand keeps them
 # in the prefix's bin/ and share/quimbo/. On Windows everything lies in one
 # folder, beside quimbo.exe.
 if(WIN32)
@@ -16,8 +16,10 @@ set(QUIMBO_INSTALL_GAMESDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING "Where quimbo i
 set(QUIMBO_INSTALL_DATADIR ${quimbo_data_default} CACHE STRING
     "Where the shipped collection is installed, under the prefix")
 
-# The maintainer named in the Debian package and its changelog.
-set(QUIMBO_MAINTAINER "the quimbo authors <quimbo@example.org>")
+# The licence and the changelog in the documentation directory, where the
+# Debian package has them; its build turns this off, as debhelper installs
+# its own from debian/.
+option(QUIMBO_INSTALL_DOCS "Install the licence and the changelog in the documentation directory" ON)
 
 # Installs a manual page in the section its name ends with, compressed as
 # Debian keeps them; on Windows there is no manual.
@@ -36,20 +38,25 @@ function(quimbo_install_manual_page source)
   install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endfunction()
 
-# The copyright and the changelog beside them, or a short README.txt with
-# CR LF line ends in the Windows folder.
+# The licence as the copyright, with the Debian changelog beside it, or in the
+# Windows folder a short README.txt and the licence as LICENSE.txt, with CR LF
+# line ends.
 function(quimbo_install_documents)
   if(WIN32)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt
                    @ONLY NEWLINE_STYLE CRLF)
-    install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+    configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+    install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+    return()
+  endif()
+  if(NOT QUIMBO_INSTALL_DOCS)
     return()
   endif()
   set(changelog ${PROJECT_BINARY_DIR}/changelog.gz)
   add_custom_command(OUTPUT ${changelog}
-    COMMAND sh -c "\"$1\" \"$2\" \"$3\" | gzip -9n >\"$4\"" sh ${PROJECT_SOURCE_DIR}/packaging/debian-changelog.sh
-            ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${QUIMBO_MAINTAINER} ${changelog}
-    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/packaging/debian-changelog.sh VERBATIM)
+    COMMAND sh -c "gzip -9n -c \"$1\" >\"$2\"" sh ${PROJECT_SOURCE_DIR}/debian/changelog ${changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog VERBATIM)
   add_custom_target(changelog ALL DEPENDS ${changelog})
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+  install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endfunction()
