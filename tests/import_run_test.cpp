@@ -168,6 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
             "unknown_format", "true", "--from=ballads", 2, "",
             "quimbo-import: --from: \"ballads\" is not a format: fortune, paragraphs or collection (try "
             "--help)\n"},
+        ImportCase{"pick_of_none", "true", "--pick 0 q.txt", 2, "",
+                   "quimbo-import: --pick: \"0\" is not a number of quotes of at least 1 (try --help)\n"},
+        ImportCase{"output_without_a_name", "true", "--output= q.txt", 2, "",
+                   "quimbo-import: --output: needs a file name (try --help)\n"},
         ImportCase{"seed_without_pick", "true", "--seed 1 q.txt", 2, "",
                    "quimbo-import: --seed: only with --pick (try --help)\n"},
         ImportCase{"output_in_a_missing_directory", "true", "--output nowhere/QUIMBO.TXT q.txt", 2, "",
