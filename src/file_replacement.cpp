@@ -95,7 +95,9 @@ bool give_target_attributes(int descriptor, const char* target)
     struct stat status {};
     mode_t mode = 0;
     if (stat(target, &status) == 0) {
-        (void)fchown(descriptor, status.st_uid, status.st_gid);
+        // Where it is not permitted the new file keeps this user's owner.
+        const int owner_given = fchown(descriptor, status.st_uid, status.st_gid);
+        static_cast<void>(owner_given);
         mode = status.st_mode & PERMISSION_BITS;
     } else {
         const mode_t mask = umask(0);
