@@ -17,7 +17,7 @@ enum TestOption { WhenOption, OutputOption, FlagOption };
 
 constexpr OptionSpec OPTIONS[] = {
     {"--colour", "--color", "WHEN", "when to show colours:\nauto, always or never"},
-    {"--output", nullptr, "FILE", "write FILE"},
+    {"--output", nullptr, "FILENAME", "write FILENAME"},
     {"--flag", nullptr, nullptr, "a flag"},
 };
 
@@ -131,12 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "Usage: tool [OPTION...] [FILE...]\n"
                       "Does what a tool does.\n"
                       "\n"
-                      "  --colour=WHEN  when to show colours:\n"
-                      "                 auto, always or never\n"
-                      "  --output=FILE  write FILE\n"
-                      "  --flag         a flag\n"
-                      "  --help         show this help and exit\n"
-                      "  --version      show the version and exit\n"
+                      "  --colour=WHEN      when to show colours:\n"
+                      "                     auto, always or never\n"
+                      "  --output=FILENAME  write FILENAME\n"
+                      "  --flag             a flag\n"
+                      "  --help             show this help and exit\n"
+                      "  --version          show the version and exit\n"
                       "\n"
                       "Exit status: 0 done.\n",
                       ""}}),
