@@ -49,3 +49,11 @@ grep -aq $'^\x032' "$prefix/run.out" || fail "the installed quimbo showed no quo
 "$prefix/bin/quimbo-colour" --colour=never "$prefix/run.out" >"$prefix/plain.out"
 { grep -aq '^Quimbo Quotes - ' "$prefix/plain.out" && ! grep -aq $'\x03' "$prefix/plain.out"; } ||
   fail "the installed quimbo-colour did not remove the codes"
+# Every program loads the C library alone (a sanitized build loads the
+# sanitizers' runtimes beside it, and is not judged here).
+if [ "$(cached QUIMBO_SANITIZE)" != ON ]; then
+  for program in "$prefix/$games/quimbo" "$prefix"/bin/quimbo-*; do
+    needed=$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')
+    [ "$needed" = libc.so.6 ] || fail "$(basename "$program") loads more than the C library: $needed"
+  done
+fi

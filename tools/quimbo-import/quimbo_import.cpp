@@ -136,10 +136,12 @@ std::optional<int> begin_output(Output& output)
     }
     const int error = errno;
     const std::size_t length = directory_length(output.name);
-    // The directory without its last separator, but for the root.
-    std::string directory(output.name, length > 1 ? length - 1 : length);
-    return report_name_trouble(PROGRAM_NAME, directory.empty() ? "." : directory.c_str(),
-                               std::strerror(error));
+    // The directory without its last separator, but for the root; "." for
+    // the current one.
+    char directory[QUOTED_NAME_SIZE];
+    (void)std::snprintf(directory, sizeof directory, "%.*s",
+                        static_cast<int>(length > 1 ? length - 1 : length), output.name);
+    return report_name_trouble(PROGRAM_NAME, length == 0 ? "." : directory, std::strerror(error));
 }
 
 // Reads every input into the run; returns the status to end with when one fails.
