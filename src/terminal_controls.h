@@ -3,24 +3,40 @@
 // The tools use it so that no collection acts on the terminal it is shown on:
 // quimbo-check reports such bytes, quimbo-colour shows them as text, and
 // quimbo-import drops them or turns a colour into a colour code.
+//
+// Where a sequence is malformed, terminals differ in what they make of it,
+// so the reading here is the one that leaves the least to chance: a sequence
+// ends at the first byte that cannot continue it and takes that byte (a
+// whole UTF-8 character when one breaks it), since a terminal may well
+// swallow it. Two bytes are never taken: an LF, so that a sequence never runs
+// from one line into the next (every tool works a line at a time, and what
+// follows the line end is shown as text on every terminal we know), and an
+// ESC, which begins a sequence of its own on every terminal.
 #pragma once
 
 #include <cstddef>
 
 enum ControlKind {
-    NoControl,         // text: a printable byte, or a byte of a valid UTF-8 character
-    ControlSequence,   // ESC [ (or the 8-bit CSI 0x9B): parameters, intermediates, a final byte
-    ControlString,     // ESC ] ^ _ P X (or their 8-bit forms): a string up to BEL or ESC \ (ST)
-    EscapeSequence,    // ESC, intermediates, one final byte: a two-byte escape and the like
-    C0Control,         // a lone C0 byte (0x00..0x1F) or DEL (0x7F)
-    C1Control,         // a byte 0x80..0x9F that is no part of a valid UTF-8 character
+    NoControl,        // text: a printable byte, or a byte of a valid UTF-8 character
+    ControlSequence,  // ESC [ (or the 8-bit CSI 0x9B): parameters, intermediates, a final byte
+    ControlString,    // ESC ] ^ _ P X (or their 8-bit forms): a string up to BEL or ESC \ (ST)
+    EscapeSequence,   // ESC, intermediates, one final byte: a two-byte escape and the like
+    C0Control,        // a lone C0 byte (0x00..0x1F) or DEL (0x7F)
+    C1Control,        // a byte 0x80..0x9F that is no part of a valid UTF-8 character
 };
 
 struct TerminalControl {
     ControlKind kind;
-    std::size_t length;  // bytes it takes from the start, at least 1; for NoControl, the text's first character
+    std::size_t
+        length;  // bytes it takes from the start, at least 1; for NoControl, the text's first character
 };
 
 // Recognises what begins bytes[0..length) (length at least 1). A sequence cut
-// short by the end of the bytes takes them all.
+// short by the end of the bytes takes them all. A UTF-8 character cut short
+// is no valid one: its first byte is text of its own (NoControl, length 1).
 TerminalControl recognise_control(const unsigned char* bytes, std::size_t length);
+
+// Whether bytes[0..length) begin a valid UTF-8 character of more bytes than
+// length: a reader of a stream holds them back until the rest has come, so
+// that a character split between two reads is not read as broken.
+bool is_cut_utf8(const unsigned char* bytes, std::size_t length);
