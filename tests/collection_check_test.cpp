@@ -171,6 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
                     collection_with_quote("\tA\x03"
                                           "5b\x7f\n"),
                     "C:11: control byte 0x7F: the terminal acts on it instead of showing it\n"},
+        FindingCase{"marks_beside_the_digits_are_control_bytes", collection_with_quote("a\x03:\nb\x03/\n"),
+                    "C:11: control byte 0x03: the terminal acts on it instead of showing it\n"
+                    "C:12: control byte 0x03: the terminal acts on it instead of showing it\n"},
         FindingCase{"utf8_is_text", collection_with_quote("\xE2\x80\x9B\xC5\x9C\xF0\x9F\x98\x80 \xC3\xA9\n"),
                     ""},
         FindingCase{"broken_utf8_holds_a_c1_byte", collection_with_quote("\xE2\x85x\n"),

@@ -133,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "\xf0\x9f\x98\x80",
                    "\xf0\x9f\x98\x80"},
         FilterCase{"a_cut_character_then_text", {"\xe2\x80", "x"}, "\xe2M-^@x", "\xe2\x80x"},
+        FilterCase{"a_cut_character_of_text_bytes_then_text", {"\xe0\xa0", "x"}, "\xe0\xa0x", "\xe0\xa0x"},
         FilterCase{"a_cut_character_at_the_end", {"x\xf0\x9f\x98"}, "x\xf0M-^_M-^X", "x\xf0\x9f\x98"},
         FilterCase{"a_mark_held_before_a_character",
                    {"\x03", "\xe2", "\x82\xac"},

@@ -45,6 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"three_byte_character", "\xE2\x82\xAC", NoControl, 3},
         ControlCase{"four_byte_character", "\xF0\x9F\x98\x80", NoControl, 4},
         ControlCase{"highest_code_point", "\xF4\x8F\xBF\xBF", NoControl, 4},
+        // The edges of each shape of character.
+        ControlCase{"lowest_two_byte_character", "\xC2\x80", NoControl, 2},
+        ControlCase{"lowest_three_byte_character", "\xE0\xA0\x80", NoControl, 3},
+        ControlCase{"last_before_the_surrogates", "\xED\x9F\xBF", NoControl, 3},
+        ControlCase{"lowest_four_byte_character", "\xF0\x90\x80\x80", NoControl, 4},
+        ControlCase{"overlong_two_bytes", "\xC1\xBF", NoControl, 1},
+        ControlCase{"lead_before_delete", "\xC3\x7F", NoControl, 1},
         ControlCase{"character_ending_in_c1_bytes", "\xE2\x80\x9B", NoControl, 3},
         ControlCase{"character_holding_0x9c", "\xC5\x9C", NoControl, 2},
         ControlCase{"latin_1_byte", "\xE9t\xE9", NoControl, 1},

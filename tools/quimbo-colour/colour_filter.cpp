@@ -125,7 +125,7 @@ std::size_t show_step(ColourFilter& filter, const unsigned char* bytes, std::siz
         return 1;
     }
     if (byte >= FIRST_UTF8_LEAD && byte <= LAST_UTF8_LEAD) {
-        if (more && length < LONGEST_STEP && is_cut_utf8(bytes, length)) {
+        if (more && is_cut_utf8(bytes, length)) {
             return 0;
         }
         const TerminalControl text = recognise_control(bytes, length);
