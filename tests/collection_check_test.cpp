@@ -178,11 +178,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ""},
         FindingCase{"broken_utf8_holds_a_c1_byte", collection_with_quote("\xE2\x85x\n"),
                     "C:11: C1 control 0x85: a terminal of 8-bit controls acts on it instead of showing it\n"},
+        // Cut after its first, second or third byte; the next line owes
+        // nothing to the cut.
         FindingCase{
             "utf8_across_two_pieces_is_text",
-            collection_with_quote(run_of(79) + "\xE2\x80\x9B\n" + run_of(78) + "\xE2\x80\x9B\n"),
-            "C:11: line of 82 characters: it is shown in pieces of 80, each behind its own colour code\n"
-            "C:12: line of 81 characters: it is shown in pieces of 80, each behind its own colour code\n"},
+            collection_with_quote(run_of(77) + "\xF0\x9F\x98\x80\n" + run_of(78) + "\xE2\x80\x9B\n" +
+                                  run_of(79) + "\xE2\x80\x9B\n\x80\x9Bx\n"),
+            "C:11: line of 81 characters: it is shown in pieces of 80, each behind its own colour code\n"
+            "C:12: line of 81 characters: it is shown in pieces of 80, each behind its own colour code\n"
+            "C:13: line of 82 characters: it is shown in pieces of 80, each behind its own colour code\n"
+            "C:14: C1 control 0x80: a terminal of 8-bit controls acts on it instead of showing it\n"
+            "C:14: " +
+                SEQUENCE_FINDING},
         FindingCase{"cut_utf8_at_the_end_of_the_file", "*#*\nA\n*#*\na\xE2\x9B",
                     "C:4: " + SEQUENCE_FINDING +
                         "C:4: the last quote, 1, is not closed by a delimiter line\n"
