@@ -104,6 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {"\ta\x01\x07\x1b[2J\x1f\x7f\n"},
                    "\ta^A^G^[[2J^_^?\n",
                    "\ta\x01\x07\x1b[2J\x1f\x7f\n"},
+        // Text of eight bytes and more is looked at eight bytes at a time.
+        FilterCase{"controls_among_long_text",
+                   {"0123456789\x1f"
+                    "abcdefgh~\x7f"
+                    "ABCDEFGH\x9b"
+                    "ijklmnop \xc3\xa9 "},
+                   "0123456789^_abcdefgh~^?ABCDEFGHM-^[ijklmnop \xc3\xa9 ",
+                   "0123456789\x1f"
+                   "abcdefgh~\x7f"
+                   "ABCDEFGH\x9b"
+                   "ijklmnop \xc3\xa9 "},
         FilterCase{"title_set_as_text", {"\x1b]0;HACKED\x07"}, "^[]0;HACKED^G", "\x1b]0;HACKED\x07"},
         FilterCase{"c1_bytes_outside_utf8",
                    {"\x9b"

@@ -1,5 +1,6 @@
 #include "colour_filter.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -75,6 +76,24 @@ constexpr PassTable pass_table()
 
 constexpr PassTable PASSES = pass_table();
 
+// Eight bytes are looked at in one: the most of a line is printable ASCII.
+constexpr std::size_t WORD_SIZE = sizeof(std::uint64_t);
+constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101U;
+constexpr std::uint64_t HIGH_BITS = 0x8080808080808080U;
+
+// Whether all the eight bytes are in 0x20..0x7E. A byte below 0x20 borrows
+// its high bit when 0x20 is taken from it, one of 0x7F or above has it set
+// after 1 is added to it; a carry between bytes starts only at a byte that
+// has its high bit set already.
+bool is_printable_ascii(const unsigned char* bytes)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, WORD_SIZE);
+    const std::uint64_t below = (word - FIRST_PRINTABLE * EVERY_BYTE) & ~word;
+    const std::uint64_t above = word | (word + EVERY_BYTE);
+    return ((below | above) & HIGH_BITS) == 0;
+}
+
 char* put(char* output, std::string_view bytes)
 {
     std::memcpy(output, bytes.data(), bytes.size());
@@ -149,6 +168,9 @@ std::size_t show_bytes(ColourFilter& filter, const unsigned char* bytes, std::si
     while (at < length) {
         // The text between two bytes that need a look is copied whole.
         std::size_t run = at;
+        while (length - run >= WORD_SIZE && is_printable_ascii(bytes + run)) {
+            run += WORD_SIZE;
+        }
         while (run < length && PASSES.passes[bytes[run]]) {
             ++run;
         }
