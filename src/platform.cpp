@@ -47,6 +47,25 @@ bool is_open_descriptor(int descriptor) { return _get_osfhandle(descriptor) != -
 
 int open_null_device(bool for_reading) { return _open("NUL", for_reading ? _O_RDONLY : _O_WRONLY); }
 
+// Older headers of mingw-w64 lack the flag; its value is fixed.
+#if !defined(ENABLE_VIRTUAL_TERMINAL_PROCESSING)
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+
+// A pipe, a file or a console older than Windows 10 refuses the mode.
+bool enable_sequences(std::FILE* stream)
+{
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || GetConsoleMode(handle, &mode) == 0) {
+        return false;
+    }
+    return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
+           SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+constexpr bool TERM_NAMES_THE_TERMINAL = false;
+
 std::uint64_t read_wall_clock()
 {
     FILETIME now{};
@@ -67,6 +86,10 @@ bool is_open_descriptor(int descriptor) { return fcntl(descriptor, F_GETFD) != -
 
 int open_null_device(bool for_reading) { return open("/dev/null", for_reading ? O_RDONLY : O_WRONLY); }
 
+bool enable_sequences(std::FILE* stream) { return is_terminal_descriptor(stream); }
+
+constexpr bool TERM_NAMES_THE_TERMINAL = true;
+
 constexpr std::uint64_t NANOSECONDS_PER_SECOND = 1000000000U;
 
 std::uint64_t read_wall_clock()
@@ -85,6 +108,10 @@ void write_bytes(std::FILE* out, const char* bytes, std::size_t length) { write_
 void use_binary_mode(std::FILE* stream) { set_binary_descriptor(stream); }
 
 bool is_terminal(std::FILE* stream) { return is_terminal_descriptor(stream); }
+
+bool enable_terminal_sequences(std::FILE* stream) { return enable_sequences(stream); }
+
+bool terminals_name_their_type() { return TERM_NAMES_THE_TERMINAL; }
 
 AvailableRead read_available(std::FILE* file, char* buffer, std::size_t capacity)
 {

@@ -20,6 +20,16 @@ void use_binary_mode(std::FILE* stream);
 // Whether stream writes to (or reads from) a terminal.
 bool is_terminal(std::FILE* stream);
 
+// Whether stream writes to a terminal that takes ECMA-48 control sequences.
+// A Windows console takes them once told to (virtual terminal processing,
+// Windows 10 and later): this tells it, and that stays so for the console.
+// Elsewhere every terminal takes them, and nothing is changed.
+bool enable_terminal_sequences(std::FILE* stream);
+
+// Whether the environment variable TERM names the type of the terminal, as
+// on POSIX systems. A Windows console sets none.
+bool terminals_name_their_type();
+
 // What one read gave: count bytes, or none with error set to its errno.
 // Neither bytes nor an error: the end of the file.
 struct AvailableRead {

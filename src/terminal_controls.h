@@ -3,6 +3,15 @@
 // The tools use it so that no collection acts on the terminal it is shown on:
 // quimbo-check reports such bytes, quimbo-colour shows them as text, and
 // quimbo-import drops them or turns a colour into a colour code.
+//
+// Where a sequence is malformed, terminals differ in what they make of it,
+// so the reading here is the one that leaves the least to chance: a sequence
+// ends at the first byte that cannot continue it and takes that byte (a
+// whole UTF-8 character when one breaks it), since a terminal may well
+// swallow it. Two bytes are never taken: an LF, so that a sequence never runs
+// from one line into the next (every tool works a line at a time, and what
+// follows the line end is shown as text on every terminal we know), and an
+// ESC, which begins a sequence of its own on every terminal.
 #pragma once
 
 #include <cstddef>
@@ -23,5 +32,11 @@ struct TerminalControl {
 };
 
 // Recognises what begins bytes[0..length) (length at least 1). A sequence cut
-// short by the end of the bytes takes them all.
+// short by the end of the bytes takes them all. A UTF-8 character cut short
+// is no valid one: its first byte is text of its own (NoControl, length 1).
 TerminalControl recognise_control(const unsigned char* bytes, std::size_t length);
+
+// Whether bytes[0..length) begin a valid UTF-8 character of more bytes than
+// length: a reader of a stream holds them back until the rest has come, so
+// that a character split between two reads is not read as broken.
+bool is_cut_utf8(const unsigned char* bytes, std::size_t length);

@@ -9,6 +9,7 @@
 
 #include "quote_draw.h"
 #include "quote_file.h"
+#include "test_helpers.h"
 #include "test_streams.h"
 
 namespace {
@@ -47,6 +48,9 @@ std::string collection_with_quote(const std::string& quote)
     return full_collection("1\n2\n3\n4\n5\n6\n7\n8\n9\n*#*\n" + quote);
 }
 
+const std::string SEQUENCE_FINDING =
+    "terminal control sequence: it acts on the terminal quimbo's output is shown on\n";
+
 struct FindingCase {
     const char* name;
     std::string collection;
@@ -84,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Lines near a look-alike that are plain text: a letter or a control
         // byte before "*#*", and other bytes in place of or after "*#".
         FindingCase{"near_look_alikes_are_no_finding",
-                    collection_with_quote("x*#*\n\x05*#*\n*#x\n*#\xE9\n)#\n+#\n*\"\n*$\n"), ""},
+                    collection_with_quote("x*#*\n\x05*#*\n*#x\n*#\xE9\n)#\n+#\n*\"\n*$\n"),
+                    "C:12: control byte 0x05: the terminal acts on it instead of showing it\n"},
         FindingCase{"nul_in_a_short_last_line", "*#*\nA\n*#*\n*\0#"s,
                     "C:4: NUL at column 2: the text after it is not shown\n"
                     "C:4: the last quote, 1, is not closed by a delimiter line\n"
@@ -119,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                                           "b\r\nc\r\x03"
                                           "d\r\n"),
                     "C:11: CR inside the line: it is dropped on display\n"
-                    "C:12: CR inside the line: it is dropped on display\n"},
+                    "C:12: CR inside the line: it is dropped on display\n"
+                    "C:12: control byte 0x03: the terminal acts on it instead of showing it\n"},
         FindingCase{"crs_before_the_line_end_are_no_finding", collection_with_quote("ab\r\r\n"), ""},
         FindingCase{"cr_inside_a_line_before_a_mark", "*#*\r\na\rb\r\nc\rd\x1A",
                     "C:2: CR inside the line: it is dropped on display\n"
@@ -147,6 +153,53 @@ INSTANTIATE_TEST_SUITE_P(
                     "C:3: 0x1A ends the file here: the 7 bytes after it are never read\n"
                     "C:3: the last quote, 0, is not closed by a delimiter line\n"
                     "C:3: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"},
+        FindingCase{"title_set_is_one_sequence",
+                    collection_with_quote("a\x1b]0;HACKED\x07"
+                                          "b\x1b]2;t\x1b\\\n"),
+                    "C:11: " + SEQUENCE_FINDING},
+        FindingCase{
+            "one_finding_of_each_kind_on_a_line",
+            collection_with_quote("\x1b[2J\x07\x1b"
+                                  "c\x07\x01\x02\x9b"
+                                  "1m\x85\x86\n"),
+            "C:11: " + SEQUENCE_FINDING +
+                "C:11: bell: it rings the terminal quimbo's output is shown on\n"
+                "C:11: control byte 0x01: the terminal acts on it instead of showing it\n"
+                "C:11: C1 control 0x85: a terminal of 8-bit controls acts on it instead of showing it\n"},
+        FindingCase{
+            "each_line_has_its_findings", collection_with_quote("\x07\n\x9d\n"),
+            "C:11: bell: it rings the terminal quimbo's output is shown on\nC:12: " + SEQUENCE_FINDING},
+        FindingCase{"tab_colour_code_and_delete",
+                    collection_with_quote("\tA\x03"
+                                          "5b\x7f\n"),
+                    "C:11: control byte 0x7F: the terminal acts on it instead of showing it\n"},
+        FindingCase{"marks_beside_the_digits_are_control_bytes", collection_with_quote("a\x03:\nb\x03/\n"),
+                    "C:11: control byte 0x03: the terminal acts on it instead of showing it\n"
+                    "C:12: control byte 0x03: the terminal acts on it instead of showing it\n"},
+        FindingCase{"utf8_is_text", collection_with_quote("\xE2\x80\x9B\xC5\x9C\xF0\x9F\x98\x80 \xC3\xA9\n"),
+                    ""},
+        FindingCase{"broken_utf8_holds_a_c1_byte", collection_with_quote("\xE2\x85x\n"),
+                    "C:11: C1 control 0x85: a terminal of 8-bit controls acts on it instead of showing it\n"},
+        // Cut after its first, second or third byte; the next line owes
+        // nothing to the cut.
+        FindingCase{
+            "utf8_across_two_pieces_is_text",
+            collection_with_quote(run_of(77) + "\xF0\x9F\x98\x80\n" + run_of(78) + "\xE2\x80\x9B\n" +
+                                  run_of(79) + "\xE2\x80\x9B\n\x80\x9Bx\n"),
+            "C:11: line of 81 characters: it is shown in pieces of 80, each behind its own colour code\n"
+            "C:12: line of 81 characters: it is shown in pieces of 80, each behind its own colour code\n"
+            "C:13: line of 82 characters: it is shown in pieces of 80, each behind its own colour code\n"
+            "C:14: C1 control 0x80: a terminal of 8-bit controls acts on it instead of showing it\n"
+            "C:14: " +
+                SEQUENCE_FINDING},
+        FindingCase{"cut_utf8_at_the_end_of_the_file", "*#*\nA\n*#*\na\xE2\x9B",
+                    "C:4: " + SEQUENCE_FINDING +
+                        "C:4: the last quote, 1, is not closed by a delimiter line\n"
+                        "C:4: 2 delimiter lines: draws 1 to 187 show no closed quote (it takes 189)\n"},
+        FindingCase{"control_hidden_by_a_nul_is_no_finding", collection_with_quote("ab\0\x07\x1b[2J\n"s),
+                    "C:11: NUL at column 3: the text after it is not shown\n"},
+        FindingCase{"sequence_behind_a_dropped_cr", collection_with_quote("\x1b\r[2J\n"),
+                    "C:11: CR inside the line: it is dropped on display\nC:11: " + SEQUENCE_FINDING},
         FindingCase{"mark_at_the_end_is_no_finding", full_collection(), ""},
         FindingCase{
             "delimiter_at_column_81", collection_with_quote(std::string(80, 'x') + "*#*\n"),

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "test_helpers.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -87,21 +89,74 @@ INSTANTIATE_TEST_SUITE_P(
                    "ab"},
         FilterCase{
             "the_last_code_decides_the_reset", {"\x03"s + "0a\x03" + "5b"}, "\x1b[0ma\x1b[35mb\x1b[0m", "ab"},
-        FilterCase{"a_mark_before_a_letter_is_no_code", {"a\x03x"s}, "a\x03x", "a\x03x"},
-        FilterCase{"bytes_beside_the_digits_are_no_code", {"\x03/\x03:"s}, "\x03/\x03:", "\x03/\x03:"},
-        FilterCase{"a_mark_at_the_end_is_no_code", {"a\x03"s}, "a\x03", "a\x03"},
-        FilterCase{"a_mark_before_a_code", {"\x03\x03"s + "4x"}, "\x03\x1b[31mx\x1b[0m", "\x03x"},
-        FilterCase{"nul_high_bytes_and_escape_pass",
+        FilterCase{"a_mark_before_a_letter_is_no_code", {"a\x03x"s}, "a^Cx", "a\x03x"},
+        FilterCase{"bytes_beside_the_digits_are_no_code", {"\x03/\x03:"s}, "^C/^C:", "\x03/\x03:"},
+        FilterCase{"a_mark_at_the_end_is_no_code", {"a\x03"s}, "a^C", "a\x03"},
+        FilterCase{"a_mark_before_a_code", {"\x03\x03"s + "4x"}, "^C\x1b[31mx\x1b[0m", "\x03x"},
+        // Shown, a control byte is text in caret notation; removed, the
+        // codes alone go.
+        FilterCase{"nul_high_bytes_and_escape",
                    {"\0\xff\x80\x1b[1m\n"s},
-                   "\0\xff\x80\x1b[1m\n"s,
+                   "^@\xff"
+                   "M-^@^[[1m\n",
                    "\0\xff\x80\x1b[1m\n"s},
-        FilterCase{"a_code_split_between_reads", {"a\x03"s, "2b"}, "a\x1b[32mb\x1b[0m", "ab"},
-        FilterCase{"a_split_mark_before_a_letter", {"a\x03"s, "xb"}, "a\x03xb", "a\x03xb"},
+        FilterCase{"control_bytes_in_caret_form",
+                   {"\ta\x01\x07\x1b[2J\x1f\x7f\n"},
+                   "\ta^A^G^[[2J^_^?\n",
+                   "\ta\x01\x07\x1b[2J\x1f\x7f\n"},
+        // Text of eight bytes and more is looked at eight bytes at a time.
+        FilterCase{"controls_among_long_text",
+                   {"0123456789\x1f"
+                    "abcdefgh~\x7f"
+                    "ABCDEFGH\x9b"
+                    "ijklmnop \xc3\xa9 "},
+                   "0123456789^_abcdefgh~^?ABCDEFGHM-^[ijklmnop \xc3\xa9 ",
+                   "0123456789\x1f"
+                   "abcdefgh~\x7f"
+                   "ABCDEFGH\x9b"
+                   "ijklmnop \xc3\xa9 "},
+        FilterCase{"title_set_as_text", {"\x1b]0;HACKED\x07"}, "^[]0;HACKED^G", "\x1b]0;HACKED\x07"},
+        FilterCase{"c1_bytes_outside_utf8",
+                   {"\x9b"
+                    "31m\x80\x9f\x85"},
+                   "M-^[31mM-^@M-^_M-^E",
+                   "\x9b"
+                   "31m\x80\x9f\x85"},
+        FilterCase{"utf8_and_latin_1_pass",
+                   {"\xe2\x80\x9b\xc5\x9c\xf0\x9f\x98\x80\xe9t\xe9\xa0"},
+                   "\xe2\x80\x9b\xc5\x9c\xf0\x9f\x98\x80\xe9t\xe9\xa0",
+                   "\xe2\x80\x9b\xc5\x9c\xf0\x9f\x98\x80\xe9t\xe9\xa0"},
         FilterCase{
-            "a_split_mark_before_a_code", {"\x03"s, "\x03"s + "6c"}, "\x03\x1b[33mc\x1b[0m", "\x03"s + "c"},
+            "broken_utf8_shows_its_c1_byte", {"\xe2\x9bx\xe2\x82"}, "\xe2M-^[x\xe2M-^B", "\xe2\x9bx\xe2\x82"},
+        FilterCase{"cr_before_lf_passes", {"a\r\nb\rc\r\r\nd\r"}, "a\r\nb^Mc^M\r\nd^M", "a\r\nb\rc\r\r\nd\r"},
+        FilterCase{"a_cr_lf_split_between_reads", {"a\r", "\nb"}, "a\r\nb", "a\r\nb"},
+        FilterCase{"a_lone_cr_split_between_reads", {"a\r", "", "b"}, "a^Mb", "a\rb"},
+        FilterCase{"a_cr_held_before_a_code",
+                   {"\r",
+                    "\x03"
+                    "2a"},
+                   "^M\x1b[32ma\x1b[0m",
+                   "\ra"},
+        FilterCase{
+            "a_character_split_between_reads", {"\xe2\x80", "\x9b!"}, "\xe2\x80\x9b!", "\xe2\x80\x9b!"},
+        FilterCase{"a_character_a_byte_at_a_time",
+                   {"\xf0", "\x9f", "", "\x98", "\x80"},
+                   "\xf0\x9f\x98\x80",
+                   "\xf0\x9f\x98\x80"},
+        FilterCase{"a_cut_character_then_text", {"\xe2\x80", "x"}, "\xe2M-^@x", "\xe2\x80x"},
+        FilterCase{"a_cut_character_of_text_bytes_then_text", {"\xe0\xa0", "x"}, "\xe0\xa0x", "\xe0\xa0x"},
+        FilterCase{"a_cut_character_at_the_end", {"x\xf0\x9f\x98"}, "x\xf0M-^_M-^X", "x\xf0\x9f\x98"},
+        FilterCase{"a_mark_held_before_a_character",
+                   {"\x03", "\xe2", "\x82\xac"},
+                   "^C\xe2\x82\xac",
+                   "\x03\xe2\x82\xac"},
+        FilterCase{"a_code_split_between_reads", {"a\x03"s, "2b"}, "a\x1b[32mb\x1b[0m", "ab"},
+        FilterCase{"a_split_mark_before_a_letter", {"a\x03"s, "xb"}, "a^Cxb", "a\x03xb"},
+        FilterCase{
+            "a_split_mark_before_a_code", {"\x03"s, "\x03"s + "6c"}, "^C\x1b[33mc\x1b[0m", "\x03"s + "c"},
         FilterCase{"a_split_mark_waits_over_an_empty_read", {"\x03"s, "", "7"}, "\x1b[37m\x1b[0m", ""},
-        FilterCase{"a_split_mark_at_the_end", {"a", "\x03"s}, "a\x03", "a\x03"},
-        FilterCase{"a_mark_alone_after_a_code", {"\x03"s + "9\x03"}, "\x1b[94m\x03\x1b[0m", "\x03"},
+        FilterCase{"a_split_mark_at_the_end", {"a", "\x03"s}, "a^C", "a\x03"},
+        FilterCase{"a_mark_alone_after_a_code", {"\x03"s + "9\x03"}, "\x1b[94m^C\x1b[0m", "\x03"},
         FilterCase{
             "every_read_a_code",
             {"\x03"s, "8", "\x03"s, "1"},
@@ -110,13 +165,16 @@ INSTANTIATE_TEST_SUITE_P(
         }),
     [](const testing::TestParamInfo<FilterCase>& param_info) { return std::string(param_info.param.name); });
 
-// What one read gives is all written at once, but for a 0x03 that ends it.
-TEST(FilterStreaming, HoldsBackOnlyAMarkThatEndsTheRead)
+// What one read gives is all written at once, but for what ends it and
+// waits for the next byte: a 0x03, a CR, the start of a UTF-8 character.
+TEST(FilterStreaming, HoldsBackOnlyWhatWaitsForTheNextByte)
 {
     ColourFilter filter = colour_filter(ShowColours);
     EXPECT_EQ(filtered(filter, "\x03"s + "2first\n"), "\x1b[32mfirst\n");
     EXPECT_EQ(filtered(filter, "second\n\x03"s), "second\n");
-    EXPECT_EQ(filtered(filter, "0"), "\x1b[0m");
+    EXPECT_EQ(filtered(filter, "0third\r"), "\x1b[0mthird");
+    EXPECT_EQ(filtered(filter, "\n\xe2\x82"), "\r\n");
+    EXPECT_EQ(filtered(filter, "\xac \xc3\xa9"), "\xe2\x82\xac \xc3\xa9");
     EXPECT_EQ(finished(filter), "");
 }
 
@@ -124,7 +182,7 @@ TEST(FilterStreaming, StartsAfreshAfterTheFinish)
 {
     ColourFilter filter = colour_filter(ShowColours);
     EXPECT_EQ(filtered(filter, "\x03"s + "4a\x03"), "\x1b[31ma");
-    EXPECT_EQ(finished(filter), "\x03\x1b[0m");
+    EXPECT_EQ(finished(filter), "^C\x1b[0m");
     EXPECT_EQ(filtered(filter, "2b"), "2b");
     EXPECT_EQ(finished(filter), "");
 }
@@ -139,6 +197,9 @@ TEST(FilterRoom, HoldsTheLongestOutput)
     EXPECT_EQ(filtered_whole(ShowColours, {"\x03"s, "8" + codes}).size(), 1001 * LONGEST_SGR + 4);
     EXPECT_EQ(filtered_whole(ShowColours, {"\x03"s, "8"}).size(), LONGEST_SGR + 4);
     EXPECT_EQ(filtered_whole(StripColours, {"\x03"s, "x\x03"s}).size(), 3U);
+    const std::string c1_bytes = run_of(1000, '\x9b');
+    EXPECT_EQ(filtered_whole(ShowColours, {"\xf0\x9f\x98"s, "x" + c1_bytes}).size(),
+              1000 * LONGEST_CARET_FORM + 10);
 }
 
 struct WhenCase {
@@ -164,7 +225,8 @@ TEST(ColourWhenWord, IsOneOfThree)
 struct ModeCase {
     const char* name;
     ColourWhen when;
-    bool terminal;
+    bool takes_sequences;
+    bool term_needed;
     const char* no_color;
     const char* term;
     ColourMode mode;
@@ -177,26 +239,37 @@ class Mode : public testing::TestWithParam<ModeCase> {};
 TEST_P(Mode, FollowsWhenAndTheEnvironment)
 {
     const ModeCase& c = GetParam();
-    EXPECT_EQ(colour_mode(c.when, c.terminal, c.no_color, c.term), c.mode);
+    EXPECT_EQ(colour_mode(c.when, {c.takes_sequences, c.term_needed, c.no_color, c.term}), c.mode);
 }
 
+// The rows that need no TERM are those of a Windows console.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Mode,
     testing::Values(
-        ModeCase{"auto_on_a_terminal", ColourAuto, true, nullptr, "xterm", ShowColours},
-        ModeCase{"auto_into_a_file", ColourAuto, false, nullptr, "xterm", StripColours},
-        ModeCase{"auto_with_no_color", ColourAuto, true, "1", "xterm", StripColours},
-        ModeCase{"auto_with_an_empty_no_color", ColourAuto, true, "", "xterm", ShowColours},
+        ModeCase{"auto_on_a_terminal", ColourAuto, true, true, nullptr, "xterm", ShowColours},
+        ModeCase{"auto_into_a_file", ColourAuto, false, true, nullptr, "xterm", StripColours},
+        ModeCase{"auto_with_no_color", ColourAuto, true, true, "1", "xterm", StripColours},
+        ModeCase{"auto_with_an_empty_no_color", ColourAuto, true, true, "", "xterm", ShowColours},
         // A byte is a byte: one above 0x7F sets the variable as well as any.
-        ModeCase{"auto_with_no_color_of_a_high_byte", ColourAuto, true, "\xe9", "xterm", StripColours},
-        ModeCase{"auto_on_a_dumb_terminal", ColourAuto, true, nullptr, "dumb", StripColours},
-        ModeCase{"auto_on_a_terminal_named_before_dumb", ColourAuto, true, nullptr, "ansi", ShowColours},
-        ModeCase{"auto_on_a_terminal_named_like_dumb", ColourAuto, true, nullptr, "dumb-ish", ShowColours},
-        ModeCase{"auto_without_term", ColourAuto, true, nullptr, nullptr, StripColours},
-        ModeCase{"auto_with_an_empty_term", ColourAuto, true, nullptr, "", StripColours},
-        ModeCase{"always_into_a_file", ColourAlways, false, "1", "dumb", ShowColours},
-        ModeCase{"always_without_term", ColourAlways, false, nullptr, nullptr, ShowColours},
-        ModeCase{"never_on_a_terminal", ColourNever, true, nullptr, "xterm", StripColours}),
-    [](const testing::TestParamInfo<ModeCase>& param_info) { return std::string(param_info.param.name); });
+        ModeCase{"auto_with_no_color_of_a_high_byte", ColourAuto, true, true, "\xe9", "xterm", StripColours},
+        ModeCase{"auto_on_a_dumb_terminal", ColourAuto, true, true, nullptr, "dumb", StripColours},
+        ModeCase{"auto_on_a_terminal_named_before_dumb", ColourAuto, true, true, nullptr, "ansi",
+                 ShowColours},
+        ModeCase{"auto_on_a_terminal_named_like_dumb", ColourAuto, true, true, nullptr, "dumb-ish",
+                 ShowColours},
+        ModeCase{"auto_without_term", ColourAuto, true, true, nullptr, nullptr, StripColours},
+        ModeCase{"auto_with_an_empty_term", ColourAuto, true, true, nullptr, "", StripColours},
+        ModeCase{"auto_on_a_console_without_term", ColourAuto, true, false, nullptr, nullptr, ShowColours},
+        ModeCase{"auto_on_a_console_with_an_empty_term", ColourAuto, true, false, nullptr, "", ShowColours},
+        ModeCase{"auto_on_a_console_that_refuses_sequences", ColourAuto, false, false, nullptr, nullptr,
+                 StripColours},
+        ModeCase{"auto_on_a_console_with_a_dumb_term", ColourAuto, true, false, nullptr, "dumb",
+                 StripColours},
+        ModeCase{"auto_on_a_console_with_no_color", ColourAuto, true, false, "1", nullptr, StripColours},
+        ModeCase{"always_into_a_file", ColourAlways, false, true, "1", "dumb", ShowColours},
+        ModeCase{"always_without_term", ColourAlways, false, true, nullptr, nullptr, ShowColours},
+        ModeCase{"never_on_a_terminal", ColourNever, true, true, nullptr, "xterm", StripColours},
+        ModeCase{"never_on_a_console", ColourNever, true, false, nullptr, nullptr, StripColours}),
+    CaseName{});
 
 }  // namespace

@@ -19,6 +19,8 @@ using namespace std::string_literals;
 const std::string TITLE_FILE = "\x03"s + "1Title\n";
 const std::string LINE_FILE = "\x03"s + "2Line\n\x03" + "0\n";
 const std::string MARK_FILE = "x\x03"s;
+// Its 0x03, no code, shown as the control byte it is.
+const std::string MARK_SHOWN = "x^C";
 
 const std::string TITLE_SHOWN = "\x1b[34mTitle\n\x1b[0m";
 const std::string LINE_SHOWN = "\x1b[32mLine\n\x1b[0m\n";
@@ -68,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         FilterRun{"standard_input_alone", "quimbo-colour --colour=always <line >out 2>err", 0, LINE_SHOWN,
                   ""},
         FilterRun{"standard_input_among_files", "quimbo-colour --colour=always title - line <mark >out 2>err",
-                  0, TITLE_SHOWN + MARK_FILE + LINE_SHOWN, ""},
+                  0, TITLE_SHOWN + MARK_SHOWN + LINE_SHOWN, ""},
         FilterRun{"a_code_does_not_run_into_the_next_file",
-                  "quimbo-colour --colour=always mark line >out 2>err", 0, MARK_FILE + LINE_SHOWN, ""},
+                  "quimbo-colour --colour=always mark line >out 2>err", 0, MARK_SHOWN + LINE_SHOWN, ""},
         // Each FILE is closed after it is shown: more FILEs than open descriptors allowed.
         FilterRun{"more_files_than_descriptors",
                   "ulimit -n 16 && quimbo-colour --colour=never $(seq 20 | sed s/.*/mark/) >out 2>err", 0,

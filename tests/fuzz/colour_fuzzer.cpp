@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes through the colour filter, whole, in two pieces at a
 // split point taken from the first two bytes, and a byte at a time, in both
 // modes, and checks what must hold for every input. A plain byte-at-a-time
-// reading of the codes is the yardstick.
+// reading of the codes and the control bytes is the yardstick, and no control
+// byte reaches a terminal but the filter's own sequences.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +16,7 @@
 namespace {
 
 constexpr char MARK = '\x03';
-constexpr char ESCAPE = '\x1b';
+constexpr unsigned char CARET_BIT = 0x40;
 const std::string_view SGR[] = {"\x1b[0m",  "\x1b[34m", "\x1b[32m", "\x1b[36m", "\x1b[31m",
                                 "\x1b[35m", "\x1b[33m", "\x1b[37m", "\x1b[90m", "\x1b[94m"};
 const std::string_view RESET = SGR[0];
@@ -29,9 +31,64 @@ void require(bool holds, const char* what)
 
 bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
 
-// The codes, one byte at a time: shown as their sequences, or removed.
+// The code point of the UTF-8 character of length bytes at bytes, by the
+// arithmetic of the encoding, or -1: malformed, overlong, a surrogate or past
+// U+10FFFF.
+long decoded(const unsigned char* bytes, std::size_t length)
+{
+    static const unsigned LEAD_BITS[] = {0, 0, 0x1F, 0x0F, 0x07};
+    static const long LEAST[] = {0, 0, 0x80, 0x800, 0x10000};
+    if ((bytes[0] >> (7 - length)) != ((0xFFU >> (7 - length)) & ~1U)) {
+        return -1;
+    }
+    long point = bytes[0] & LEAD_BITS[length];
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((bytes[i] & 0xC0U) != 0x80U) {
+            return -1;
+        }
+        point = point << 6 | (bytes[i] & 0x3F);
+    }
+    const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
+    return point < LEAST[length] || point > 0x10FFFF || surrogate ? -1 : point;
+}
+
+// Which bytes of text are bytes of a valid UTF-8 character of two bytes or more.
+std::vector<bool> in_characters(std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::vector<bool> inside(text.size(), false);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        for (std::size_t length = 2; length <= 4 && i + length <= text.size(); ++length) {
+            if (decoded(bytes + i, length) >= 0) {
+                std::fill(inside.begin() + static_cast<long>(i),
+                          inside.begin() + static_cast<long>(i + length), true);
+                i += length - 1;
+                break;
+            }
+        }
+    }
+    return inside;
+}
+
+bool is_control(unsigned char byte) { return byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte <= 0x9F); }
+
+// A byte as the filter shows it when colours are shown.
+std::string shown_byte(std::string_view input, std::size_t i, bool in_character)
+{
+    const auto byte = static_cast<unsigned char>(input[i]);
+    const bool line_end = byte == '\n' || (byte == '\r' && i + 1 < input.size() && input[i + 1] == '\n');
+    if (in_character || line_end || byte == '\t' || !is_control(byte)) {
+        return std::string(1, input[i]);
+    }
+    std::string form = byte >= 0x80 ? "M-^" : "^";
+    return form + static_cast<char>((byte & 0x7FU) ^ CARET_BIT);
+}
+
+// The codes, one byte at a time: shown as their sequences, or removed; when
+// shown, the control bytes in caret notation.
 std::string plain_filter(std::string_view input, bool show)
 {
+    const std::vector<bool> inside = in_characters(input);
     std::string output;
     int colour = 0;
     for (std::size_t i = 0; i < input.size(); ++i) {
@@ -40,7 +97,7 @@ std::string plain_filter(std::string_view input, bool show)
             output += show ? SGR[colour] : "";
             ++i;
         } else {
-            output += input[i];
+            output += show ? shown_byte(input, i, inside[i]) : std::string(1, input[i]);
         }
     }
     return output + (show && colour != 0 ? std::string(RESET) : "");
@@ -88,6 +145,40 @@ bool ends_in_a_colour(const std::string& bytes)
     return last != std::string::npos && last_sgr != RESET;
 }
 
+// Turns the caret forms back into the bytes they show: for text in which
+// every ^ and M- comes from one.
+std::string caret_forms_decoded(const std::string& bytes)
+{
+    std::string output;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const bool high = bytes.compare(i, 3, "M-^") == 0 && i + 3 < bytes.size();
+        if (high || (bytes[i] == '^' && i + 1 < bytes.size())) {
+            i += high ? 3 : 1;
+            const auto shown = static_cast<unsigned char>(bytes[i] ^ CARET_BIT);
+            output += static_cast<char>(high ? shown | 0x80U : shown);
+        } else {
+            output += bytes[i];
+        }
+    }
+    return output;
+}
+
+// Whether a control byte of the shown text, the filter's own sequences left
+// out, would reach the terminal: all but a tab, an LF and a CR before an LF.
+bool holds_a_control(const std::string& shown)
+{
+    const std::string text = without_sgr(shown);
+    const std::vector<bool> inside = in_characters(text);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool line_end = byte == '\n' || (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n');
+        if (is_control(byte) && !inside[i] && !line_end && byte != '\t') {
+            return true;
+        }
+    }
+    return false;
+}
+
 void check_pieces(ColourMode mode, std::string_view input, std::size_t split)
 {
     const std::string whole = filtered(mode, {input});
@@ -117,13 +208,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_pieces(StripColours, input, split);
     check_pieces(ShowColours, input, split);
 
-    // An ESC of the input could be taken for the start of a sequence; these
-    // two are checked on the input without its ESC bytes.
+    require(!holds_a_control(always), "always: no control byte reaches the terminal but the filter's own");
+    require(!ends_in_a_colour(always), "no colour is left in force at the end");
+
+    // A ^ or an M of the input could be taken for the start of a caret form;
+    // this is checked on the input without them.
     std::string plain_input(input);
-    std::erase(plain_input, ESCAPE);
-    const std::string plain_always = filtered(ShowColours, {plain_input});
-    require(without_sgr(plain_always) == filtered(StripColours, {plain_input}),
-            "always, its sequences removed, is never");
-    require(!ends_in_a_colour(plain_always), "no colour is left in force at the end");
+    std::erase(plain_input, '^');
+    std::erase(plain_input, 'M');
+    require(caret_forms_decoded(without_sgr(filtered(ShowColours, {plain_input}))) ==
+                filtered(StripColours, {plain_input}),
+            "always, its sequences removed and its caret forms decoded, is never");
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "collection_rules.h"
 #include "quote_draw.h"
 #include "quote_file.h"
+#include "terminal_controls.h"
 #include "text_reader.h"
 
 namespace {
@@ -15,6 +16,10 @@ constexpr std::size_t SHOWN_PIECE = LINE_CHUNK_LIMIT - 1;
 constexpr long DELIMITERS_FOR_EVERY_DRAW = DRAWABLE_QUOTES + 1;
 constexpr std::size_t MESSAGE_SIZE = FINDING_SIZE;
 constexpr std::size_t COUNTING_BLOCK = 4096;
+// The most bytes of a UTF-8 character that one chunk can end with, cut.
+constexpr std::size_t LONGEST_CUT_CHARACTER = 3;
+constexpr unsigned char BELL = 0x07;
+constexpr unsigned char TAB = '\t';
 
 struct Reporter {
     const char* name;
@@ -115,6 +120,9 @@ struct ChunkScan {
     std::size_t line_length = 0;  // characters of the line so far, its LF not counted
     bool line_is_delimiter = false;
     bool nul_reported = false;
+    unsigned controls_reported = 0;  // the kinds of control already reported on the line, one bit each
+    unsigned char cut[LONGEST_CUT_CHARACTER] = {};  // a UTF-8 character cut by the end of the last chunk
+    std::size_t cut_length = 0;
     long delimiters = 0;
     long quote_lines = 0;  // lines of the quote after the last delimiter line
     long longest_quote = 0;
@@ -147,6 +155,98 @@ void check_nul(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size
     }
 }
 
+// What a byte that acts on a terminal is reported as: one finding of each
+// kind on a line at most.
+enum ControlFinding { NoControlFinding, SequenceFinding, BellFinding, C1Finding, ControlByteFinding };
+
+// The kind of finding of the control that begins bytes[0..length). A tab is
+// text, a colour code is quimbo's own, and a NUL has its finding already.
+ControlFinding control_finding(TerminalControl control, const unsigned char* bytes, std::size_t length)
+{
+    const unsigned char byte = bytes[0];
+    switch (control.kind) {
+        case ControlSequence:
+        case ControlString:
+        case EscapeSequence:
+            return SequenceFinding;
+        case C1Control:
+            return C1Finding;
+        case C0Control:
+            if (byte == BELL) {
+                return BellFinding;
+            }
+            if (byte == TAB || byte == '\0' ||
+                (byte == static_cast<unsigned char>(COLOUR_CODE_MARK) && length > 1 && bytes[1] >= '0' &&
+                 bytes[1] <= '9')) {
+                return NoControlFinding;
+            }
+            return ControlByteFinding;
+        case NoControl:
+            break;
+    }
+    return NoControlFinding;
+}
+
+void report_control(ChunkScan& scan, Reporter& reporter, ControlFinding finding, unsigned char byte)
+{
+    const unsigned bit = 1U << static_cast<unsigned>(finding);
+    if (finding == NoControlFinding || (scan.controls_reported & bit) != 0) {
+        return;
+    }
+    scan.controls_reported |= bit;
+    char message[MESSAGE_SIZE];
+    if (finding == SequenceFinding) {
+        report(reporter, scan.line,
+               "terminal control sequence: it acts on the terminal quimbo's output is shown on");
+    } else if (finding == BellFinding) {
+        report(reporter, scan.line, "bell: it rings the terminal quimbo's output is shown on");
+    } else {
+        // The byte itself is never written: only its value, in hex.
+        (void)std::snprintf(
+            message, sizeof message,
+            finding == C1Finding
+                ? "C1 control 0x%02X: a terminal of 8-bit controls acts on it instead of showing it"
+                : "control byte 0x%02X: the terminal acts on it instead of showing it",
+            byte);
+        report(reporter, scan.line, message);
+    }
+}
+
+// Reports the controls among bytes[0..count), which are shown on a line.
+// When more of the line follows, a UTF-8 character that they end within is
+// held, to be read whole with the start of the next chunk.
+void check_shown_bytes(ChunkScan& scan, Reporter& reporter, const unsigned char* bytes, std::size_t count,
+                       bool more_follows)
+{
+    for (std::size_t at = 0; at < count;) {
+        const std::size_t left = count - at;
+        if (more_follows && left <= LONGEST_CUT_CHARACTER && is_cut_utf8(bytes + at, left)) {
+            std::memcpy(scan.cut, bytes + at, left);
+            scan.cut_length = left;
+            return;
+        }
+        const TerminalControl control = recognise_control(bytes + at, left);
+        report_control(scan, reporter, control_finding(control, bytes + at, left), bytes[at]);
+        at += control.length;
+    }
+}
+
+// Reports the bytes of the chunk that would act on a terminal: those shown,
+// before a NUL and the line end, behind what the last chunk held.
+void check_controls(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size_t length,
+                    bool ends_line)
+{
+    const void* nul = std::memchr(chunk, '\0', length);
+    const std::size_t shown = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - chunk)
+                                             : length - (ends_line ? 1 : 0);
+    unsigned char bytes[LONGEST_CUT_CHARACTER + LINE_CHUNK_LIMIT];
+    std::memcpy(bytes, scan.cut, scan.cut_length);
+    std::memcpy(bytes + scan.cut_length, chunk, shown);
+    const std::size_t count = scan.cut_length + shown;
+    scan.cut_length = 0;
+    check_shown_bytes(scan, reporter, bytes, count, nul == nullptr && !ends_line);
+}
+
 void close_quote(ChunkScan& scan, Reporter& reporter)
 {
     if (scan.delimiters > 0) {
@@ -163,6 +263,10 @@ void close_quote(ChunkScan& scan, Reporter& reporter)
 
 void end_line(ChunkScan& scan, Reporter& reporter)
 {
+    // A last line without line end may end in a cut character: it stays cut.
+    const std::size_t cut_length = scan.cut_length;
+    scan.cut_length = 0;
+    check_shown_bytes(scan, reporter, scan.cut, cut_length, false);
     if (scan.line_length >= SHOWN_PIECE) {
         char message[MESSAGE_SIZE];
         if (scan.line_is_delimiter) {
@@ -182,6 +286,7 @@ void end_line(ChunkScan& scan, Reporter& reporter)
     scan.at_line_start = true;
     scan.line_length = 0;
     scan.nul_reported = false;
+    scan.controls_reported = 0;
 }
 
 void check_chunk(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size_t length)
@@ -207,6 +312,7 @@ void check_chunk(ChunkScan& scan, Reporter& reporter, const char* chunk, std::si
     (scan.delimiters == 0 ? scan.preamble_bytes : scan.quote_bytes) += length;
     check_nul(scan, reporter, chunk, length);
     const bool ends_line = chunk[length - 1] == '\n';
+    check_controls(scan, reporter, chunk, length, ends_line);
     scan.line_length += ends_line ? length - 1 : length;
     scan.at_line_start = false;
     if (ends_line) {

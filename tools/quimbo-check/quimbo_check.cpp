@@ -23,6 +23,7 @@ constexpr ToolSpec TOOL{
     "Reads a quote collection (default QUIMBO.TXT, - for standard input) as quimbo shows it\n"
     "and reports, one line each as FILE:LINE: message, the lines shown in pieces, lines that\n"
     "look like delimiter lines and are not, text hidden by a NUL or a 0x1A, CRs inside lines,\n"
+    "bytes that act on a terminal (control sequences, bells, C1 and other control bytes),\n"
     "empty and unclosed quotes, draws that show no closed quote and a preamble larger than\n"
     "the quotes.\n",
     nullptr,

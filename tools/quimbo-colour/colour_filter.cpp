@@ -1,9 +1,11 @@
 #include "colour_filter.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "quote_file.h"
+#include "terminal_controls.h"
 
 namespace {
 
@@ -29,7 +31,68 @@ constexpr char WHEN_ALWAYS[] = "always";
 constexpr char WHEN_NEVER[] = "never";
 constexpr char DUMB_TERMINAL[] = "dumb";
 
-bool is_code_digit(char byte) { return byte >= '0' && byte <= '9'; }
+constexpr unsigned char MARK = static_cast<unsigned char>(COLOUR_CODE_MARK);
+constexpr unsigned char TAB = '\t';
+constexpr unsigned char LINE_FEED = '\n';
+constexpr unsigned char CARRIAGE_RETURN_BYTE = '\r';
+constexpr unsigned char FIRST_PRINTABLE = 0x20;
+constexpr unsigned char DELETE = 0x7F;
+constexpr unsigned char FIRST_HIGH = 0x80;
+constexpr unsigned char LAST_C1 = 0x9F;
+constexpr unsigned char FIRST_UTF8_LEAD = 0xC2;
+constexpr unsigned char LAST_UTF8_LEAD = 0xF4;
+// A control byte c shows as "^" and c with this bit flipped: 0x1B as "^[",
+// 0x7F as "^?"; a C1 byte as "M-" and the form of the C0 byte 0x80 below it.
+constexpr unsigned char CARET_BIT = 0x40;
+// The most bytes that one step looks at: a UTF-8 character of four.
+constexpr std::size_t LONGEST_STEP = 4;
+
+bool is_code_digit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+
+// The bytes that pass as they are when colours are shown, the bulk of any
+// text: printable ASCII, tab, LF, and the 8-bit bytes that neither act on a
+// terminal nor begin a UTF-8 character whose later bytes might look as if
+// they did.
+constexpr bool passes_as_it_is(unsigned char byte)
+{
+    if (byte < FIRST_HIGH) {
+        return (byte >= FIRST_PRINTABLE && byte != DELETE) || byte == TAB || byte == LINE_FEED;
+    }
+    return byte > LAST_C1 && (byte < FIRST_UTF8_LEAD || byte > LAST_UTF8_LEAD);
+}
+
+struct PassTable {
+    bool passes[256];
+};
+
+constexpr PassTable pass_table()
+{
+    PassTable table{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        table.passes[byte] = passes_as_it_is(static_cast<unsigned char>(byte));
+    }
+    return table;
+}
+
+constexpr PassTable PASSES = pass_table();
+
+// Eight bytes are looked at in one: the most of a line is printable ASCII.
+constexpr std::size_t WORD_SIZE = sizeof(std::uint64_t);
+constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101U;
+constexpr std::uint64_t HIGH_BITS = 0x8080808080808080U;
+
+// Whether all the eight bytes are in 0x20..0x7E. A byte below 0x20 borrows
+// its high bit when 0x20 is taken from it, one of 0x7F or above has it set
+// after 1 is added to it; a carry between bytes starts only at a byte that
+// has its high bit set already.
+bool is_printable_ascii(const unsigned char* bytes)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, WORD_SIZE);
+    const std::uint64_t below = (word - FIRST_PRINTABLE * EVERY_BYTE) & ~word;
+    const std::uint64_t above = word | (word + EVERY_BYTE);
+    return ((below | above) & HIGH_BITS) == 0;
+}
 
 char* put(char* output, std::string_view bytes)
 {
@@ -38,7 +101,7 @@ char* put(char* output, std::string_view bytes)
 }
 
 // The code of the digit: the colour it names comes into force.
-char* put_code(ColourFilter& filter, char digit, char* output)
+char* put_code(ColourFilter& filter, unsigned char digit, char* output)
 {
     filter.colour = digit - '0';
     if (filter.mode == StripColours) {
@@ -47,25 +110,139 @@ char* put_code(ColourFilter& filter, char digit, char* output)
     return put(output, SGR_OF_CODE[filter.colour]);
 }
 
-bool is_set(const char* variable) { return variable != nullptr && variable[0] != '\0'; }
+// A control byte as text, as cat -v writes it.
+char* put_caret_form(unsigned char byte, char* output)
+{
+    if (byte >= FIRST_HIGH) {
+        *output++ = 'M';
+        *output++ = '-';
+        byte = static_cast<unsigned char>(byte - FIRST_HIGH);
+    }
+    *output++ = '^';
+    *output++ = static_cast<char>(byte ^ CARET_BIT);
+    return output;
+}
 
-}  // namespace
+// One step of the filter when colours are shown, at a byte that does not
+// pass as it is: writes what bytes[0..) gives and returns how many bytes it
+// took. Returns 0 when the bytes run out before it is known, which happens
+// only while more input may follow (more is true).
+std::size_t show_step(ColourFilter& filter, const unsigned char* bytes, std::size_t length, bool more,
+                      char*& write)
+{
+    const unsigned char byte = bytes[0];
+    const bool last = length == 1;
+    if ((byte == MARK || byte == CARRIAGE_RETURN_BYTE) && last && more) {
+        return 0;
+    }
+    if (byte == MARK && !last && is_code_digit(bytes[1])) {
+        write = put_code(filter, bytes[1], write);
+        return 2;
+    }
+    if (byte == CARRIAGE_RETURN_BYTE && !last && bytes[1] == LINE_FEED) {
+        *write++ = static_cast<char>(byte);
+        return 1;
+    }
+    if (byte >= FIRST_UTF8_LEAD && byte <= LAST_UTF8_LEAD) {
+        if (more && is_cut_utf8(bytes, length)) {
+            return 0;
+        }
+        const TerminalControl text = recognise_control(bytes, length);
+        write = put(write, std::string_view(reinterpret_cast<const char*>(bytes), text.length));
+        return text.length;
+    }
+    if (passes_as_it_is(byte)) {
+        *write++ = static_cast<char>(byte);
+        return 1;
+    }
+    write = put_caret_form(byte, write);
+    return 1;
+}
 
-std::size_t filter_colours(ColourFilter& filter, const char* input, std::size_t length, char* output)
+// Shows bytes[0..length) and returns how many it took: all of them, or all
+// but the few at the end that wait for more input.
+std::size_t show_bytes(ColourFilter& filter, const unsigned char* bytes, std::size_t length, bool more,
+                       char*& write)
+{
+    std::size_t at = 0;
+    while (at < length) {
+        // The text between two bytes that need a look is copied whole.
+        std::size_t run = at;
+        while (length - run >= WORD_SIZE && is_printable_ascii(bytes + run)) {
+            run += WORD_SIZE;
+        }
+        while (run < length && PASSES.passes[bytes[run]]) {
+            ++run;
+        }
+        write = put(write, std::string_view(reinterpret_cast<const char*>(bytes) + at, run - at));
+        if (run == length) {
+            return length;
+        }
+        const std::size_t taken = show_step(filter, bytes + run, length - run, more, write);
+        if (taken == 0) {
+            return run;
+        }
+        at = run + taken;
+    }
+    return at;
+}
+
+void hold(ColourFilter& filter, const unsigned char* bytes, std::size_t length)
+{
+    std::memcpy(filter.held, bytes, length);
+    filter.held_length = length;
+}
+
+// The bytes held from the last read, seen with the first of this one: how
+// many bytes of input they take with them, or all of a short input that they
+// still wait behind, which is then held.
+std::size_t show_held(ColourFilter& filter, const unsigned char* input, std::size_t length, char*& write)
+{
+    unsigned char joined[HELD_LIMIT + LONGEST_STEP];
+    const std::size_t held = filter.held_length;
+    const std::size_t borrowed = length < LONGEST_STEP ? length : LONGEST_STEP;
+    std::memcpy(joined, filter.held, held);
+    std::memcpy(joined + held, input, borrowed);
+    filter.held_length = 0;
+    std::size_t at = 0;
+    while (at < held) {
+        const std::size_t taken = show_step(filter, joined + at, held + borrowed - at, true, write);
+        if (taken == 0) {
+            hold(filter, joined + at, held + borrowed - at);
+            return length;
+        }
+        at += taken;
+    }
+    return at - held;
+}
+
+std::size_t show_colours(ColourFilter& filter, const unsigned char* input, std::size_t length, char* output)
+{
+    char* write = output;
+    const std::size_t from = filter.held_length > 0 ? show_held(filter, input, length, write) : 0;
+    if (filter.held_length == 0) {
+        const std::size_t taken = show_bytes(filter, input + from, length - from, true, write);
+        hold(filter, input + from + taken, length - from - taken);
+    }
+    return static_cast<std::size_t>(write - output);
+}
+
+// When the codes are removed only a 0x03 needs a look, and only a 0x03 is
+// held. The text between two codes is copied whole: quimbo's lines are tens
+// of bytes long, each behind one code.
+std::size_t strip_colours(ColourFilter& filter, const char* input, std::size_t length, char* output)
 {
     const char* read = input;
     const char* const end = input + length;
     char* write = output;
-    if (filter.mark_held && read != end) {
-        filter.mark_held = false;
-        if (is_code_digit(*read)) {
-            write = put_code(filter, *read++, write);
+    if (filter.held_length > 0 && read != end) {
+        filter.held_length = 0;
+        if (is_code_digit(static_cast<unsigned char>(*read))) {
+            write = put_code(filter, static_cast<unsigned char>(*read++), write);
         } else {
             *write++ = COLOUR_CODE_MARK;
         }
     }
-    // The text between two codes is copied whole: quimbo's lines are tens of
-    // bytes long, each behind one code.
     while (read != end) {
         const auto* mark = static_cast<const char*>(
             std::memchr(read, COLOUR_CODE_MARK, static_cast<std::size_t>(end - read)));
@@ -75,11 +252,11 @@ std::size_t filter_colours(ColourFilter& filter, const char* input, std::size_t 
             break;
         }
         if (mark + 1 == end) {
-            filter.mark_held = true;
+            hold(filter, &MARK, 1);
             break;
         }
-        if (is_code_digit(mark[1])) {
-            write = put_code(filter, mark[1], write);
+        if (is_code_digit(static_cast<unsigned char>(mark[1]))) {
+            write = put_code(filter, static_cast<unsigned char>(mark[1]), write);
             read = mark + 2;
         } else {
             *write++ = COLOUR_CODE_MARK;
@@ -89,14 +266,28 @@ std::size_t filter_colours(ColourFilter& filter, const char* input, std::size_t 
     return static_cast<std::size_t>(write - output);
 }
 
+bool is_set(const char* variable) { return variable != nullptr && variable[0] != '\0'; }
+
+}  // namespace
+
+std::size_t filter_colours(ColourFilter& filter, const char* input, std::size_t length, char* output)
+{
+    if (filter.mode == StripColours) {
+        return strip_colours(filter, input, length, output);
+    }
+    return show_colours(filter, reinterpret_cast<const unsigned char*>(input), length, output);
+}
+
 std::size_t finish_colours(ColourFilter& filter, char* output)
 {
     char* write = output;
-    if (filter.mark_held) {
-        *write++ = COLOUR_CODE_MARK;
-    }
-    if (filter.mode == ShowColours && filter.colour != DEFAULT_COLOUR) {
-        write = put(write, SGR_OF_CODE[DEFAULT_COLOUR]);
+    if (filter.mode == StripColours) {
+        write = put(write, std::string_view(reinterpret_cast<const char*>(filter.held), filter.held_length));
+    } else {
+        (void)show_bytes(filter, filter.held, filter.held_length, false, write);
+        if (filter.colour != DEFAULT_COLOUR) {
+            write = put(write, SGR_OF_CODE[DEFAULT_COLOUR]);
+        }
     }
     filter = colour_filter(filter.mode);
     return static_cast<std::size_t>(write - output);
@@ -116,11 +307,12 @@ bool parse_colour_when(const char* word, ColourWhen& when)
     return true;
 }
 
-ColourMode colour_mode(ColourWhen when, bool output_is_terminal, const char* no_color, const char* term)
+ColourMode colour_mode(ColourWhen when, const ColourSetting& setting)
 {
     if (when == ColourAuto) {
-        const bool shows =
-            output_is_terminal && !is_set(no_color) && is_set(term) && std::strcmp(term, DUMB_TERMINAL) != 0;
+        const bool dumb = setting.term != nullptr && std::strcmp(setting.term, DUMB_TERMINAL) == 0;
+        const bool named = !setting.term_needed || is_set(setting.term);
+        const bool shows = setting.terminal_takes_sequences && !is_set(setting.no_color) && named && !dumb;
         return shows ? ShowColours : StripColours;
     }
     return when == ColourAlways ? ShowColours : StripColours;

@@ -23,16 +23,20 @@ enum ColourOption { WhenOption };
 constexpr OptionSpec OPTIONS[] = {
     {"--colour", "--color", "WHEN",
      "auto (the default): colours when standard output is a terminal,\n"
-     "NO_COLOR is unset or empty and TERM is set and not dumb;\n"
-     "always; or never (the codes are removed). --color is the same."},
+     "NO_COLOR is unset or empty and TERM is set and not dumb (on\n"
+     "Windows: a console that takes ECMA-48 sequences, TERM not dumb);\n"
+     "always; or never (the codes are removed, all else passes as it\n"
+     "is). --color is the same."},
 };
 
 constexpr ToolSpec TOOL{
     PROGRAM_NAME,
     "[--colour=WHEN] [FILE...]",
     "Writes the FILEs (- or none: standard input) to standard output with quimbo's colour\n"
-    "codes, the byte 0x03 and one digit, shown as colours on a terminal or removed; every\n"
-    "other byte passes unchanged. Typical use: quimbo | quimbo-colour\n",
+    "codes, the byte 0x03 and one digit, shown as colours on a terminal or removed. With\n"
+    "colours, every other control byte but tab, LF and CR before LF is shown as text in\n"
+    "caret notation (ESC as ^[, 0x9B as M-^[), so no input acts on the terminal; without,\n"
+    "every other byte passes unchanged. Typical use: quimbo | quimbo-colour\n",
     OPTIONS,
     std::size(OPTIONS),
     "Exit status: 0 all shown, 2 a FILE could not be read, the output could not be\n"
@@ -131,8 +135,10 @@ int main(int argc, char** argv)
     if (when_given != nullptr && !parse_colour_when(when_given, when)) {
         return report_bad_value(PROGRAM_NAME, OPTIONS[WhenOption].name, when_given, WHEN_WANTED);
     }
-    const ColourMode mode =
-        colour_mode(when, is_terminal(stdout), std::getenv("NO_COLOR"), std::getenv("TERM"));
+    // The console is told to take the sequences only when they may be shown.
+    const bool takes_sequences = when != ColourNever && enable_terminal_sequences(stdout);
+    const ColourMode mode = colour_mode(
+        when, {takes_sequences, terminals_name_their_type(), std::getenv("NO_COLOR"), std::getenv("TERM")});
     // The line ends of the input pass as they come, CR LF ones included.
     use_binary_mode(stdout);
     static char* const STANDARD_INPUT_ONLY[] = {const_cast<char*>(STANDARD_INPUT_NAME)};

@@ -1,0 +1,231 @@
+#include "terminal_controls.h"
+
+namespace {
+
+constexpr unsigned char BELL = 0x07;
+constexpr unsigned char LINE_FEED = 0x0A;
+constexpr unsigned char CANCEL = 0x18;      // CAN: ends a string on every terminal
+constexpr unsigned char SUBSTITUTE = 0x1A;  // SUB: likewise
+constexpr unsigned char ESCAPE = 0x1B;
+constexpr unsigned char LAST_C0 = 0x1F;
+constexpr unsigned char DELETE = 0x7F;
+constexpr unsigned char FIRST_C1 = 0x80;
+constexpr unsigned char LAST_C1 = 0x9F;
+
+// The 8-bit forms of the introducers, and the string terminator ST.
+constexpr unsigned char C1_DCS = 0x90;
+constexpr unsigned char C1_SOS = 0x98;
+constexpr unsigned char C1_CSI = 0x9B;
+constexpr unsigned char C1_ST = 0x9C;
+constexpr unsigned char C1_OSC = 0x9D;
+constexpr unsigned char C1_PM = 0x9E;
+constexpr unsigned char C1_APC = 0x9F;
+
+// The byte ranges of ECMA-48's sequences.
+constexpr unsigned char FIRST_PARAMETER = 0x30;
+constexpr unsigned char LAST_PARAMETER = 0x3F;
+constexpr unsigned char FIRST_INTERMEDIATE = 0x20;
+constexpr unsigned char LAST_INTERMEDIATE = 0x2F;
+constexpr unsigned char FIRST_CSI_FINAL = 0x40;
+constexpr unsigned char FIRST_ESCAPE_FINAL = 0x30;
+constexpr unsigned char LAST_FINAL = 0x7E;
+constexpr unsigned char STRING_TERMINATOR_FINAL = '\\';
+
+bool in_range(unsigned char byte, unsigned char low, unsigned char high)
+{
+    return byte >= low && byte <= high;
+}
+
+// What a valid UTF-8 character that begins with lead looks like: its length
+// and the range of its second byte (the later ones are 0x80..0xBF). The
+// narrow ranges rule out overlong forms, surrogates and code points past
+// U+10FFFF. Length 0: lead begins no character.
+struct Utf8Shape {
+    std::size_t length;
+    unsigned char second_low;
+    unsigned char second_high;
+};
+
+constexpr unsigned char CONTINUATION_LOW = 0x80;
+constexpr unsigned char CONTINUATION_HIGH = 0xBF;
+
+Utf8Shape utf8_shape(unsigned char lead)
+{
+    if (in_range(lead, 0xC2, 0xDF)) {
+        return {2, CONTINUATION_LOW, CONTINUATION_HIGH};
+    }
+    if (lead == 0xE0) {
+        return {3, 0xA0, CONTINUATION_HIGH};
+    }
+    if (lead == 0xED) {
+        return {3, CONTINUATION_LOW, 0x9F};
+    }
+    if (in_range(lead, 0xE1, 0xEF)) {
+        return {3, CONTINUATION_LOW, CONTINUATION_HIGH};
+    }
+    if (lead == 0xF0) {
+        return {4, 0x90, CONTINUATION_HIGH};
+    }
+    if (in_range(lead, 0xF1, 0xF3)) {
+        return {4, CONTINUATION_LOW, CONTINUATION_HIGH};
+    }
+    if (lead == 0xF4) {
+        return {4, CONTINUATION_LOW, 0x8F};
+    }
+    return {0, 0, 0};
+}
+
+// How many bytes from the start follow the shape of a UTF-8 character: its
+// whole length when the character is valid and all there, fewer otherwise.
+std::size_t utf8_bytes_present(const unsigned char* bytes, std::size_t length, const Utf8Shape& shape)
+{
+    if (shape.length == 0) {
+        return 0;
+    }
+    std::size_t present = 1;
+    while (present < shape.length && present < length) {
+        const bool fits = present == 1 ? in_range(bytes[1], shape.second_low, shape.second_high)
+                                       : in_range(bytes[present], CONTINUATION_LOW, CONTINUATION_HIGH);
+        if (!fits) {
+            break;
+        }
+        ++present;
+    }
+    return present;
+}
+
+// The length of the valid UTF-8 character that begins bytes, or 0.
+std::size_t utf8_character(const unsigned char* bytes, std::size_t length)
+{
+    const Utf8Shape shape = utf8_shape(bytes[0]);
+    const std::size_t present = utf8_bytes_present(bytes, length, shape);
+    return present == shape.length ? present : 0;
+}
+
+// Where a sequence broken by the byte at `at` ends: after that byte, or after
+// the whole UTF-8 character it begins, but before an LF or an ESC.
+std::size_t end_at_break(const unsigned char* bytes, std::size_t length, std::size_t at)
+{
+    const unsigned char byte = bytes[at];
+    if (byte == LINE_FEED || byte == ESCAPE) {
+        return at;
+    }
+    const std::size_t character = utf8_character(bytes + at, length - at);
+    return at + (character > 0 ? character : 1);
+}
+
+// The end of a control sequence whose parameters begin at `at`.
+std::size_t control_sequence_end(const unsigned char* bytes, std::size_t length, std::size_t at)
+{
+    while (at < length && in_range(bytes[at], FIRST_PARAMETER, LAST_PARAMETER)) {
+        ++at;
+    }
+    while (at < length && in_range(bytes[at], FIRST_INTERMEDIATE, LAST_INTERMEDIATE)) {
+        ++at;
+    }
+    if (at == length) {
+        return length;
+    }
+    return in_range(bytes[at], FIRST_CSI_FINAL, LAST_FINAL) ? at + 1 : end_at_break(bytes, length, at);
+}
+
+// The end of a control string whose text begins at `at`: after its BEL, its
+// ST (ESC \ or 0x9C) or a CAN or SUB, which cancel it; before an LF or an ESC
+// that begins anything else. Its text may hold UTF-8 characters, whose bytes
+// are text even where one is 0x9C.
+std::size_t control_string_end(const unsigned char* bytes, std::size_t length, std::size_t at)
+{
+    while (at < length) {
+        const unsigned char byte = bytes[at];
+        if (byte == BELL || byte == CANCEL || byte == SUBSTITUTE || byte == C1_ST) {
+            return at + 1;
+        }
+        if (byte == LINE_FEED) {
+            return at;
+        }
+        if (byte == ESCAPE) {
+            if (at + 1 == length) {
+                return length;
+            }
+            return bytes[at + 1] == STRING_TERMINATOR_FINAL ? at + 2 : at;
+        }
+        const std::size_t character = byte >= FIRST_C1 ? utf8_character(bytes + at, length - at) : 0;
+        at += character > 0 ? character : 1;
+    }
+    return length;
+}
+
+// The end of an escape sequence whose intermediates begin at `at`.
+std::size_t escape_sequence_end(const unsigned char* bytes, std::size_t length, std::size_t at)
+{
+    while (at < length && in_range(bytes[at], FIRST_INTERMEDIATE, LAST_INTERMEDIATE)) {
+        ++at;
+    }
+    if (at == length) {
+        return length;
+    }
+    return in_range(bytes[at], FIRST_ESCAPE_FINAL, LAST_FINAL) ? at + 1 : end_at_break(bytes, length, at);
+}
+
+bool introduces_string(unsigned char byte)
+{
+    return byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_';
+}
+
+bool introduces_c1_string(unsigned char byte)
+{
+    return byte == C1_OSC || byte == C1_DCS || byte == C1_SOS || byte == C1_PM || byte == C1_APC;
+}
+
+TerminalControl recognise_escape(const unsigned char* bytes, std::size_t length)
+{
+    if (length == 1) {
+        return {EscapeSequence, 1};
+    }
+    if (bytes[1] == '[') {
+        return {ControlSequence, control_sequence_end(bytes, length, 2)};
+    }
+    if (introduces_string(bytes[1])) {
+        return {ControlString, control_string_end(bytes, length, 2)};
+    }
+    return {EscapeSequence, escape_sequence_end(bytes, length, 1)};
+}
+
+TerminalControl recognise_high_byte(const unsigned char* bytes, std::size_t length)
+{
+    const unsigned char byte = bytes[0];
+    const std::size_t character = utf8_character(bytes, length);
+    if (character > 0 || !in_range(byte, FIRST_C1, LAST_C1)) {
+        return {NoControl, character > 0 ? character : 1};
+    }
+    if (byte == C1_CSI) {
+        return {ControlSequence, control_sequence_end(bytes, length, 1)};
+    }
+    if (introduces_c1_string(byte)) {
+        return {ControlString, control_string_end(bytes, length, 1)};
+    }
+    return {C1Control, 1};
+}
+
+}  // namespace
+
+TerminalControl recognise_control(const unsigned char* bytes, std::size_t length)
+{
+    const unsigned char byte = bytes[0];
+    if (byte == ESCAPE) {
+        return recognise_escape(bytes, length);
+    }
+    if (byte <= LAST_C0 || byte == DELETE) {
+        return {C0Control, 1};
+    }
+    if (byte >= FIRST_C1) {
+        return recognise_high_byte(bytes, length);
+    }
+    return {NoControl, 1};
+}
+
+bool is_cut_utf8(const unsigned char* bytes, std::size_t length)
+{
+    const Utf8Shape shape = utf8_shape(bytes[0]);
+    return length < shape.length && utf8_bytes_present(bytes, length, shape) == length;
+}
