@@ -318,13 +318,6 @@ TEST_F(CheckOnFailure, ReportsAFailureAfterTheMark)
     std::fclose(out);
 }
 
-// A device that fails every write, as a full disk does; Windows has none.
-#if defined(_WIN32)
-constexpr const char* FULL_DISK = nullptr;
-#else
-constexpr const char* FULL_DISK = "/dev/full";
-#endif
-
 // A failed write ends the check at once: the rest of the input is not read.
 TEST(CheckOnAFullDisk, StopsAtTheFirstFailedWrite)
 {
@@ -333,7 +326,7 @@ TEST(CheckOnAFullDisk, StopsAtTheFirstFailedWrite)
         lines += " *#* a line that looks like a delimiter line and is none\n";
     }
     std::FILE* file = file_holding(lines);
-    std::FILE* full = FULL_DISK == nullptr ? nullptr : std::fopen(FULL_DISK, "wb");
+    std::FILE* full = full_disk_output();
     if (full == nullptr) {
         std::fclose(file);
         GTEST_SKIP() << "this system has no /dev/full";
@@ -350,7 +343,7 @@ TEST(CheckOnAFullDisk, StopsAtTheFirstFailedWrite)
 TEST(CheckOnAFullDisk, StopsBeforeCountingWhatFollowsTheEndMark)
 {
     std::FILE* file = file_holding(" *#*\n\x1A" + std::string(100000, 'x'));
-    std::FILE* full = FULL_DISK == nullptr ? nullptr : std::fopen(FULL_DISK, "wb");
+    std::FILE* full = full_disk_output();
     if (full == nullptr) {
         std::fclose(file);
         GTEST_SKIP() << "this system has no /dev/full";

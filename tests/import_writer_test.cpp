@@ -191,11 +191,7 @@ TEST(ImportRunOnAFullDisk, StopsAtTheFirstFailedBlock)
         quotes += "A quote that fills a line of the collection, one of many\n%\n";
     }
     std::FILE* input = file_holding(quotes);
-#if defined(_WIN32)
-    std::FILE* full = nullptr;  // Windows has no device that fails every write
-#else
-    std::FILE* full = std::fopen("/dev/full", "wb");
-#endif
+    std::FILE* full = full_disk_output();
     if (full == nullptr) {
         std::fclose(input);
         GTEST_SKIP() << "this system has no /dev/full";

@@ -92,6 +92,15 @@ std::FILE* file_holding(std::string_view bytes)
 
 std::FILE* output_file() { return temporary_file(); }
 
+std::FILE* full_disk_output()
+{
+#if defined(_WIN32)
+    return nullptr;
+#else
+    return std::fopen("/dev/full", "wb");
+#endif
+}
+
 std::string written_to(std::FILE* out)
 {
     std::fflush(out);

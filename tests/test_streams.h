@@ -21,6 +21,10 @@ protected:
     void SetUp() override;
 };
 
+// A stream every write to which fails, as to a full disk; null where the
+// system has no such device (Windows).
+std::FILE* full_disk_output();
+
 // A temporary file to write to, and what has been written to it so far.
 std::FILE* output_file();
 std::string written_to(std::FILE* out);
