@@ -109,18 +109,22 @@ bool give_target_attributes(int descriptor, const char* target)
 
 bool put_in_place(const char* from, const char* to) { return std::rename(from, to) == 0; }
 
-// Whether target is, or is a symbolic link to, a name of the system's for an
-// open descriptor.
-bool names_a_descriptor(const char* target)
+// Whether name is one of the system's names for an open descriptor.
+bool in_descriptor_directory(const char* name)
 {
     constexpr const char* DESCRIPTOR_DIRECTORIES[] = {"/proc/", "/dev/fd/", "/dev/std"};
-    constexpr std::size_t LINK_ROOM = 64;
-    char link[LINK_ROOM] = {};
-    const ssize_t length = readlink(target, link, sizeof link - 1);
-    const char* name = length > 0 ? link : target;
     return std::any_of(
         std::begin(DESCRIPTOR_DIRECTORIES), std::end(DESCRIPTOR_DIRECTORIES),
         [name](const char* directory) { return std::strncmp(name, directory, std::strlen(directory)) == 0; });
+}
+
+// Whether target is such a name, or a symbolic link to one.
+bool names_a_descriptor(const char* target)
+{
+    constexpr std::size_t LINK_ROOM = 64;
+    char link[LINK_ROOM] = {};
+    return in_descriptor_directory(target) ||
+           (readlink(target, link, sizeof link - 1) > 0 && in_descriptor_directory(link));
 }
 #endif
 

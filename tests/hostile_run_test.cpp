@@ -84,7 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"link_to_a_device", "ln -s /dev/null null" LISTED, "null",
                    "quimbo-import: null: not a regular file\n"},
         TargetCase{"standard_output", "true" LISTED, "/dev/stdout",
-                   "quimbo-import: /dev/stdout: not a regular file\n"}),
+                   "quimbo-import: /dev/stdout: not a regular file\n"},
+        TargetCase{"a_descriptor", "true" LISTED, "/dev/fd/1",
+                   "quimbo-import: /dev/fd/1: not a regular file\n"},
+        TargetCase{"link_to_a_descriptor", "ln -s /dev/fd/1 out1" LISTED, "out1",
+                   "quimbo-import: out1: not a regular file\n"}),
     CaseName{});
 
 TEST_F(HostileRun, ALinkToARegularFileIsReplacedAndItsFileKept)
