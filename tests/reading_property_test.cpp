@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "plain_reading.h"
-#include "text_reader.h"
 #include "quote_file.h"
 #include "test_streams.h"
+#include "text_reader.h"
 
 namespace {
 

@@ -18,6 +18,7 @@ public:
           in_preamble_(format == CollectionFormat),
           sink_(sink)
     {
+        maker_.reads_colour_codes = format == CollectionFormat;
     }
 
     void made_line(const char* text, std::size_t length) override
@@ -46,6 +47,7 @@ public:
 
     void end_quote()
     {
+        start_quote(maker_);
         quote_open_ = false;
         empty_lines_waiting_ = 0;
     }
