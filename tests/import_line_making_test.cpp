@@ -294,6 +294,15 @@ INSTANTIATE_TEST_SUITE_P(
                  zh(25) + OPENING_TITLE + zh(2),
                  {zh(25), OPENING_TITLE + zh(2)},
                  {}},
+        LineCase{"no_break_at_blanks_before_closing_punctuation",
+                 "ab " + x(74) + " " + FULL_STOP,
+                 {"ab", x(74) + " " + FULL_STOP},
+                 {}},
+        LineCase{
+            "no_break_at_blanks_before_an_exclamation_mark", "ab " + x(75) + " !", {"ab", x(75) + " !"}, {}},
+        LineCase{"no_break_at_blanks_after_opening_punctuation", "ab ( " + x(76), {"ab", "( " + x(76)}, {}},
+        LineCase{
+            "no_break_before_a_non_starter", zh(26) + "\xE3\x83\xBC", {zh(25), zh(1) + "\xE3\x83\xBC"}, {}},
         LineCase{"no_break_between_letters_and_digits",
                  "a " + x(70) + "123456789",
                  {"a", x(70) + "123456789"},

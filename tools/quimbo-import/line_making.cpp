@@ -153,14 +153,24 @@ void mark_break(Wrap& wrap)
     wrap.words_after_break = false;
 }
 
-// Blanks after words are a break; blanks before any are the piece's indent.
-void place_pending_blanks(Wrap& wrap)
+// Whether the line may break at blanks between two characters: not before
+// closing punctuation, not after opening punctuation.
+bool breaks_at_blanks(BreakClass before, BreakClass after)
+{
+    return after != BreakClosing && before != BreakOpening;
+}
+
+// Blanks after words are a break, unless what follows them forbids it;
+// blanks before any are the piece's indent.
+void place_pending_blanks(Wrap& wrap, BreakClass next)
 {
     if (wrap.pending_blanks == 0) {
         return;
     }
     if (wrap.has_words) {
-        mark_break(wrap);
+        if (breaks_at_blanks(wrap.last_class, next)) {
+            mark_break(wrap);
+        }
     } else if (!wrap.has_text) {
         wrap.leading_blanks = wrap.pending_blanks;
         wrap.removable = wrap.continuation ? wrap.pending_blanks : 0;
@@ -231,14 +241,16 @@ void break_at_last_break(LineMaker& maker)
     std::memcpy(carried, wrap.piece + from, carried_length);
     const char end_colour = wrap.piece_colour;
     const bool words = wrap.words_after_break;
+    const std::size_t blanks_after = wrap.pending_blanks;  // that may not break: they stay
     pass_piece(maker, wrap.break_at);
     start_continuation(wrap);
     if (wrap.pending_blanks + code_bytes(wrap, colour) + carried_length > MADE_LINE_LIMIT) {
         wrap.pending_blanks = 0;
     }
-    place_pending_blanks(wrap);
+    place_pending_blanks(wrap, BreakAlphabetic);  // no words yet: the indent
     append_text(wrap, carried, carried_length, colour, words);
     wrap.piece_colour = end_colour;
+    wrap.pending_blanks = blanks_after;
 }
 
 void wrap_blank(Wrap& wrap)
@@ -252,8 +264,8 @@ void wrap_blank(Wrap& wrap)
 // Whether the line may break between two characters with no blank between.
 bool breaks_between(BreakClass before, BreakClass after)
 {
-    if (after == BreakClosing || after == BreakGlue || after == BreakCombining || before == BreakOpening ||
-        before == BreakGlue) {
+    if (after == BreakClosing || after == BreakNonStarter || after == BreakGlue || after == BreakCombining ||
+        before == BreakOpening || before == BreakGlue) {
         return false;
     }
     return before == BreakIdeographic || after == BreakIdeographic;
@@ -266,12 +278,14 @@ void wrap_text(LineMaker& maker, const Character& character)
     for (;;) {
         const bool break_here = wrap.pending_blanks == 0 && wrap.has_words &&
                                 breaks_between(wrap.last_class, character.break_class);
+        const bool blank_break =
+            wrap.pending_blanks > 0 && breaks_at_blanks(wrap.last_class, character.break_class);
         if (wrap.length + wrap.pending_blanks + code_bytes(wrap, character.colour) + length <=
             MADE_LINE_LIMIT) {
             if (break_here) {
                 mark_break(wrap);
             }
-            place_pending_blanks(wrap);
+            place_pending_blanks(wrap, character.break_class);
             append_text(wrap, character.bytes, length, character.colour, !character.no_break_space);
             if (character.break_class != BreakCombining) {
                 wrap.last_class = character.break_class;
@@ -282,9 +296,9 @@ void wrap_text(LineMaker& maker, const Character& character)
             // Leading blanks and no-break spaces that leave no room go.
             empty_piece(wrap);
             wrap.pending_blanks = 0;
-        } else if (!break_here && wrap.pending_blanks == 0 && wrap.break_at > 0) {
+        } else if (!break_here && !blank_break && wrap.break_at > 0) {
             break_at_last_break(maker);
-        } else if (!break_here && wrap.pending_blanks == 0 && wrap.removable > 0) {
+        } else if (!break_here && !blank_break && wrap.removable > 0) {
             drop_indent(wrap);
         } else {
             // Broken at the break just met, or a word longer than the room cut.
@@ -618,7 +632,7 @@ void wrap_word(LineMaker& maker, const char* bytes, std::size_t length)
     Wrap& wrap = maker.wrap;
     const char colour = colour_digit(maker.colour);
     if (wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length < MADE_LINE_LIMIT) {
-        place_pending_blanks(wrap);
+        place_pending_blanks(wrap, break_class_of(static_cast<unsigned char>(bytes[0])));
         append_text(wrap, bytes, length, colour, true);
         wrap.last_class = break_class_of(static_cast<unsigned char>(bytes[length - 1]));
         return;

@@ -20,27 +20,30 @@ VERSION = re.compile(r"^#\s*\w+-(\d+\.\d+\.\d+)\.txt")
 
 # The line break classes of line_making's BreakClass, by UAX #14 class; a
 # quotation mark (QU) by its general category: an initial one opens, a final
-# one closes, another one glues.
+# one starts no line, another one glues.
 IDEOGRAPHIC = {"ID", "H2", "H3", "JL", "JV", "JT", "EB", "EM"}
-CLOSING = {"CL", "CP", "EX", "IS", "NS", "CJ", "BA", "HY"}
+CLOSING = {"CL", "CP", "EX", "IS", "SY"}
+NON_STARTER = {"NS", "CJ", "BA", "HY"}
 OPENING = {"OP"}
 GLUE = {"GL", "WJ"}
 COMBINING = {"CM", "ZWJ"}
-BREAK_NAMES = ["BreakAlphabetic", "BreakIdeographic", "BreakClosing", "BreakOpening", "BreakGlue",
-               "BreakCombining"]
+BREAK_NAMES = ["BreakAlphabetic", "BreakIdeographic", "BreakClosing", "BreakNonStarter", "BreakOpening",
+               "BreakGlue", "BreakCombining"]
 
 
 def break_class(line_break, category):
     if line_break in IDEOGRAPHIC:
         return 1
-    if line_break in CLOSING or (line_break == "QU" and category == "Pf"):
+    if line_break in CLOSING:
         return 2
-    if line_break in OPENING or (line_break == "QU" and category == "Pi"):
+    if line_break in NON_STARTER or (line_break == "QU" and category == "Pf"):
         return 3
-    if line_break in GLUE or line_break == "QU":
+    if line_break in OPENING or (line_break == "QU" and category == "Pi"):
         return 4
-    if line_break in COMBINING:
+    if line_break in GLUE or line_break == "QU":
         return 5
+    if line_break in COMBINING:
+        return 6
     return 0
 
 

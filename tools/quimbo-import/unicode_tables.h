@@ -12,8 +12,9 @@
 enum BreakClass : unsigned char {
     BreakAlphabetic,   // the rest: letters, digits, symbols; no break between two of them
     BreakIdeographic,  // ID and the Hangul syllables: a break before and after
-    BreakClosing,      // CL CP EX IS NS BA HY, a closing quotation mark: no break before
-    BreakOpening,      // OP, an opening quotation mark: no break after
+    BreakClosing,      // CL CP EX IS SY: no break before, even after blanks
+    BreakNonStarter,   // NS CJ BA HY, a closing quotation mark: no break before but at blanks
+    BreakOpening,      // OP, an opening quotation mark: no break after, even before blanks
     BreakGlue,         // GL WJ, another quotation mark: no break before or after
     BreakCombining,    // CM ZWJ: belongs to the character before it
 };
