@@ -144,6 +144,30 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"a_name_that_sorts_before_the_dash", "cp q.txt +q.txt", "+q.txt </dev/null",
                    collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})),
                    summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+        // An index made byte by byte: version 2, 2 quotes, the longest 16 bytes, the
+        // shortest 14, flags ROTATED_FLAG or none, '%' and its pad, 3 offsets.
+        ImportCase{"rotated_file_decoded_as_its_index_says",
+                   "printf 'Uryyb, jbeyq!\\n%%\\nN ebgngrq dhbgr\\n' >r.txt && "
+                   "printf '\\0\\0\\0\\2\\0\\0\\0\\2\\0\\0\\0\\20\\0\\0\\0\\16\\0\\0\\0\\4%%\\0\\0\\0' "
+                   ">r.txt.dat && "
+                   "printf '\\0\\0\\0\\0\\0\\0\\0\\20\\0\\0\\0\\40' >>r.txt.dat",
+                   "r.txt", collection_of({{"Hello, world!"}, {"A rotated quote"}}),
+                   summary(2, 2, TWO_DRAWN) + "quimbo-import: decoded from ROT13: r.txt\n"},
+        ImportCase{
+            "index_that_marks_no_rotation_wins_over_rot13",
+            "printf 'Uryyb\\n' >r.txt && "
+            "printf '\\0\\0\\0\\2\\0\\0\\0\\1\\0\\0\\0\\6\\0\\0\\0\\6\\0\\0\\0\\0%%\\0\\0\\0' >r.txt.dat && "
+            "printf '\\0\\0\\0\\0\\0\\0\\0\\10' >>r.txt.dat",
+            "--rot13 r.txt", collection_of({{"Uryyb"}}),
+            summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"rot13_decodes_files_without_an_index", "printf 'Uryyb\\n' >n.txt",
+                   "--rot13 n.txt - <n.txt", collection_of({{"Hello"}, {"Hello"}}),
+                   summary(2, 2, TWO_DRAWN) + "quimbo-import: decoded from ROT13: n.txt, -\n"},
+        ImportCase{"odd_index_ignored_with_a_warning",
+                   "printf 'Uryyb\\n' >r.txt && printf '\\0\\0\\0\\2' >r.txt.dat", "r.txt",
+                   collection_of({{"Uryyb"}}),
+                   "quimbo-import: r.txt.dat: index ignored: too short for its header and offsets\n" +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
         ImportCase{"version", "true", "--version", "quimbo-import 1.0.0\n", ""}),
     [](const testing::TestParamInfo<ImportCase>& param_info) { return std::string(param_info.param.name); });
 
@@ -238,10 +262,10 @@ TEST_F(ImportRun, ExplainsItselfOnHelp)
 {
     const RunResult result = import("quimbo-import --help");
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(
-        result.out.rfind(
-            "Usage: quimbo-import [--from=FORMAT] [--pick N [--seed S]] [--output FILE] [FILE...]\n", 0),
-        0U)
+    EXPECT_EQ(result.out.rfind("Usage: quimbo-import [--from=FORMAT] [--rot13] [--pick N [--seed S]] "
+                               "[--output FILE] [FILE...]\n",
+                               0),
+              0U)
         << result.out;
     EXPECT_EQ(result.err, "");
 }

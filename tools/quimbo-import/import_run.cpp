@@ -1,5 +1,7 @@
 #include "import_run.h"
 
+#include <cstring>
+
 #include "collection_rules.h"
 #include "quote_draw.h"
 
@@ -25,6 +27,22 @@ void describe_draws(char* text, unsigned long long quotes)
     }
 }
 
+// Adds name to the list of the files decoded; a list too long to hold ends
+// in "...".
+void note_decoded(char* list, const char* name)
+{
+    static constexpr char MORE[] = ", ...";
+    const std::size_t used = std::strlen(list);
+    const std::size_t room = FINDING_SIZE - sizeof MORE;
+    if (used >= room) {
+        return;
+    }
+    const int written = std::snprintf(list + used, room - used, "%s%s", used == 0 ? "" : ", ", name);
+    if (written < 0 || used + static_cast<std::size_t>(written) >= room - 1) {
+        std::memcpy(list + used, MORE, sizeof MORE);
+    }
+}
+
 }  // namespace
 
 ImportRun::ImportRun(const ImportSettings& settings, std::FILE* out, std::FILE* messages)
@@ -40,14 +58,17 @@ ImportRun::ImportRun(const ImportSettings& settings, std::FILE* out, std::FILE* 
 
 ImportRun::~ImportRun() { release_pick(pick_); }
 
-InputEnd ImportRun::import_input(std::FILE* input, const char* name)
+InputEnd ImportRun::import_input(std::FILE* input, const char* name, bool rotated)
 {
+    if (rotated) {
+        note_decoded(decoded_, name);
+    }
     name_ = name;
     const bool first = first_name_ == nullptr;
     if (first) {
         first_name_ = name;
     }
-    if (!read_quotes(input, settings_.format, first, *this)) {
+    if (!read_quotes(input, settings_.format, first, *this, rotated)) {
         return InputReadFailed;
     }
     return pick_.out_of_memory ? PickOutOfMemory : InputImported;
@@ -73,6 +94,9 @@ void ImportRun::write_summary() const
     describe_draws(draws, writer_.quotes);
     (void)std::fprintf(messages_, "%s: %llu quote%s read, %llu written; %s\n", PROGRAM_NAME, quotes_read_,
                        quotes_read_ == 1 ? "" : "s", writer_.quotes, draws);
+    if (decoded_[0] != '\0') {
+        (void)std::fprintf(messages_, "%s: decoded from ROT13: %s\n", PROGRAM_NAME, decoded_);
+    }
 }
 
 void ImportRun::preamble_line(const char* text, std::size_t length)

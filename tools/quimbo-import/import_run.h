@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "collection_rules.h"
 #include "collection_writer.h"
 #include "quote_pick.h"
 #include "quote_readers.h"
@@ -33,15 +34,16 @@ public:
     ImportRun& operator=(const ImportRun&) = delete;
     ~ImportRun();
 
-    // Reads one input to its end; name is what warnings call it.
-    InputEnd import_input(std::FILE* input, const char* name);
+    // Reads one input to its end; name is what warnings call it. A rotated
+    // one is decoded, and the summary names it.
+    InputEnd import_input(std::FILE* input, const char* name, bool rotated = false);
 
     // Writes the pick and the closing delimiter line, and warns of a preamble
     // larger than the quotes. The output is then complete.
     void finish();
 
     // Writes the summary line to the messages: quotes read and written, and
-    // what quimbo's draws make of them.
+    // what quimbo's draws make of them; then the files decoded, if any.
     void write_summary() const;
 
     unsigned long long quotes_read() const { return quotes_read_; }
@@ -65,4 +67,5 @@ private:
     const char* first_name_ = nullptr;
     unsigned long long quotes_read_ = 0;
     long warnings_ = 0;
+    char decoded_[FINDING_SIZE] = "";  // the names of the files decoded, as many as fit
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "fortune_index.h"
 #include "quote_file.h"
 #include "text_reader.h"
 
@@ -119,13 +120,16 @@ void end_line(QuoteAssembly& assembly, const char* bytes, std::size_t length, bo
 }
 
 // The fortune and paragraphs formats: LF or CR LF lines, bytes as they stand.
-bool read_lines(std::FILE* file, QuoteAssembly& assembly)
+bool read_lines(std::FILE* file, QuoteAssembly& assembly, bool rotated)
 {
     char block[READ_BLOCK];
     std::size_t kept = 0;     // bytes of the line in progress, moved to the block's start
     bool line_begun = false;  // part of the line in progress was passed on
     for (;;) {
         const std::size_t count = std::fread(block + kept, 1, sizeof block - kept, file);
+        if (rotated) {
+            decode_rot13(block + kept, count);
+        }
         if (count == 0) {
             if (std::ferror(file) != 0) {
                 return false;
@@ -202,9 +206,9 @@ bool read_collection(std::FILE* file, QuoteAssembly& assembly)
 
 }  // namespace
 
-bool read_quotes(std::FILE* file, InputFormat format, bool keep_preamble, QuoteSink& sink)
+bool read_quotes(std::FILE* file, InputFormat format, bool keep_preamble, QuoteSink& sink, bool rotated)
 {
     // Each file has an assembly of its own: its end ends its last quote.
     QuoteAssembly assembly(format, keep_preamble, sink);
-    return format == CollectionFormat ? read_collection(file, assembly) : read_lines(file, assembly);
+    return format == CollectionFormat ? read_collection(file, assembly) : read_lines(file, assembly, rotated);
 }

@@ -43,5 +43,8 @@ protected:
 };
 
 // Reads file to its end and passes its quotes to sink; of a collection, the
-// preamble too when keep_preamble is set. Returns false on a read failure.
-bool read_quotes(std::FILE* file, InputFormat format, bool keep_preamble, QuoteSink& sink);
+// preamble too when keep_preamble is set. A rotated file of the fortune or
+// paragraphs format is decoded (ROT13) as it is read. Returns false on a read
+// failure.
+bool read_quotes(std::FILE* file, InputFormat format, bool keep_preamble, QuoteSink& sink,
+                 bool rotated = false);
