@@ -44,14 +44,48 @@ constexpr LeadByte LEAD_BYTES[] = {
     {0xF1, 0xF3, 4, 0x80, 0xBF, 0x07}, {0xF4, 0xF4, 4, 0x80, 0x8F, 0x07},
 };
 
-const LeadByte& lead_of(unsigned char byte)
+// The place in LEAD_BYTES of each lead byte, from FIRST_LEAD on, found once
+// at compile time.
+constexpr std::size_t LEADS = LAST_LEAD - FIRST_LEAD + 1;
+
+struct LeadPlaces {
+    unsigned char places[LEADS];
+};
+
+constexpr LeadPlaces make_lead_places()
 {
-    return *std::find_if(std::begin(LEAD_BYTES), std::end(LEAD_BYTES),
-                         [byte](const LeadByte& lead) { return byte >= lead.first && byte <= lead.last; });
+    LeadPlaces table{};
+    for (std::size_t place = 0; place < std::size(LEAD_BYTES); ++place) {
+        for (unsigned int byte = LEAD_BYTES[place].first; byte <= LEAD_BYTES[place].last; ++byte) {
+            table.places[byte - FIRST_LEAD] = static_cast<unsigned char>(place);
+        }
+    }
+    return table;
 }
 
-// The no-break spaces, which show nothing and never break.
-constexpr std::uint32_t NO_BREAK_SPACES[] = {0x00A0, 0x202F, 0x2007};
+constexpr LeadPlaces LEAD_PLACES = make_lead_places();
+
+// Of a byte FIRST_LEAD..LAST_LEAD.
+const LeadByte& lead_of(unsigned char byte) { return LEAD_BYTES[LEAD_PLACES.places[byte - FIRST_LEAD]]; }
+
+// The no-break spaces, which show nothing and never break: the UTF-8 bytes
+// of U+00A0, U+202F and U+2007.
+constexpr unsigned char NBSP_LEAD = 0xC2;
+constexpr unsigned char NBSP_LAST = 0xA0;
+constexpr unsigned char NARROW_NBSP_LEAD = 0xE2;
+constexpr unsigned char NARROW_NBSP_SECOND = 0x80;
+constexpr unsigned char NARROW_NBSP_LAST = 0xAF;
+constexpr unsigned char FIGURE_SPACE_LAST = 0x87;
+
+// Of a valid UTF-8 character of length bytes.
+bool is_no_break_space(const unsigned char* bytes, std::size_t length)
+{
+    if (length == 2) {
+        return bytes[0] == NBSP_LEAD && bytes[1] == NBSP_LAST;
+    }
+    return length == 3 && bytes[0] == NARROW_NBSP_LEAD && bytes[1] == NARROW_NBSP_SECOND &&
+           (bytes[2] == NARROW_NBSP_LAST || bytes[2] == FIGURE_SPACE_LAST);
+}
 
 // The colours of quimbo's colour codes by the SGR number of a foreground:
 // 30..37 and their bright forms 90..97 in the order black, red, green,
@@ -76,14 +110,6 @@ constexpr unsigned int SGR_PARAMETER_CAP = 10000;  // a larger one means nothing
 constexpr unsigned char SGR_FINAL = 'm';
 constexpr unsigned char CSI_8BIT = 0x9B;
 constexpr unsigned char CSI_7BIT = '[';
-
-bool is_plain_byte(char byte)
-{
-    const auto value = static_cast<unsigned char>(byte);
-    return value >= FIRST_PRINTABLE && value < DELETE;
-}
-
-bool is_plain_or_tab(char byte) { return is_plain_byte(byte) || byte == static_cast<char>(TAB); }
 
 // The lines that quimbo-check would take for mistaken delimiter lines.
 void report_look_alike(MadeLineSink& sink, const char* text, std::size_t length, bool guarded)
@@ -349,10 +375,8 @@ Character character_of(const unsigned char* bytes, std::size_t length, std::uint
 {
     Character character{
         static_cast<unsigned char>(length), {},     static_cast<unsigned char>(width_of(code_point)),
-        break_class_of(code_point),         colour, false};
+        break_class_of(code_point),         colour, is_no_break_space(bytes, length)};
     std::memcpy(character.bytes, bytes, length);
-    character.no_break_space = std::find(std::begin(NO_BREAK_SPACES), std::end(NO_BREAK_SPACES),
-                                         code_point) != std::end(NO_BREAK_SPACES);
     return character;
 }
 
@@ -631,8 +655,12 @@ void wrap_word(LineMaker& maker, const char* bytes, std::size_t length)
 {
     Wrap& wrap = maker.wrap;
     const char colour = colour_digit(maker.colour);
+    const BreakClass first = break_class_of(static_cast<unsigned char>(bytes[0]));
     if (wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length < MADE_LINE_LIMIT) {
-        place_pending_blanks(wrap, break_class_of(static_cast<unsigned char>(bytes[0])));
+        if (wrap.pending_blanks == 0 && wrap.has_words && breaks_between(wrap.last_class, first)) {
+            mark_break(wrap);
+        }
+        place_pending_blanks(wrap, first);
         append_text(wrap, bytes, length, colour, true);
         wrap.last_class = break_class_of(static_cast<unsigned char>(bytes[length - 1]));
         return;
@@ -643,29 +671,94 @@ void wrap_word(LineMaker& maker, const char* bytes, std::size_t length)
     }
 }
 
-// A line of plain bytes, blanks and tabs shows as its bytes with the tabs
-// expanded: its words go to the wrap whole, and none of it is held. Between
-// two plain bytes there is no break.
-void wrap_plain_line(LineMaker& maker, const char* bytes, std::size_t length)
+// The length of the valid UTF-8 character of more than one byte that begins
+// bytes[0..length), or 0 when none does.
+std::size_t utf8_length(const unsigned char* bytes, std::size_t length)
 {
+    if (bytes[0] < FIRST_LEAD || bytes[0] > LAST_LEAD) {
+        return 0;
+    }
+    const LeadByte& lead = lead_of(bytes[0]);
+    if (length < lead.length || bytes[1] < lead.second_low || bytes[1] > lead.second_high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < lead.length; ++i) {
+        if (bytes[i] < CONTINUATION_LOW || bytes[i] > CONTINUATION_HIGH) {
+            return 0;
+        }
+    }
+    return lead.length;
+}
+
+std::uint32_t code_point_of(const unsigned char* bytes, std::size_t length)
+{
+    std::uint32_t code_point = bytes[0] & lead_of(bytes[0]).value_bits;
+    for (std::size_t i = 1; i < length; ++i) {
+        code_point = (code_point << CONTINUATION_SHIFT) | (bytes[i] & CONTINUATION_BITS);
+    }
+    return code_point;
+}
+
+// What a line holds, as far as the quick ways need to know.
+struct LineShape {
+    bool plain;  // printable ASCII, blanks, tabs and valid UTF-8 characters alone
+    bool has_tabs;
+    bool has_words;  // something but blanks and no-break spaces
+};
+
+LineShape shape_of(const char* text, std::size_t length)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    LineShape shape{true, false, false};
+    for (std::size_t at = 0; at < length;) {
+        const unsigned char byte = bytes[at];
+        if (byte >= FIRST_PRINTABLE && byte < DELETE) {
+            shape.has_words = shape.has_words || byte != BLANK;
+            ++at;
+        } else if (byte == TAB) {
+            shape.has_tabs = true;
+            ++at;
+        } else if (const std::size_t character = utf8_length(bytes + at, length - at); character > 0) {
+            shape.has_words = shape.has_words || !is_no_break_space(bytes + at, character);
+            at += character;
+        } else {
+            shape.plain = false;
+            return shape;
+        }
+    }
+    return shape;
+}
+
+// A plain line shows as its characters with the tabs expanded: none of it is
+// held, and its runs of ASCII go to the wrap whole.
+void wrap_plain_line(LineMaker& maker, const char* text, std::size_t length)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     unsigned long long column = 0;
     for (std::size_t at = 0; at < length;) {
-        if (bytes[at] == BLANK || bytes[at] == static_cast<char>(TAB)) {
+        if (bytes[at] == BLANK || bytes[at] == TAB) {
             const unsigned long long next =
                 bytes[at] == BLANK ? column + 1 : (column / TAB_STOP + 1) * TAB_STOP;
             for (; column < next; ++column) {
                 wrap_blank(maker.wrap);
             }
             ++at;
-            continue;
+        } else if (bytes[at] >= ASCII_END) {
+            const std::size_t character = utf8_length(bytes + at, length - at);
+            const Character made = character_of(bytes + at, character, code_point_of(bytes + at, character),
+                                                colour_digit(maker.colour));
+            wrap_text(maker, made);
+            column += made.width;
+            at += character;
+        } else {
+            std::size_t end = at;
+            while (end < length && bytes[end] != BLANK && bytes[end] != TAB && bytes[end] < ASCII_END) {
+                ++end;
+            }
+            column += end - at;
+            wrap_word(maker, text + at, end - at);
+            at = end;
         }
-        std::size_t end = at;
-        while (end < length && bytes[end] != BLANK && bytes[end] != static_cast<char>(TAB)) {
-            ++end;
-        }
-        column += end - at;
-        wrap_word(maker, bytes + at, end - at);
-        at = end;
     }
 }
 
@@ -845,14 +938,15 @@ void make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::siz
         --end;
     }
     const bool default_colour = maker.reads_colour_codes || colour_digit(maker.colour) == QUOTE_LINE_COLOUR;
-    const char* other = std::find_if_not(bytes, bytes + end, is_plain_byte);
-    if (other == bytes + end && default_colour && end <= MADE_LINE_LIMIT && !is_delimiter_line(bytes, end)) {
+    const LineShape shape = shape_of(bytes, end);
+    if (shape.plain && !shape.has_tabs && (shape.has_words || end == 0) && default_colour &&
+        end <= MADE_LINE_LIMIT && !is_delimiter_line(bytes, end)) {
         sink.made_line(bytes, end);
         report_look_alike(sink, bytes, end, false);
         return;
     }
     start_line(maker, sink);
-    if (std::all_of(other, bytes + end, is_plain_or_tab)) {
+    if (shape.plain) {
         wrap_plain_line(maker, bytes, end);
     } else {
         add_to_line(maker, bytes, length);
