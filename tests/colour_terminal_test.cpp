@@ -22,7 +22,7 @@ struct TerminalCase {
 
 void PrintTo(const TerminalCase& test_case, std::ostream* os) { *os << test_case.name; }
 
-class OnATerminal : public ProgramRun, public testing::WithParamInterface<TerminalCase> {
+class TerminalRun : public ProgramRun {
 protected:
     // Types the command and waits for the prompt after it; the screen goes to
     // out as text and to coloured with its colours. tmux keeps the real clock:
@@ -40,6 +40,8 @@ protected:
             "t capture-pane -p >out; t capture-pane -p -e >coloured; t kill-server");
     }
 };
+
+class OnATerminal : public TerminalRun, public testing::WithParamInterface<TerminalCase> {};
 
 TEST_P(OnATerminal, ShowsTheQuoteWithoutStrayDigits)
 {
@@ -73,5 +75,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, OnATerminal,
                          [](const testing::TestParamInfo<TerminalCase>& param_info) {
                              return std::string(param_info.param.name);
                          });
+
+// The Chinese poems of Debian's fortunes-zh colour their titles and authors
+// with colour sequences: made into a collection, they show in those colours,
+// and no byte of a sequence shows as text.
+TEST_F(TerminalRun, ShowsChineseQuotesInTheColoursOfTheirSource)
+{
+    const std::string poems = "/usr/share/games/fortunes/tang300";
+    if (shell("test -f " + poems) != 0) {
+        GTEST_SKIP() << "Debian's fortunes-zh is not installed";
+    }
+    ASSERT_EQ(run("quimbo-import --pick 188 --seed 1 --output QUIMBO.TXT " + poems + " 2>err").status, 0);
+    EXPECT_EQ(read_file(path("err")).find(": /"), std::string::npos)
+        << "no warning: " << read_file(path("err"));
+    type_into_a_shell("quimbo | quimbo-colour --colour=always");
+    const std::string screen = read_file(path("out"));
+    const std::string coloured = read_file(path("coloured"));
+    const std::string author = "\xE4\xBD\x9C\xE8\x80\x85\xEF\xBC\x9A";  // 作者：, in yellow in the source
+    EXPECT_NE(screen.find("\n" + author), std::string::npos) << screen;
+    EXPECT_NE(coloured.find("\x1b[33m" + author), std::string::npos) << coloured;
+    for (const char* stray : {"[32m", "[33m", "[m"}) {
+        EXPECT_EQ(screen.find(stray), std::string::npos) << screen;
+    }
+}
 
 }  // namespace
