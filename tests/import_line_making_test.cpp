@@ -271,6 +271,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {"ab"},
                  {ControlByteDropped}},
         LineCase{"c1_byte_after_an_invalid_lead_dropped", "\xC0\x80", {"\xC0"}, {ControlByteDropped}},
+        LineCase{"a_grave_is_no_no_break_space", "\xC3\xA0", {"\xC3\xA0"}, {}},
+        LineCase{"colour_code_fits_in_the_last_bytes", x(76) + "\x1B[31my", {x(76) + code('4') + "y"}, {}},
+        LineCase{"no_break_after_a_no_break_space_before_an_ideograph",
+                 "a " + x(73) + NBSP + zh(1),
+                 {"a", x(73) + NBSP + zh(1)},
+                 {}},
+        // The sequence ends at the lead of a character cut short; its other
+        // bytes are read again: two C1 controls, then text.
+        LineCase{"bytes_after_a_sequence_read_again_in_order",
+                 "\x1B[\xF1\x85\x85"
+                 "AB",
+                 {"AB"},
+                 {ControlSequenceDropped, ControlByteDropped}},
         LineCase{"lone_byte_a0_is_no_no_break_space", "\xA0", {"\xA0"}, {}},
         LineCase{"continuation_bytes_of_utf8_kept", "\xE2\x80\x85\xC2\x85", {"\xE2\x80\x85\xC2\x85"}, {}},
         LineCase{"code_counts_two_bytes", "\x1B[31m" + x(78), {code('4') + x(77), code('4') + "x"}, {}},
