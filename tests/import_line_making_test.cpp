@@ -271,6 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"ab"},
                  {ControlByteDropped}},
         LineCase{"c1_byte_after_an_invalid_lead_dropped", "\xC0\x80", {"\xC0"}, {ControlByteDropped}},
+        LineCase{"blanks_before_a_no_break_space_show_nothing", "  " + NBSP, {""}, {}},
         LineCase{"a_grave_is_no_no_break_space", "\xC3\xA0", {"\xC3\xA0"}, {}},
         LineCase{"colour_code_fits_in_the_last_bytes", x(76) + "\x1B[31my", {x(76) + code('4') + "y"}, {}},
         LineCase{"no_break_after_a_no_break_space_before_an_ideograph",

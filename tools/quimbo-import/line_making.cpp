@@ -163,7 +163,8 @@ void start_continuation(Wrap& wrap)
 // A piece that would read as a delimiter line gets a blank before it.
 void guard_delimiter(Wrap& wrap)
 {
-    if (wrap.leading_blanks == 0 && is_delimiter_line(wrap.piece, wrap.length)) {
+    if (wrap.leading_blanks == 0 && wrap.piece[0] == QUOTE_DELIMITER[0] &&
+        is_delimiter_line(wrap.piece, wrap.length)) {
         std::memmove(wrap.piece + 1, wrap.piece, wrap.length);
         wrap.piece[0] = BLANK;
         ++wrap.length;
@@ -709,8 +710,15 @@ struct LineShape {
 LineShape shape_of(const char* text, std::size_t length)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    LineShape shape{true, false, false};
-    for (std::size_t at = 0; at < length;) {
+    // Most lines are printable ASCII alone, and end in no blank: they hold words.
+    std::size_t at = 0;
+    while (at < length && bytes[at] >= FIRST_PRINTABLE && bytes[at] < DELETE) {
+        ++at;
+    }
+    LineShape shape{true, false, at == length && at > 0};
+    shape.has_words =
+        shape.has_words || std::any_of(bytes, bytes + at, [](unsigned char byte) { return byte != BLANK; });
+    while (at < length) {
         const unsigned char byte = bytes[at];
         if (byte >= FIRST_PRINTABLE && byte < DELETE) {
             shape.has_words = shape.has_words || byte != BLANK;
