@@ -272,6 +272,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {ControlByteDropped}},
         LineCase{"c1_byte_after_an_invalid_lead_dropped", "\xC0\x80", {"\xC0"}, {ControlByteDropped}},
         LineCase{"blanks_before_a_no_break_space_show_nothing", "  " + NBSP, {""}, {}},
+        LineCase{"sequence_broken_by_a_character_takes_it_whole",
+                 "a\x1B[\xE4\xB8\xAD"
+                 "b",
+                 {"ab"},
+                 {ControlSequenceDropped}},
         LineCase{"a_grave_is_no_no_break_space", "\xC3\xA0", {"\xC3\xA0"}, {}},
         LineCase{"colour_code_fits_in_the_last_bytes", x(76) + "\x1B[31my", {x(76) + code('4') + "y"}, {}},
         LineCase{"no_break_after_a_no_break_space_before_an_ideograph",
@@ -512,6 +517,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ColourCase{"indexed_colour_skipped", {"\x1B[38;5;34;35m"}, '5'},
                     ColourCase{"direct_colour_skipped", {"\x1B[48;2;31;32;33m"}, '2'},
                     ColourCase{"sub_parameters_skipped", {"\x1B[38:5:31m"}, '2'},
+                    ColourCase{"sub_parameters_of_an_attribute", {"\x1B[3:1m"}, '2'},
+                    ColourCase{"attributes_change_nothing", {"\x1B[31m", "\x1B[9;21;29m"}, '4'},
                     ColourCase{"eight_bit_introducer",
                                {"\x9B"
                                 "33m"},

@@ -118,6 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {{code('4') + "A", code('9') + "B " + code('2') + "C"}, {"D"}},
                    {},
                    {}},
+        ReaderCase{"collection_mark_before_a_letter_dropped",
+                   CollectionFormat,
+                   "*#*\nA\x03x\n",
+                   {{"Ax"}},
+                   {},
+                   {{2, ControlByteDropped}}},
         ReaderCase{"collection_mark_without_a_digit_dropped",
                    CollectionFormat,
                    "*#*\nA\x03x\x03"
