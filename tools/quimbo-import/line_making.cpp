@@ -649,29 +649,6 @@ void end_pending(LineMaker& maker)
 
 // ---- The quick ways ----
 
-// The bytes of a word of plain bytes go whole when they fit with a byte to
-// spare, for the blank that a delimiter may need; otherwise a character at a
-// time, as they would from the held characters.
-void wrap_word(LineMaker& maker, const char* bytes, std::size_t length)
-{
-    Wrap& wrap = maker.wrap;
-    const char colour = colour_digit(maker.colour);
-    const BreakClass first = break_class_of(static_cast<unsigned char>(bytes[0]));
-    if (wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length < MADE_LINE_LIMIT) {
-        if (wrap.pending_blanks == 0 && wrap.has_words && breaks_between(wrap.last_class, first)) {
-            mark_break(wrap);
-        }
-        place_pending_blanks(wrap, first);
-        append_text(wrap, bytes, length, colour, true);
-        wrap.last_class = break_class_of(static_cast<unsigned char>(bytes[length - 1]));
-        return;
-    }
-    for (std::size_t at = 0; at < length; ++at) {
-        const auto byte = static_cast<unsigned char>(bytes[at]);
-        wrap_text(maker, character_of(&byte, 1, byte, colour));
-    }
-}
-
 // The length of the valid UTF-8 character of more than one byte that begins
 // bytes[0..length), or 0 when none does.
 std::size_t utf8_length(const unsigned char* bytes, std::size_t length)
@@ -737,8 +714,74 @@ LineShape shape_of(const char* text, std::size_t length)
     return shape;
 }
 
+// The character that begins bytes of a plain line: printable ASCII, or a
+// valid UTF-8 character.
+Character plain_character(const unsigned char* bytes, std::size_t length, char colour)
+{
+    if (bytes[0] < ASCII_END) {
+        return character_of(bytes, 1, bytes[0], colour);
+    }
+    const std::size_t character = utf8_length(bytes, length);
+    return character_of(bytes, character, code_point_of(bytes, character), colour);
+}
+
+// A word of a plain line with no break in it goes whole when it fits with a
+// byte to spare, for the blank that a delimiter may need; otherwise a
+// character at a time, as it would from the held characters.
+void wrap_word(LineMaker& maker, const char* text, std::size_t length, BreakClass first, BreakClass last)
+{
+    Wrap& wrap = maker.wrap;
+    const char colour = colour_digit(maker.colour);
+    if (wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length < MADE_LINE_LIMIT) {
+        if (wrap.pending_blanks == 0 && wrap.has_words && breaks_between(wrap.last_class, first)) {
+            mark_break(wrap);
+        }
+        place_pending_blanks(wrap, first);
+        append_text(wrap, text, length, colour, true);
+        wrap.last_class = last;
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    for (std::size_t at = 0; at < length;) {
+        const Character character = plain_character(bytes + at, length - at, colour);
+        wrap_text(maker, character);
+        at += character.length;
+    }
+}
+
+// A word of a plain line: up to a blank or a tab. It has no break in it
+// unless it holds an ideograph, and it holds words unless it is no-break
+// spaces alone.
+struct PlainWord {
+    std::size_t end;
+    unsigned long long columns;
+    BreakClass first;
+    BreakClass last;
+    bool may_break;  // it holds an ideograph
+    bool has_words;
+};
+
+PlainWord plain_word(const unsigned char* bytes, std::size_t at, std::size_t length)
+{
+    PlainWord word{at, 0, BreakAlphabetic, BreakAlphabetic, false, false};
+    while (word.end < length && bytes[word.end] != BLANK && bytes[word.end] != TAB) {
+        const Character character = plain_character(bytes + word.end, length - word.end, QUOTE_LINE_COLOUR);
+        if (word.end == at) {
+            word.first = character.break_class;
+        }
+        if (character.break_class != BreakCombining) {
+            word.last = character.break_class;
+        }
+        word.may_break = word.may_break || character.break_class == BreakIdeographic;
+        word.has_words = word.has_words || !character.no_break_space;
+        word.columns += character.width;
+        word.end += character.length;
+    }
+    return word;
+}
+
 // A plain line shows as its characters with the tabs expanded: none of it is
-// held, and its runs of ASCII go to the wrap whole.
+// held, and a word with no break in it goes to the wrap whole.
 void wrap_plain_line(LineMaker& maker, const char* text, std::size_t length)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
@@ -751,22 +794,21 @@ void wrap_plain_line(LineMaker& maker, const char* text, std::size_t length)
                 wrap_blank(maker.wrap);
             }
             ++at;
-        } else if (bytes[at] >= ASCII_END) {
-            const std::size_t character = utf8_length(bytes + at, length - at);
-            const Character made = character_of(bytes + at, character, code_point_of(bytes + at, character),
-                                                colour_digit(maker.colour));
-            wrap_text(maker, made);
-            column += made.width;
-            at += character;
-        } else {
-            std::size_t end = at;
-            while (end < length && bytes[end] != BLANK && bytes[end] != TAB && bytes[end] < ASCII_END) {
-                ++end;
-            }
-            column += end - at;
-            wrap_word(maker, text + at, end - at);
-            at = end;
+            continue;
         }
+        const PlainWord word = plain_word(bytes, at, length);
+        if (word.may_break || !word.has_words || word.first == BreakCombining) {
+            for (std::size_t in = at; in < word.end;) {
+                const Character character =
+                    plain_character(bytes + in, word.end - in, colour_digit(maker.colour));
+                wrap_text(maker, character);
+                in += character.length;
+            }
+        } else {
+            wrap_word(maker, text + at, word.end - at, word.first, word.last);
+        }
+        column += word.columns;
+        at = word.end;
     }
 }
 
