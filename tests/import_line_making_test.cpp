@@ -79,6 +79,25 @@ const std::string FULL_STOP = "\xE3\x80\x82";      // 。
 const std::string OPENING_TITLE = "\xE3\x80\x8A";  // 《
 const std::string NBSP = "\xC2\xA0";
 
+// count words "café" between blanks.
+std::string cafes(std::size_t count)
+{
+    std::string text = "caf\xC3\xA9";
+    for (std::size_t i = 1; i < count; ++i) {
+        text += " caf\xC3\xA9";
+    }
+    return text;
+}
+
+std::string e_acutes(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += "\xC3\xA9";
+    }
+    return text;
+}
+
 std::string nbsps(std::size_t count)
 {
     std::string text;
@@ -277,6 +296,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "b",
                  {"ab"},
                  {ControlSequenceDropped}},
+        LineCase{"accented_words_wrap_at_blanks", cafes(16), {cafes(13), cafes(3)}, {}},
+        LineCase{"accented_word_longer_than_the_room_cut_between_characters",
+                 e_acutes(50),
+                 {e_acutes(39), e_acutes(11)},
+                 {}},
         LineCase{"a_grave_is_no_no_break_space", "\xC3\xA0", {"\xC3\xA0"}, {}},
         LineCase{"colour_code_fits_in_the_last_bytes", x(76) + "\x1B[31my", {x(76) + code('4') + "y"}, {}},
         LineCase{"no_break_after_a_no_break_space_before_an_ideograph",

@@ -764,19 +764,26 @@ struct PlainWord {
 PlainWord plain_word(const unsigned char* bytes, std::size_t at, std::size_t length)
 {
     PlainWord word{at, 0, BreakAlphabetic, BreakAlphabetic, false, false};
+    std::size_t last = at;  // where its last character but a combining mark begins
     while (word.end < length && bytes[word.end] != BLANK && bytes[word.end] != TAB) {
-        const Character character = plain_character(bytes + word.end, length - word.end, QUOTE_LINE_COLOUR);
-        if (word.end == at) {
-            word.first = character.break_class;
+        if (bytes[word.end] < ASCII_END) {
+            // No ASCII character is an ideograph, and each takes one column.
+            last = word.end++;
+            ++word.columns;
+            word.has_words = true;
+            continue;
         }
+        const Character character = plain_character(bytes + word.end, length - word.end, QUOTE_LINE_COLOUR);
         if (character.break_class != BreakCombining) {
-            word.last = character.break_class;
+            last = word.end;
         }
         word.may_break = word.may_break || character.break_class == BreakIdeographic;
         word.has_words = word.has_words || !character.no_break_space;
         word.columns += character.width;
         word.end += character.length;
     }
+    word.first = plain_character(bytes + at, length - at, QUOTE_LINE_COLOUR).break_class;
+    word.last = plain_character(bytes + last, length - last, QUOTE_LINE_COLOUR).break_class;
     return word;
 }
 
