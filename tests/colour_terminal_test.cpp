@@ -54,4 +54,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, OnATerminal,
                                                       "quimbo | TERM=dumb quimbo-colour", false}),
                          CaseName{});
 
+// The Chinese poems of Debian's fortunes-zh colour their titles and authors
+// with colour sequences: made into a collection, they show in those colours,
+// and no byte of a sequence shows as text.
+TEST_F(ProgramRun, ShowsChineseQuotesInTheColoursOfTheirSource)
+{
+    const std::string poems = "/usr/share/games/fortunes/tang300";
+    if (shell("test -f " + poems) != 0) {
+        GTEST_SKIP() << "Debian's fortunes-zh is not installed";
+    }
+    ASSERT_EQ(run("quimbo-import --from=fortune --pick 188 --seed 1 --output QUIMBO.TXT " + poems + " 2>err")
+                  .status,
+              0);
+    EXPECT_EQ(read_file(path("err")).find(": /"), std::string::npos)
+        << "no warning: " << read_file(path("err"));
+    const auto [screen, coloured] = type_into_a_shell("quimbo | quimbo-colour --colour=always");
+    const std::string author = "\xE4\xBD\x9C\xE8\x80\x85\xEF\xBC\x9A";  // 作者：, in yellow in the source
+    EXPECT_NE(screen.find("\n" + author), std::string::npos) << screen;
+    EXPECT_NE(coloured.find("\x1b[33m" + author), std::string::npos) << coloured;
+    for (const char* stray : {"[32m", "[33m", "[m"}) {
+        EXPECT_EQ(screen.find(stray), std::string::npos) << screen;
+    }
+}
+
 }  // namespace

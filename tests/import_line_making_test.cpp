@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "test_helpers.h"
+
 namespace {
+
+// The colour code of digit.
+std::string code(char digit) { return std::string{COLOUR_CODE_MARK, digit}; }
 
 using namespace std::string_literals;
 
@@ -37,6 +42,7 @@ public:
 Made made_whole(const std::string& line)
 {
     static LineMaker maker;
+    start_quote(maker);
     Collect collect;
     make_line(maker, collect, line.data(), line.size());
     return collect.made;
@@ -46,6 +52,7 @@ Made made_whole(const std::string& line)
 Made made_byte_by_byte(const std::string& line)
 {
     static LineMaker maker;
+    start_quote(maker);
     Collect collect;
     start_line(maker, collect);
     for (const char byte : line) {
@@ -57,6 +64,50 @@ Made made_byte_by_byte(const std::string& line)
 
 std::string x(std::size_t count) { return std::string(count, 'x'); }
 std::string blanks(std::size_t count) { return std::string(count, ' '); }
+
+// count Chinese ideographs (中) of three bytes and two columns each.
+std::string zh(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += "\xE4\xB8\xAD";
+    }
+    return text;
+}
+
+const std::string FULL_STOP = "\xE3\x80\x82";      // 。
+const std::string OPENING_TITLE = "\xE3\x80\x8A";  // 《
+const std::string NBSP = "\xC2\xA0";
+
+// count words "café" between blanks.
+std::string cafes(std::size_t count)
+{
+    std::string text = "caf\xC3\xA9";
+    for (std::size_t i = 1; i < count; ++i) {
+        text += " caf\xC3\xA9";
+    }
+    return text;
+}
+
+std::string e_acutes(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += "\xC3\xA9";
+    }
+    return text;
+}
+
+std::string nbsps(std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += NBSP;
+    }
+    return text;
+}
+const std::string TITLE =
+    "\xE9\xA2\x98\xE7\x9B\xAE:\xE3\x80\x8A\xE5\xA1\x9E\xE4\xB8\x8A\xE3\x80\x8B";  // 题目:《塞上》
 
 struct LineCase {
     const char* name;
@@ -99,12 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"tab_after_backspaces_keeps_what_it_passes", "abcdefgh\b\b\b\tX", {"abcdefghX"}, {}},
         LineCase{"ascii_over_a_utf8_character", "\xC3\xA9\bx", {"x"}, {}},
         LineCase{"utf8_character_over_ascii", "xy\b\b\xE2\x82\xAC", {"\xE2\x82\xACy"}, {}},
-        LineCase{"backspace_ends_a_utf8_character", "\xE2\x82\b\xAC", {"\xAC"}, {}},
+        // The 0x82 of a character cut short is a C1 control.
+        LineCase{"backspace_ends_a_utf8_character", "\xE2\x82\b\xAC", {"\xAC"}, {ControlByteDropped}},
         LineCase{"blank_written_last_is_trailing", "ab\b ", {"a"}, {}},
         LineCase{"control_bytes_dropped_with_one_warning",
                  "a\x01"
-                 "b\x1B[0mc\x1F\x7F",
-                 {"ab[0mc"},
+                 "b\x1F"
+                 "c\x7F",
+                 {"abc"},
                  {ControlByteDropped}},
         LineCase{"stray_cr_dropped", "a\rb", {"ab"}, {ControlByteDropped}},
         LineCase{"nul_dropped", "a\0b"s, {"ab"}, {ControlByteDropped}},
@@ -199,7 +252,128 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"star_hash_with_more_is_fine", "*#x", {"*#x"}, {}},
         LineCase{"star_with_more_is_fine", "*x", {"*x"}, {}},
         LineCase{"high_byte_before_a_delimiter_is_no_blank", "\xC3\xA9*#*", {"\xC3\xA9*#*"}, {}},
-        LineCase{"star_hash_star_later_is_fine", "x*#*", {"x*#*"}, {}}),
+        LineCase{"star_hash_star_later_is_fine", "x*#*", {"x*#*"}, {}},
+        // Terminal controls: a colour becomes a colour code, the rest goes.
+        LineCase{"colour_sequence_becomes_a_code",
+                 "a\x1B[31mred\x1B[0m b",
+                 {"a" + code('4') + "red " + code('2') + "b"},
+                 {}},
+        LineCase{"green_is_the_colour_of_the_line", "\x1B[32mx\x1B[m", {"x"}, {}},
+        LineCase{"eight_bit_colour_sequence",
+                 "a\x9B"
+                 "35mb",
+                 {"a" + code('5') + "b"},
+                 {}},
+        LineCase{"colour_of_blanks_waits_for_text", "\x1B[36m  \x1B[31mx", {"  " + code('4') + "x"}, {}},
+        LineCase{"other_sequences_dropped_whole_with_one_warning",
+                 "a\x1B[2Jb\x1B[Hc\x1B]0;title\x07"
+                 "d\x1B(Be\x1B[?25m",
+                 {"abcde"},
+                 {ControlSequenceDropped}},
+        LineCase{"sequence_and_control_byte_warn_each",
+                 "\x1B[Ka\x01",
+                 {"a"},
+                 {ControlSequenceDropped, ControlByteDropped}},
+        LineCase{"sequence_cut_short_by_the_line_end", "ab\x1B[31", {"ab"}, {ControlSequenceDropped}},
+        LineCase{"colour_at_the_line_end_changes_no_byte", "ab\x1B[31m", {"ab"}, {}},
+        LineCase{
+            "long_string_dropped_whole", "a\x1B]8;;" + x(200) + "\x1B\\b", {"ab"}, {ControlSequenceDropped}},
+        LineCase{"long_colour_sequence_dropped",
+                 "a\x1B[" + run_of(100, ';') + "31mb",
+                 {"ab"},
+                 {ControlSequenceDropped}},
+        LineCase{
+            "mark_of_a_colour_code_is_a_control_byte", "a" + code('4') + "b", {"a4b"}, {ControlByteDropped}},
+        LineCase{"lone_c1_byte_dropped",
+                 "a\x85"
+                 "b\x99",
+                 {"ab"},
+                 {ControlByteDropped}},
+        LineCase{"c1_byte_after_an_invalid_lead_dropped", "\xC0\x80", {"\xC0"}, {ControlByteDropped}},
+        LineCase{"blanks_before_a_no_break_space_show_nothing", "  " + NBSP, {""}, {}},
+        LineCase{"sequence_broken_by_a_character_takes_it_whole",
+                 "a\x1B[\xE4\xB8\xAD"
+                 "b",
+                 {"ab"},
+                 {ControlSequenceDropped}},
+        LineCase{"accented_words_wrap_at_blanks", cafes(16), {cafes(13), cafes(3)}, {}},
+        LineCase{"accented_word_longer_than_the_room_cut_between_characters",
+                 e_acutes(50),
+                 {e_acutes(39), e_acutes(11)},
+                 {}},
+        LineCase{"a_grave_is_no_no_break_space", "\xC3\xA0", {"\xC3\xA0"}, {}},
+        LineCase{"colour_code_fits_in_the_last_bytes", x(76) + "\x1B[31my", {x(76) + code('4') + "y"}, {}},
+        LineCase{"no_break_after_a_no_break_space_before_an_ideograph",
+                 "a " + x(73) + NBSP + zh(1),
+                 {"a", x(73) + NBSP + zh(1)},
+                 {}},
+        // The sequence ends at the lead of a character cut short; its other
+        // bytes are read again: two C1 controls, then text.
+        LineCase{"bytes_after_a_sequence_read_again_in_order",
+                 "\x1B[\xF1\x85\x85"
+                 "AB",
+                 {"AB"},
+                 {ControlSequenceDropped, ControlByteDropped}},
+        LineCase{"lone_byte_a0_is_no_no_break_space", "\xA0", {"\xA0"}, {}},
+        LineCase{"continuation_bytes_of_utf8_kept", "\xE2\x80\x85\xC2\x85", {"\xE2\x80\x85\xC2\x85"}, {}},
+        LineCase{"code_counts_two_bytes", "\x1B[31m" + x(78), {code('4') + x(77), code('4') + "x"}, {}},
+        LineCase{"colour_given_again_after_a_break",
+                 "\x1B[31m" + x(40) + " " + x(50),
+                 {code('4') + x(40), code('4') + x(50)},
+                 {}},
+        LineCase{"colour_changed_at_the_break_given_once",
+                 x(40) + " \x1B[35m" + x(50),
+                 {x(40), code('5') + x(50)},
+                 {}},
+        LineCase{"colour_back_to_green_at_the_break_needs_no_code",
+                 "\x1B[31m" + x(40) + "\x1B[m " + x(50),
+                 {code('4') + x(40), x(50)},
+                 {}},
+        // The wrap of every script.
+        LineCase{"break_between_ideographs", zh(27), {zh(26), zh(1)}, {}},
+        LineCase{"ideographs_fill_the_line_after_a_blank", "ab " + zh(30), {"ab " + zh(25), zh(5)}, {}},
+        LineCase{"no_break_before_closing_punctuation", zh(26) + FULL_STOP, {zh(25), zh(1) + FULL_STOP}, {}},
+        LineCase{"no_break_after_opening_punctuation",
+                 zh(25) + OPENING_TITLE + zh(2),
+                 {zh(25), OPENING_TITLE + zh(2)},
+                 {}},
+        LineCase{"no_break_at_blanks_before_closing_punctuation",
+                 "ab " + x(74) + " " + FULL_STOP,
+                 {"ab", x(74) + " " + FULL_STOP},
+                 {}},
+        LineCase{
+            "no_break_at_blanks_before_an_exclamation_mark", "ab " + x(75) + " !", {"ab", x(75) + " !"}, {}},
+        LineCase{"no_break_at_blanks_after_opening_punctuation", "ab ( " + x(76), {"ab", "( " + x(76)}, {}},
+        LineCase{
+            "no_break_before_a_non_starter", zh(26) + "\xE3\x83\xBC", {zh(25), zh(1) + "\xE3\x83\xBC"}, {}},
+        LineCase{"no_break_between_letters_and_digits",
+                 "a " + x(70) + "123456789",
+                 {"a", x(70) + "123456789"},
+                 {}},
+        LineCase{"break_after_an_ideograph_before_letters", zh(25) + "abcdef", {zh(25), "abcdef"}, {}},
+        LineCase{"no_break_at_a_no_break_space",
+                 x(70) + "\xC2\xA0" + x(10),
+                 {x(70) + "\xC2\xA0" + x(7), x(3)},
+                 {}},
+        LineCase{"no_break_after_an_indent_of_no_break_spaces",
+                 NBSP + NBSP + " " + x(78),
+                 {NBSP + NBSP + " " + x(74), x(4)},
+                 {}},
+        LineCase{
+            "no_break_spaces_and_blanks_alone_show_nothing", NBSP + " \xE2\x80\xAF\xE2\x80\x87", {""}, {}},
+        LineCase{"indent_of_no_break_spaces_before_ideographs",
+                 NBSP + " " + zh(27),
+                 {NBSP + " " + zh(25), zh(2)},
+                 {}},
+        LineCase{"no_break_spaces_that_leave_no_room_go", nbsps(40) + "x", {NBSP + "x"}, {}},
+        LineCase{
+            "tab_after_wide_characters_counts_their_columns", zh(2) + "\tx", {zh(2) + blanks(4) + "x"}, {}},
+        LineCase{"tab_after_a_combining_mark", "e\xCC\x81\tx", {"e\xCC\x81" + blanks(7) + "x"}, {}},
+        LineCase{"colour_code_of_a_title", "\x1B[32m" + TITLE + "\x1B[m", {TITLE}, {}},
+        LineCase{"colour_of_an_author",
+                 "\x1B[31m" + zh(2) + "\x1B[m" + FULL_STOP,
+                 {code('4') + zh(2) + code('2') + FULL_STOP},
+                 {}}),
     [](const testing::TestParamInfo<LineCase>& param_info) { return std::string(param_info.param.name); });
 
 struct CharacterCase {
@@ -222,28 +396,26 @@ TEST_P(Characters, TakeAColumnEach)
     EXPECT_EQ(made_byte_by_byte(line), expected);
 }
 
-// Each lead byte is followed by four continuation bytes: it takes as many
-// as it announces, and each one left over is a character of its own.
+// A character is a valid UTF-8 character, or a byte alone; it takes the
+// columns a terminal gives it.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Characters,
-    testing::Values(CharacterCase{"ascii", "abcde", 5},
-                    CharacterCase{"lone_continuations", "\x80\x80\x80\x80\x80", 5},
-                    CharacterCase{"last_continuation_byte", "\xBF\x80\x80\x80\x80", 5},
-                    CharacterCase{"first_lead_of_two", "\xC0\x80\x80\x80\x80", 4},
-                    CharacterCase{"last_lead_of_two", "\xDF\x80\x80\x80\x80", 4},
-                    CharacterCase{"first_lead_of_three", "\xE0\x80\x80\x80\x80", 3},
-                    CharacterCase{"last_lead_of_three", "\xEF\x80\x80\x80\x80", 3},
-                    CharacterCase{"first_lead_of_four", "\xF0\x80\x80\x80\x80", 2},
-                    CharacterCase{"last_lead_of_four", "\xF7\x80\x80\x80\x80", 2},
-                    CharacterCase{"first_byte_that_leads_nothing", "\xF8\x80\x80\x80\x80", 5},
-                    CharacterCase{"last_byte_that_leads_nothing", "\xFF\x80\x80\x80\x80", 5},
-                    CharacterCase{"lead_ends_a_character", "\xC3\xC0\x80\x80\x80", 4},
-                    CharacterCase{"lead_after_a_lead_begins_a_character", "\xC3\xE2\x80\x80", 2},
-                    CharacterCase{"ascii_ends_a_character", "\xE2\x3F\x80\x80", 4},
-                    CharacterCase{"blank_ends_a_character", "\xE2 \x80", 3}),
-    [](const testing::TestParamInfo<CharacterCase>& param_info) {
-        return std::string(param_info.param.name);
-    });
+    testing::Values(CharacterCase{"ascii", "abcde", 5}, CharacterCase{"two_bytes", "\xC3\xA9", 1},
+                    CharacterCase{"wide", "\xE4\xB8\xAD", 2}, CharacterCase{"fullwidth", "\xEF\xBC\xA1", 2},
+                    CharacterCase{"wide_of_four_bytes", "\xF0\x9F\x98\x80", 2},
+                    CharacterCase{"combining_mark", "e\xCC\x81", 1},
+                    CharacterCase{"combining_mark_of_three_bytes", "a\xE2\x83\x97", 1},
+                    CharacterCase{"bytes_that_lead_nothing", "\xA0\xBF\xC0\xC1\xF5\xFF", 6},
+                    CharacterCase{"lead_cut_by_ascii",
+                                  "\xE4\xB8"
+                                  "a",
+                                  3},
+                    CharacterCase{"overlong", "\xC0\xAF", 2}, CharacterCase{"surrogate", "\xED\xBF\xBF", 3},
+                    CharacterCase{"past_the_last_code_point", "\xF4\xA0\xA0\xA0", 4},
+                    CharacterCase{"last_code_point", "\xF4\x8F\xBF\xBF", 1},
+                    CharacterCase{"lead_after_a_lead_begins_a_character", "\xC3\xE2\x82\xAC", 2},
+                    CharacterCase{"blank_ends_a_character", "\xE2 \xA0", 3}),
+    CaseName{});
 
 // The pieces of 79 bytes and the rest of a line without blanks, as the wrap
 // must cut it.
@@ -299,7 +471,7 @@ TEST(MadeLongLine, ControlBytesOfOneLineWarnOnce)
 
 TEST(MadeLines, EachLineStartsAfresh)
 {
-    LineMaker maker;
+    LineMaker maker{};
     Collect collect;
     const std::string first = "\x01" + x(90) + "\tab\b";
     const std::string second = "\t*";
@@ -308,11 +480,94 @@ TEST(MadeLines, EachLineStartsAfresh)
     EXPECT_EQ(collect.made, (Made{{x(79), x(11) + blanks(6) + "ab", blanks(8) + "*"}, {ControlByteDropped}}));
 }
 
+// The colour in force at a line's end is given again on the next line of the
+// quote, and a quote begins in the line colour.
+TEST(MadeLines, KeepTheColourToTheEndOfTheQuote)
+{
+    LineMaker maker{};
+    start_quote(maker);
+    Collect collect;
+    for (const std::string& line : {"\x1B[35mab"s, "  cd"s, ""s, "a\x1B[1m\tb"s}) {
+        make_line(maker, collect, line.data(), line.size());
+    }
+    start_quote(maker);
+    make_line(maker, collect, "ef", 2);
+    EXPECT_EQ(collect.made,
+              (Made{{code('5') + "ab", "  " + code('5') + "cd", "", code('5') + "a       b", "ef"}, {}}));
+}
+
+struct ColourCase {
+    const char* name;
+    std::vector<std::string> sequences;  // given in order, from the default colour
+    char digit;
+};
+
+void PrintTo(const ColourCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class ColourSequences : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(ColourSequences, GiveTheNearestColourCode)
+{
+    TerminalColour colour{0, false};
+    for (const std::string& sequence : GetParam().sequences) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(sequence.data());
+        EXPECT_TRUE(apply_colour_sequence(colour, bytes, sequence.size()))
+            << testing::PrintToString(sequence);
+    }
+    EXPECT_EQ(colour_digit(colour), GetParam().digit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColourSequences,
+    testing::Values(ColourCase{"none", {}, '2'}, ColourCase{"blue", {"\x1B[34m"}, '1'},
+                    ColourCase{"green", {"\x1B[32m"}, '2'}, ColourCase{"bright_green", {"\x1B[92m"}, '2'},
+                    ColourCase{"cyan", {"\x1B[36m"}, '3'}, ColourCase{"bright_cyan", {"\x1B[96m"}, '3'},
+                    ColourCase{"red", {"\x1B[31m"}, '4'}, ColourCase{"bright_red", {"\x1B[91m"}, '4'},
+                    ColourCase{"magenta", {"\x1B[35m"}, '5'}, ColourCase{"bright_magenta", {"\x1B[95m"}, '5'},
+                    ColourCase{"yellow", {"\x1B[33m"}, '6'}, ColourCase{"bright_yellow", {"\x1B[93m"}, '6'},
+                    ColourCase{"white", {"\x1B[37m"}, '7'}, ColourCase{"bright_white", {"\x1B[97m"}, '7'},
+                    ColourCase{"black", {"\x1B[30m"}, '8'}, ColourCase{"grey", {"\x1B[90m"}, '8'},
+                    ColourCase{"bright_blue", {"\x1B[94m"}, '9'},
+                    ColourCase{"bold_blue", {"\x1B[1;34m"}, '9'},
+                    ColourCase{"bold_then_blue", {"\x1B[1m", "\x1B[34m"}, '9'},
+                    ColourCase{"bold_ended", {"\x1B[1;34m", "\x1B[22m"}, '1'},
+                    ColourCase{"bold_red_is_red", {"\x1B[1;31m"}, '4'},
+                    ColourCase{"reset", {"\x1B[31m", "\x1B[0m"}, '2'},
+                    ColourCase{"empty_reset", {"\x1B[31m", "\x1B[m"}, '2'},
+                    ColourCase{"reset_among_others", {"\x1B[31;0m"}, '2'},
+                    ColourCase{"default_foreground", {"\x1B[1;31m", "\x1B[39m"}, '2'},
+                    ColourCase{"background_changes_nothing", {"\x1B[31m", "\x1B[42;4m"}, '4'},
+                    ColourCase{"last_foreground_wins", {"\x1B[31;36m"}, '3'},
+                    ColourCase{"indexed_colour_skipped", {"\x1B[38;5;34;35m"}, '5'},
+                    ColourCase{"direct_colour_skipped", {"\x1B[48;2;31;32;33m"}, '2'},
+                    ColourCase{"sub_parameters_skipped", {"\x1B[38:5:31m"}, '2'},
+                    ColourCase{"sub_parameters_of_an_attribute", {"\x1B[3:1m"}, '2'},
+                    ColourCase{"attributes_change_nothing", {"\x1B[31m", "\x1B[9;21;29m"}, '4'},
+                    ColourCase{"eight_bit_introducer",
+                               {"\x9B"
+                                "33m"},
+                               '6'},
+                    ColourCase{"huge_parameter_means_nothing", {"\x1B[4294967327m"}, '2'}),
+    CaseName{});
+
+TEST(ColourSequences, OnlyOfParametersAndAnMAreColours)
+{
+    for (const std::string& sequence :
+         {"\x1B[?25m"s, "\x1B[31n"s, "\x1B[3 1m"s, "\x1B]31m"s, "[31m"s, "\x1B["s}) {
+        TerminalColour colour{31, true};
+        const auto* bytes = reinterpret_cast<const unsigned char*>(sequence.data());
+        EXPECT_FALSE(apply_colour_sequence(colour, bytes, sequence.size()))
+            << testing::PrintToString(sequence);
+        EXPECT_EQ(colour.foreground, 31);
+        EXPECT_TRUE(colour.bold);
+    }
+}
+
 // A line ends where its length says: a lead byte at its end takes no byte of
 // what lies after it, and its trailing blanks end at its end.
 TEST(MadeLines, TakeNothingFromPastTheirEnd)
 {
-    LineMaker maker;
+    LineMaker maker{};
     Collect collect;
     const std::string tab_then_lead = "\t\xC3\xA9";
     make_line(maker, collect, tab_then_lead.data(), 2);
@@ -327,7 +582,7 @@ TEST(MadeLines, TakeNothingFromPastTheirEnd)
 // it counts for nothing.
 TEST(MadeLines, AreJudgedEachOnItsOwn)
 {
-    LineMaker maker;
+    LineMaker maker{};
     Collect collect;
     const std::vector<std::string> lines{
         blanks(4) + x(50) + " " + x(30),  // ends in an indented continuation
@@ -339,14 +594,14 @@ TEST(MadeLines, AreJudgedEachOnItsOwn)
         "x#\x01",                         // leaves a '#' after the next line's "*"
         "*\x01",
         "\x01\xE2",  // ends in a lead byte...
-        "\x80\x01",  // ...that takes nothing of the next line
+        "\x80\x01",  // ...that takes nothing of the next line: its 0x80 is a C1 control
     };
     for (const std::string& line : lines) {
         make_line(maker, collect, line.data(), line.size());
     }
     EXPECT_EQ(collect.made.lines,
               (std::vector<std::string>{blanks(4) + x(50), blanks(4) + x(30), x(79), x(21), " *#*", "",
-                                        "abc*", " *#", "x#", "*", "\xE2", "\x80"}));
+                                        "abc*", " *#", "x#", "*", "\xE2", ""}));
     EXPECT_EQ(collect.made.warnings,
               (std::vector<LineWarning>{ControlByteDropped, BlanksBeforeDelimiter, ControlByteDropped,
                                         ControlByteDropped, ControlByteDropped, ControlByteDropped,

@@ -13,6 +13,9 @@
 
 namespace {
 
+// The colour code of digit.
+std::string code(char digit) { return std::string{COLOUR_CODE_MARK, digit}; }
+
 using namespace std::string_literals;
 
 struct Read {
@@ -115,6 +118,37 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {}},
         ReaderCase{"fortune_crlf_lines", FortuneFormat, "A\r\n%\r\nB\r\n", {{"A"}, {"B"}}, {}, {}},
+        ReaderCase{"fortune_colour_lasts_to_the_end_of_the_quote",
+                   FortuneFormat,
+                   "\x1B[31mA\n\nB\n%\nC\n",
+                   {{code('4') + "A", "", code('4') + "B"}, {"C"}},
+                   {},
+                   {}},
+        ReaderCase{"paragraphs_no_break_spaces_alone_are_a_blank_line",
+                   ParagraphsFormat,
+                   "A\n\xC2\xA0 \xE2\x80\xAF\nB\n",
+                   {{"A"}, {"B"}},
+                   {},
+                   {}},
+        ReaderCase{"collection_colour_codes_kept",
+                   CollectionFormat,
+                   "*#*\n" + code('4') + "A\n" + code('9') + "B " + code('2') + "C\n*#*\nD\n",
+                   {{code('4') + "A", code('9') + "B " + code('2') + "C"}, {"D"}},
+                   {},
+                   {}},
+        ReaderCase{"collection_mark_before_a_letter_dropped",
+                   CollectionFormat,
+                   "*#*\nA\x03x\n",
+                   {{"Ax"}},
+                   {},
+                   {{2, ControlByteDropped}}},
+        ReaderCase{"collection_mark_without_a_digit_dropped",
+                   CollectionFormat,
+                   "*#*\nA\x03x\x03"
+                   "0\x03",
+                   {{"Ax0"}},
+                   {},
+                   {{2, ControlByteDropped}}},
         ReaderCase{"fortune_last_quote_without_separator_or_line_end",
                    FortuneFormat,
                    "A\n%\nB",

@@ -178,6 +178,31 @@ INSTANTIATE_TEST_SUITE_P(
                    "quimbo-import: nowhere: No such file or directory\n"},
         ImportCase{"full_output", "true", "--from=fortune q.txt >/dev/full", 2, "",
                    "quimbo-import: standard output: No space left on device\n"},
+        // An index made byte by byte: version 2, 2 quotes, the longest 16 bytes, the
+        // shortest 14, flags ROTATED_FLAG or none, '%' and its pad, 3 offsets.
+        ImportCase{"rotated_file_decoded_as_its_index_says",
+                   "printf 'Uryyb, jbeyq!\\n%%\\nN ebgngrq dhbgr\\n' >r.txt && "
+                   "printf '\\0\\0\\0\\2\\0\\0\\0\\2\\0\\0\\0\\20\\0\\0\\0\\16\\0\\0\\0\\4%%\\0\\0\\0' "
+                   ">r.txt.dat && "
+                   "printf '\\0\\0\\0\\0\\0\\0\\0\\20\\0\\0\\0\\40' >>r.txt.dat",
+                   "r.txt", 0, collection_of({{"Hello, world!"}, {"A rotated quote"}}),
+                   read_as("r.txt", "fortune") + summary(2, 2, TWO_DRAWN) +
+                       "quimbo-import: decoded from ROT13: r.txt\n"},
+        ImportCase{
+            "index_that_marks_no_rotation_wins_over_rot13",
+            "printf 'Uryyb\\n' >r.txt && "
+            "printf '\\0\\0\\0\\2\\0\\0\\0\\1\\0\\0\\0\\6\\0\\0\\0\\6\\0\\0\\0\\0%%\\0\\0\\0' >r.txt.dat && "
+            "printf '\\0\\0\\0\\0\\0\\0\\0\\10' >>r.txt.dat",
+            "--from=fortune --rot13 r.txt", 0, collection_of({{"Uryyb"}}),
+            summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"rot13_decodes_files_without_an_index", "printf 'Uryyb\\n' >n.txt",
+                   "--from=fortune --rot13 n.txt - <n.txt", 0, collection_of({{"Hello"}, {"Hello"}}),
+                   summary(2, 2, TWO_DRAWN) + "quimbo-import: decoded from ROT13: n.txt, -\n"},
+        ImportCase{"odd_index_ignored_with_a_warning",
+                   "printf 'Uryyb\\n' >r.txt && printf '\\0\\0\\0\\2' >r.txt.dat", "--from=fortune r.txt", 0,
+                   collection_of({{"Uryyb"}}),
+                   "quimbo-import: r.txt.dat: index ignored: too short for its header and offsets\n" +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
         ImportCase{"a_name_that_holds_control_bytes", "printf 'A\\001\\n' >\"$(printf 'x\\033]0;T\\a')\"",
                    "--from=fortune \"$(printf 'x\\033]0;T\\a')\"", 0, collection_of({{"A"}}),
                    "quimbo-import: 'x'$'\\033'']0;T'$'\\a':1: control byte dropped\n" +

@@ -8,8 +8,10 @@
 // counts the same quotes, and finds nothing in it when no warning was given. A
 // pick keeps some of the same quotes, in their order.
 //
-// The words of the input come from a plain model of a terminal, one byte at a
-// time, that holds the whole line.
+// The words of the input come from a plain model of a terminal that holds the
+// whole line: the shared recogniser tells its text from its controls, which
+// are dropped (a colour becomes a colour code, which the words leave out), and
+// no-break spaces count for nothing in a word.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,8 @@
 #include "collection_check.h"
 #include "import_run.h"
 #include "line_making.h"
+#include "terminal_controls.h"
+#include "unicode_tables.h"
 
 namespace {
 
@@ -95,8 +99,14 @@ Collection parse_collection(const std::string& bytes)
         const std::string line = bytes.substr(at, end - at);
         at = end + 2;
         require(line.size() <= MOST_LINE_BYTES, "every line holds at most 79 bytes");
-        for (const char byte : line) {
-            const auto value = static_cast<unsigned char>(byte);
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            const auto value = static_cast<unsigned char>(line[k]);
+            if (value == 0x03) {
+                require(k + 1 < line.size() && line[k + 1] >= '1' && line[k + 1] <= '9',
+                        "a 0x03 only in a colour code");
+                ++k;
+                continue;
+            }
             require(value >= 0x20 && value != 0x7F, "no control byte in a line");
         }
         require(!closed, "nothing after the closing delimiter line");
@@ -117,14 +127,44 @@ Collection parse_collection(const std::string& bytes)
     return collection;
 }
 
+const std::string NO_BREAK_SPACES[] = {"\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x87"};
+
+// The words of text: what lies between blanks, without colour codes and
+// no-break spaces.
 void add_words(Words& words, const std::string& text)
 {
+    std::string plain;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\x03') {
+            ++at;
+        } else {
+            plain += text[at];
+        }
+    }
+    for (const std::string& space : NO_BREAK_SPACES) {
+        for (std::size_t at = 0; (at = plain.find(space, at)) != std::string::npos;) {
+            plain.erase(at, space.size());
+        }
+    }
     std::size_t at = 0;
-    while ((at = text.find_first_not_of(' ', at)) != std::string::npos) {
-        const std::size_t end = text.find(' ', at);
-        words.push_back(text.substr(at, end - at));
+    while ((at = plain.find_first_not_of(' ', at)) != std::string::npos) {
+        const std::size_t end = plain.find(' ', at);
+        words.push_back(plain.substr(at, end - at));
         at = end;
     }
+}
+
+std::uint32_t code_point_of(const std::string& character)
+{
+    const auto lead = static_cast<unsigned char>(character[0]);
+    if (character.size() == 1) {
+        return lead;
+    }
+    std::uint32_t value = lead & (0x7FU >> character.size());
+    for (std::size_t k = 1; k < character.size(); ++k) {
+        value = (value << 6) | (static_cast<unsigned char>(character[k]) & 0x3FU);
+    }
+    return value;
 }
 
 // A terminal as wide as the line: a line's words as it shows them.
@@ -133,34 +173,39 @@ struct ShownLine {
     std::size_t columns;
 };
 
-ShownLine shown(const std::string& line)
+// A collection's colour code (0x03 and a digit 1 to 9) gives a colour.
+ShownLine shown(const std::string& line, bool colour_codes)
 {
     std::vector<std::string> cells;
     std::size_t cursor = 0;
-    int continuations = 0;
-    for (const char byte : line) {
-        const auto value = static_cast<unsigned char>(byte);
-        if (continuations > 0 && (value & 0xC0U) == 0x80U) {
-            cells[cursor - 1] += byte;
-            --continuations;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    for (std::size_t at = 0; at < line.size();) {
+        const TerminalControl control = recognise_control(bytes + at, line.size() - at);
+        if (colour_codes && line[at] == '\x03' && at + 1 < line.size() && line[at + 1] >= '1' &&
+            line[at + 1] <= '9') {
+            at += 2;
             continue;
         }
-        continuations = 0;
-        if (value == '\t') {
-            for (const std::size_t stop = (cursor / 8 + 1) * 8; cursor < stop; ++cursor) {
+        if (line[at] == '\t') {
+            std::size_t column = 0;
+            for (std::size_t k = 0; k < cursor; ++k) {
+                column += width_of(code_point_of(cells[k]));
+            }
+            for (const std::size_t stop = (column / 8 + 1) * 8; column < stop;) {
                 if (cursor == cells.size()) {
                     cells.emplace_back(" ");
                 }
+                column += width_of(code_point_of(cells[cursor++]));
             }
-        } else if (value == '\b') {
+        } else if (line[at] == '\b') {
             cursor -= cursor > 0 ? 1 : 0;
-        } else if (value >= 0x20 && value != 0x7F) {
+        } else if (control.kind == NoControl) {
             if (cursor == cells.size()) {
                 cells.emplace_back();
             }
-            cells[cursor++] = std::string(1, byte);
-            continuations = value >= 0xF8 ? 0 : value >= 0xF0 ? 3 : value >= 0xE0 ? 2 : value >= 0xC0 ? 1 : 0;
+            cells[cursor++] = line.substr(at, control.length);
         }
+        at += line[at] == '\t' || line[at] == '\b' ? 1 : control.length;
     }
     std::string text;
     for (const std::string& cell : cells) {
@@ -227,7 +272,7 @@ Expected expected_words(const std::string& input, InputFormat format)
             end_quote();
             continue;
         }
-        const ShownLine shown_line = shown(line);
+        const ShownLine shown_line = shown(line, format == CollectionFormat);
         expected.within_reach = expected.within_reach && shown_line.columns <= OVERSTRIKE_REACH;
         if (format == ParagraphsFormat && shown_line.words.empty()) {
             end_quote();

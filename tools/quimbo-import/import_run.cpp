@@ -1,6 +1,7 @@
 #include "import_run.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "collection_rules.h"
 #include "quote_draw.h"
@@ -25,6 +26,22 @@ void describe_draws(char* text, unsigned long long quotes)
     } else {
         (void)std::snprintf(text, FINDING_SIZE, "quimbo's draws %llu to %llu show nothing", quotes,
                             DRAWS - 1);
+    }
+}
+
+// Adds name to the list of the files decoded; a list too long to hold ends
+// in "...".
+void note_decoded(char* list, const char* name)
+{
+    static constexpr char MORE[] = ", ...";
+    const std::size_t used = std::strlen(list);
+    const std::size_t room = FINDING_SIZE - sizeof MORE;
+    if (used >= room) {
+        return;
+    }
+    const int written = std::snprintf(list + used, room - used, "%s%s", used == 0 ? "" : ", ", name);
+    if (written < 0 || used + static_cast<std::size_t>(written) >= room - 1) {
+        std::memcpy(list + used, MORE, sizeof MORE);
     }
 }
 
@@ -60,8 +77,11 @@ InputFormat ImportRun::format_of(std::FILE* input, std::size_t& head_length)
     return format;
 }
 
-InputEnd ImportRun::import_input(std::FILE* input, const char* name)
+InputEnd ImportRun::import_input(std::FILE* input, const char* name, bool rotated)
 {
+    if (rotated) {
+        note_decoded(decoded_, name);
+    }
     name_ = name;
     std::size_t head_length = 0;
     const InputFormat format = format_of(input, head_length);
@@ -77,7 +97,7 @@ InputEnd ImportRun::import_input(std::FILE* input, const char* name)
             write_own_preamble(writer_);
         }
     }
-    read_error_ = read_quotes(input, head_, head_length, format, first, *this);
+    read_error_ = read_quotes(input, head_, head_length, format, first, *this, rotated);
     if (read_error_ != 0) {
         return InputReadFailed;
     }
@@ -112,6 +132,9 @@ void ImportRun::write_summary() const
     describe_draws(draws, writer_.quotes);
     (void)std::fprintf(messages_, "%s: %llu quote%s read, %llu written; %s\n", PROGRAM_NAME, quotes_read_,
                        quotes_read_ == 1 ? "" : "s", writer_.quotes, draws);
+    if (decoded_[0] != '\0') {
+        (void)std::fprintf(messages_, "%s: decoded from ROT13: %s\n", PROGRAM_NAME, decoded_);
+    }
 }
 
 void ImportRun::preamble_line(const char* text, std::size_t length)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "collection_rules.h"
 #include "collection_writer.h"
 #include "quote_pick.h"
 #include "quote_readers.h"
@@ -38,15 +39,15 @@ public:
     // messages call it. Unless the format was given, the start of the input
     // tells it, and the messages say which. The first input begins the
     // collection: with its own preamble if it is a collection, else with the
-    // import's.
-    InputEnd import_input(std::FILE* input, const char* name);
+    // import's. A rotated input is decoded, and the summary names it.
+    InputEnd import_input(std::FILE* input, const char* name, bool rotated = false);
 
     // Writes the pick and the closing delimiter line, and warns of a preamble
     // larger than the quotes. The output is then complete.
     void finish();
 
     // Writes the summary line to the messages: quotes read and written, and
-    // what quimbo's draws make of them.
+    // what quimbo's draws make of them; then the files decoded, if any.
     void write_summary() const;
 
     int read_error() const { return read_error_; }
@@ -77,4 +78,5 @@ private:
     char head_[FORMAT_LOOK];
     unsigned long long quotes_read_ = 0;
     long warnings_ = 0;
+    char decoded_[FINDING_SIZE] = "";  // the names of the files decoded, as many as fit
 };

@@ -2,45 +2,114 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "collection_rules.h"
+#include "terminal_controls.h"
 
 namespace {
 
 constexpr char BLANK = ' ';
 constexpr unsigned char TAB = '\t';
 constexpr unsigned char BACKSPACE = '\b';
+constexpr unsigned char ESCAPE = 0x1B;
 constexpr unsigned char DELETE = 0x7F;
 constexpr unsigned char FIRST_PRINTABLE = 0x20;
 
-// The UTF-8 bytes: 10xxxxxx continues a character, and a lead byte 110xxxxx,
-// 1110xxxx or 11110xxx announces one, two or three continuation bytes.
-constexpr unsigned char CONTINUATION_MASK = 0xC0;
-constexpr unsigned char CONTINUATION_BITS = 0x80;
-constexpr unsigned char LEAD_OF_TWO = 0xC0;
-constexpr unsigned char LEAD_OF_THREE = 0xE0;
-constexpr unsigned char LEAD_OF_FOUR = 0xF0;
-constexpr unsigned char NO_LEAD_FROM = 0xF8;
+// The UTF-8 bytes: a lead byte C2..F4 announces one to three continuation
+// bytes 80..BF, the first of them within a narrower range for some leads, so
+// that no character is encoded overlong, as a surrogate or past U+10FFFF.
+// A byte A0..FF that leads no valid character is text alone; a byte 80..9F
+// alone is a C1 control.
+constexpr unsigned char FIRST_LEAD = 0xC2;
+constexpr unsigned char LAST_LEAD = 0xF4;
+constexpr unsigned char LAST_C1 = 0x9F;
+constexpr unsigned char CONTINUATION_LOW = 0x80;
+constexpr unsigned char CONTINUATION_HIGH = 0xBF;
+constexpr unsigned char CONTINUATION_BITS = 0x3F;
+constexpr unsigned int CONTINUATION_SHIFT = 6;
 
-bool is_control(unsigned char byte) { return byte < FIRST_PRINTABLE || byte == DELETE; }
+struct LeadByte {
+    unsigned char first;  // the range of lead bytes
+    unsigned char last;
+    unsigned char length;      // of the character
+    unsigned char second_low;  // the range of its second byte
+    unsigned char second_high;
+    unsigned char value_bits;  // of the lead byte
+};
 
-bool is_control_byte(char byte) { return is_control(static_cast<unsigned char>(byte)); }
+constexpr LeadByte LEAD_BYTES[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF, 0x1F}, {0xE0, 0xE0, 3, 0xA0, 0xBF, 0x0F}, {0xE1, 0xEC, 3, 0x80, 0xBF, 0x0F},
+    {0xED, 0xED, 3, 0x80, 0x9F, 0x0F}, {0xEE, 0xEF, 3, 0x80, 0xBF, 0x0F}, {0xF0, 0xF0, 4, 0x90, 0xBF, 0x07},
+    {0xF1, 0xF3, 4, 0x80, 0xBF, 0x07}, {0xF4, 0xF4, 4, 0x80, 0x8F, 0x07},
+};
 
-bool is_continuation(unsigned char byte) { return (byte & CONTINUATION_MASK) == CONTINUATION_BITS; }
+// The place in LEAD_BYTES of each lead byte, from FIRST_LEAD on, found once
+// at compile time.
+constexpr std::size_t LEADS = LAST_LEAD - FIRST_LEAD + 1;
 
-unsigned int announced_continuations(unsigned char byte)
+struct LeadPlaces {
+    unsigned char places[LEADS];
+};
+
+constexpr LeadPlaces make_lead_places()
 {
-    if (byte >= NO_LEAD_FROM) {
-        return 0;
+    LeadPlaces table{};
+    for (std::size_t place = 0; place < std::size(LEAD_BYTES); ++place) {
+        for (unsigned int byte = LEAD_BYTES[place].first; byte <= LEAD_BYTES[place].last; ++byte) {
+            table.places[byte - FIRST_LEAD] = static_cast<unsigned char>(place);
+        }
     }
-    if (byte >= LEAD_OF_FOUR) {
-        return 3;
-    }
-    if (byte >= LEAD_OF_THREE) {
-        return 2;
-    }
-    return byte >= LEAD_OF_TWO ? 1 : 0;
+    return table;
 }
+
+constexpr LeadPlaces LEAD_PLACES = make_lead_places();
+
+// Of a byte FIRST_LEAD..LAST_LEAD.
+const LeadByte& lead_of(unsigned char byte) { return LEAD_BYTES[LEAD_PLACES.places[byte - FIRST_LEAD]]; }
+
+// The no-break spaces, which show nothing and never break: the UTF-8 bytes
+// of U+00A0, U+202F and U+2007.
+constexpr unsigned char NBSP_LEAD = 0xC2;
+constexpr unsigned char NBSP_LAST = 0xA0;
+constexpr unsigned char NARROW_NBSP_LEAD = 0xE2;
+constexpr unsigned char NARROW_NBSP_SECOND = 0x80;
+constexpr unsigned char NARROW_NBSP_LAST = 0xAF;
+constexpr unsigned char FIGURE_SPACE_LAST = 0x87;
+
+// Of a valid UTF-8 character of length bytes.
+bool is_no_break_space(const unsigned char* bytes, std::size_t length)
+{
+    if (length == 2) {
+        return bytes[0] == NBSP_LEAD && bytes[1] == NBSP_LAST;
+    }
+    return length == 3 && bytes[0] == NARROW_NBSP_LEAD && bytes[1] == NARROW_NBSP_SECOND &&
+           (bytes[2] == NARROW_NBSP_LAST || bytes[2] == FIGURE_SPACE_LAST);
+}
+
+// The colours of quimbo's colour codes by the SGR number of a foreground:
+// 30..37 and their bright forms 90..97 in the order black, red, green,
+// yellow, blue, magenta, cyan, white.
+constexpr unsigned char SGR_DARK_FIRST = 30;
+constexpr unsigned char SGR_BRIGHT_FIRST = 90;
+constexpr unsigned char SGR_COLOURS = 8;
+constexpr char DARK_DIGITS[SGR_COLOURS] = {'8', '4', '2', '6', '1', '5', '3', '7'};
+constexpr char BRIGHT_DIGITS[SGR_COLOURS] = {'8', '4', '2', '6', '9', '5', '3', '7'};
+constexpr unsigned char SGR_BLUE = 34;
+constexpr unsigned char SGR_BRIGHT_BLUE = 94;
+constexpr unsigned int SGR_RESET = 0;
+constexpr unsigned int SGR_BOLD = 1;
+constexpr unsigned int SGR_NORMAL_INTENSITY = 22;
+constexpr unsigned int SGR_DEFAULT_FOREGROUND = 39;
+constexpr unsigned int SGR_EXTENDED_FOREGROUND = 38;
+constexpr unsigned int SGR_EXTENDED_BACKGROUND = 48;
+constexpr unsigned int SGR_INDEXED = 5;  // 38;5;N: one parameter follows
+constexpr unsigned int SGR_DIRECT = 2;   // 38;2;R;G;B: three follow
+constexpr unsigned int SGR_DIRECT_PARAMETERS = 3;
+constexpr unsigned int SGR_PARAMETER_CAP = 10000;  // a larger one means nothing
+constexpr unsigned char SGR_FINAL = 'm';
+constexpr unsigned char CSI_8BIT = 0x9B;
+constexpr unsigned char CSI_7BIT = '[';
 
 // The lines that quimbo-check would take for mistaken delimiter lines.
 void report_look_alike(MadeLineSink& sink, const char* text, std::size_t length, bool guarded)
@@ -62,6 +131,8 @@ void report_look_alike(MadeLineSink& sink, const char* text, std::size_t length,
     }
 }
 
+// ---- The wrap ----
+
 void pass_piece(LineMaker& maker, std::size_t length)
 {
     maker.sink->made_line(maker.wrap.piece, length);
@@ -74,7 +145,9 @@ void empty_piece(Wrap& wrap)
     wrap.leading_blanks = 0;
     wrap.removable = 0;
     wrap.break_at = 0;
+    wrap.piece_colour = QUOTE_LINE_COLOUR;
     wrap.has_text = false;
+    wrap.has_words = false;
     wrap.guarded = false;
 }
 
@@ -90,7 +163,8 @@ void start_continuation(Wrap& wrap)
 // A piece that would read as a delimiter line gets a blank before it.
 void guard_delimiter(Wrap& wrap)
 {
-    if (wrap.leading_blanks == 0 && is_delimiter_line(wrap.piece, wrap.length)) {
+    if (wrap.leading_blanks == 0 && wrap.piece[0] == QUOTE_DELIMITER[0] &&
+        is_delimiter_line(wrap.piece, wrap.length)) {
         std::memmove(wrap.piece + 1, wrap.piece, wrap.length);
         wrap.piece[0] = BLANK;
         ++wrap.length;
@@ -99,14 +173,32 @@ void guard_delimiter(Wrap& wrap)
     }
 }
 
-void place_pending_blanks(Wrap& wrap)
+void mark_break(Wrap& wrap)
+{
+    wrap.break_at = wrap.length;
+    wrap.break_colour = wrap.piece_colour;
+    wrap.words_after_break = false;
+}
+
+// Whether the line may break at blanks between two characters: not before
+// closing punctuation, not after opening punctuation.
+bool breaks_at_blanks(BreakClass before, BreakClass after)
+{
+    return after != BreakClosing && before != BreakOpening;
+}
+
+// Blanks after words are a break, unless what follows them forbids it;
+// blanks before any are the piece's indent.
+void place_pending_blanks(Wrap& wrap, BreakClass next)
 {
     if (wrap.pending_blanks == 0) {
         return;
     }
-    if (wrap.has_text) {
-        wrap.break_at = wrap.length;
-    } else {
+    if (wrap.has_words) {
+        if (breaks_at_blanks(wrap.last_class, next)) {
+            mark_break(wrap);
+        }
+    } else if (!wrap.has_text) {
         wrap.leading_blanks = wrap.pending_blanks;
         wrap.removable = wrap.continuation ? wrap.pending_blanks : 0;
     }
@@ -115,15 +207,35 @@ void place_pending_blanks(Wrap& wrap)
     wrap.pending_blanks = 0;
 }
 
-void append_text(Wrap& wrap, const char* bytes, std::size_t length)
+std::size_t code_bytes(const Wrap& wrap, char colour)
+{
+    return colour == wrap.piece_colour ? 0 : COLOUR_CODE_LENGTH;
+}
+
+void append_code(Wrap& wrap, char colour)
+{
+    if (colour != wrap.piece_colour) {
+        wrap.piece[wrap.length++] = COLOUR_CODE_MARK;
+        wrap.piece[wrap.length++] = colour;
+        wrap.piece_colour = colour;
+    }
+}
+
+void append_text(Wrap& wrap, const char* bytes, std::size_t length, char colour, bool words)
 {
     if (!wrap.line_has_text) {
         wrap.indent = wrap.leading_blanks;
     }
+    append_code(wrap, colour);
     std::memcpy(wrap.piece + wrap.length, bytes, length);
     wrap.length += length;
     wrap.has_text = true;
     wrap.line_has_text = true;
+    if (words) {
+        wrap.has_words = true;
+        wrap.words_after_break = true;
+        wrap.line_has_words = true;
+    }
     guard_delimiter(wrap);
 }
 
@@ -136,25 +248,36 @@ void drop_indent(Wrap& wrap)
     guard_delimiter(wrap);
 }
 
-// Passes the piece on up to its last blanks; the word after them begins the
-// continuation, indented when the indent leaves room for what there is of it.
-void break_at_last_blanks(LineMaker& maker)
+// Passes the piece on up to its last break; what follows it begins the
+// continuation, indented when the indent leaves room for it, and in the
+// colour in force at the break.
+void break_at_last_break(LineMaker& maker)
 {
     Wrap& wrap = maker.wrap;
     std::size_t from = wrap.break_at;
     while (wrap.piece[from] == BLANK) {
         ++from;
     }
+    char colour = wrap.break_colour;
+    if (wrap.piece[from] == COLOUR_CODE_MARK) {
+        colour = wrap.piece[from + 1];
+        from += COLOUR_CODE_LENGTH;
+    }
     char carried[MADE_LINE_LIMIT];
     const std::size_t carried_length = wrap.length - from;
     std::memcpy(carried, wrap.piece + from, carried_length);
+    const char end_colour = wrap.piece_colour;
+    const bool words = wrap.words_after_break;
+    const std::size_t blanks_after = wrap.pending_blanks;  // that may not break: they stay
     pass_piece(maker, wrap.break_at);
     start_continuation(wrap);
-    if (wrap.pending_blanks + carried_length > MADE_LINE_LIMIT) {
+    if (wrap.pending_blanks + code_bytes(wrap, colour) + carried_length > MADE_LINE_LIMIT) {
         wrap.pending_blanks = 0;
     }
-    place_pending_blanks(wrap);
-    append_text(wrap, carried, carried_length);
+    place_pending_blanks(wrap, BreakAlphabetic);  // no words yet: the indent
+    append_text(wrap, carried, carried_length, colour, words);
+    wrap.piece_colour = end_colour;
+    wrap.pending_blanks = blanks_after;
 }
 
 void wrap_blank(Wrap& wrap)
@@ -165,23 +288,47 @@ void wrap_blank(Wrap& wrap)
     }
 }
 
-void wrap_text(LineMaker& maker, const char* bytes, std::size_t length)
+// Whether the line may break between two characters with no blank between.
+bool breaks_between(BreakClass before, BreakClass after)
+{
+    if (after == BreakClosing || after == BreakNonStarter || after == BreakGlue || after == BreakCombining ||
+        before == BreakOpening || before == BreakGlue) {
+        return false;
+    }
+    return before == BreakIdeographic || after == BreakIdeographic;
+}
+
+void wrap_text(LineMaker& maker, const Character& character)
 {
     Wrap& wrap = maker.wrap;
+    const std::size_t length = character.length;
     for (;;) {
-        if (wrap.length + wrap.pending_blanks + length <= MADE_LINE_LIMIT) {
-            place_pending_blanks(wrap);
-            append_text(wrap, bytes, length);
+        const bool break_here = wrap.pending_blanks == 0 && wrap.has_words &&
+                                breaks_between(wrap.last_class, character.break_class);
+        const bool blank_break =
+            wrap.pending_blanks > 0 && breaks_at_blanks(wrap.last_class, character.break_class);
+        if (wrap.length + wrap.pending_blanks + code_bytes(wrap, character.colour) + length <=
+            MADE_LINE_LIMIT) {
+            if (break_here) {
+                mark_break(wrap);
+            }
+            place_pending_blanks(wrap, character.break_class);
+            append_text(wrap, character.bytes, length, character.colour, !character.no_break_space);
+            if (character.break_class != BreakCombining) {
+                wrap.last_class = character.break_class;
+            }
             return;
         }
-        if (!wrap.has_text) {
-            wrap.pending_blanks = 0;  // leading blanks that leave no room go
-        } else if (wrap.pending_blanks == 0 && wrap.break_at > 0) {
-            break_at_last_blanks(maker);
-        } else if (wrap.pending_blanks == 0 && wrap.removable > 0) {
+        if (!wrap.has_words) {
+            // Leading blanks and no-break spaces that leave no room go.
+            empty_piece(wrap);
+            wrap.pending_blanks = 0;
+        } else if (!break_here && !blank_break && wrap.break_at > 0) {
+            break_at_last_break(maker);
+        } else if (!break_here && !blank_break && wrap.removable > 0) {
             drop_indent(wrap);
         } else {
-            // Broken at the blanks just met, or a word longer than the room cut.
+            // Broken at the break just met, or a word longer than the room cut.
             pass_piece(maker, wrap.length);
             start_continuation(wrap);
         }
@@ -190,12 +337,14 @@ void wrap_text(LineMaker& maker, const char* bytes, std::size_t length)
 
 void finish_wrap(LineMaker& maker)
 {
-    if (maker.wrap.has_text) {
+    if (maker.wrap.has_words) {
         pass_piece(maker, maker.wrap.length);
-    } else if (!maker.wrap.line_has_text) {
+    } else if (!maker.wrap.line_has_words) {
         pass_piece(maker, 0);
     }
 }
+
+// ---- The terminal ----
 
 void pass_held(LineMaker& maker, std::size_t count)
 {
@@ -204,26 +353,35 @@ void pass_held(LineMaker& maker, std::size_t count)
         if (character.length == 1 && character.bytes[0] == BLANK) {
             wrap_blank(maker.wrap);
         } else {
-            wrap_text(maker, character.bytes, character.length);
+            wrap_text(maker, character);
         }
     }
 }
 
 // The held characters are full: the older half is wrapped and passed on.
-// It is a whole number of tab stops, so the tab stops of the held characters
-// stay those of the line.
 constexpr std::size_t PASSED = HELD_CHARACTERS - OVERSTRIKE_REACH;
-static_assert(PASSED % TAB_STOP == 0, "the characters passed on fill whole tab stops");
 
 void make_room(LineMaker& maker)
 {
     pass_held(maker, PASSED);
+    for (std::size_t i = 0; i < PASSED; ++i) {
+        maker.passed_columns += maker.held[i].width;
+    }
     std::memmove(maker.held, maker.held + PASSED, (maker.held_count - PASSED) * sizeof(Character));
     maker.held_count -= PASSED;
     maker.cursor -= PASSED;
 }
 
-void write_character(LineMaker& maker, unsigned char byte)
+Character character_of(const unsigned char* bytes, std::size_t length, std::uint32_t code_point, char colour)
+{
+    Character character{
+        static_cast<unsigned char>(length), {},     static_cast<unsigned char>(width_of(code_point)),
+        break_class_of(code_point),         colour, is_no_break_space(bytes, length)};
+    std::memcpy(character.bytes, bytes, length);
+    return character;
+}
+
+void write_character(LineMaker& maker, const Character& character)
 {
     if (maker.cursor == maker.held_count) {
         if (maker.held_count == HELD_CHARACTERS) {
@@ -231,115 +389,553 @@ void write_character(LineMaker& maker, unsigned char byte)
         }
         ++maker.held_count;
     }
-    maker.held[maker.cursor++] = Character{1, {static_cast<char>(byte)}};
+    maker.held[maker.cursor++] = character;
+}
+
+// A byte that is a character alone: an ASCII one is its code point; any
+// other is no character of Unicode, and is taken as the replacement
+// character, which a terminal shows in its place.
+constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
+constexpr unsigned char ASCII_END = 0x80;
+
+void write_byte(LineMaker& maker, unsigned char byte)
+{
+    const std::uint32_t code_point = byte < ASCII_END ? byte : REPLACEMENT_CHARACTER;
+    write_character(maker, character_of(&byte, 1, code_point, colour_digit(maker.colour)));
+}
+
+std::size_t cursor_column(const LineMaker& maker)
+{
+    std::size_t column = maker.passed_columns;
+    for (std::size_t i = 0; i < maker.cursor; ++i) {
+        column += maker.held[i].width;
+    }
+    return column;
 }
 
 // A tab moves on to the next tab stop; like a terminal's, it writes blanks
 // only where nothing was written yet.
 void write_tab(LineMaker& maker)
 {
-    const std::size_t column = maker.cursor;
-    for (std::size_t at = column; at < (column / TAB_STOP + 1) * TAB_STOP; ++at) {
+    std::size_t column = cursor_column(maker);
+    const std::size_t stop = (column / TAB_STOP + 1) * TAB_STOP;
+    while (column < stop) {
         if (maker.cursor < maker.held_count) {
-            ++maker.cursor;
+            column += maker.held[maker.cursor++].width;
         } else {
-            write_character(maker, BLANK);
+            write_byte(maker, BLANK);
+            ++column;
         }
+    }
+}
+
+void report(LineMaker& maker, LineWarning warning, bool& reported)
+{
+    if (!reported) {
+        maker.sink->line_warning(warning);
+        reported = true;
+    }
+}
+
+// Bytes to read again, in order: those held after a control that ended, or
+// after the lead byte of a UTF-8 character cut short, each read as if it came
+// anew. Bytes only move between the held control, the character begun and
+// these, so they never outgrow them.
+struct Replay {
+    unsigned char bytes[CONTROL_HELD + UTF8_MOST_BYTES + 1];
+    std::size_t at;
+    std::size_t end;
+};
+
+// Puts bytes back before those left to read.
+void put_back(Replay& replay, const unsigned char* bytes, std::size_t length)
+{
+    std::memmove(replay.bytes + length, replay.bytes + replay.at, replay.end - replay.at);
+    std::memcpy(replay.bytes, bytes, length);
+    replay.end = length + replay.end - replay.at;
+    replay.at = 0;
+}
+
+// A UTF-8 character cut short is no character: its lead byte is text alone,
+// and each byte after it is read again on its own.
+void break_partial(LineMaker& maker, Replay& replay)
+{
+    const std::size_t length = maker.partial_length;
+    maker.partial_length = 0;
+    write_byte(maker, maker.partial[0]);
+    put_back(replay, maker.partial + 1, length - 1);
+}
+
+void complete_partial(LineMaker& maker)
+{
+    const LeadByte& lead = lead_of(maker.partial[0]);
+    std::uint32_t code_point = maker.partial[0] & lead.value_bits;
+    for (std::size_t i = 1; i < maker.partial_length; ++i) {
+        code_point = (code_point << CONTINUATION_SHIFT) | (maker.partial[i] & CONTINUATION_BITS);
+    }
+    write_character(
+        maker, character_of(maker.partial, maker.partial_length, code_point, colour_digit(maker.colour)));
+    maker.partial_length = 0;
+}
+
+// Whether byte goes on the UTF-8 character begun.
+bool continues_partial(const LineMaker& maker, unsigned char byte)
+{
+    if (maker.partial_length == 1) {
+        const LeadByte& lead = lead_of(maker.partial[0]);
+        return byte >= lead.second_low && byte <= lead.second_high;
+    }
+    return byte >= CONTINUATION_LOW && byte <= CONTINUATION_HIGH;
+}
+
+// A whole control: a colour sequence sets the colour, any other goes with
+// one warning of its kind a line.
+void take_control(LineMaker& maker, ControlKind kind, std::size_t length)
+{
+    switch (kind) {
+        case ControlSequence:
+            if (maker.control_cut || !apply_colour_sequence(maker.colour, maker.control, length)) {
+                report(maker, ControlSequenceDropped, maker.sequence_reported);
+            }
+            break;
+        case ControlString:
+        case EscapeSequence:
+            report(maker, ControlSequenceDropped, maker.sequence_reported);
+            break;
+        case NoControl:  // begun by a control byte: never so
+        case C0Control:
+        case C1Control:
+            report(maker, ControlByteDropped, maker.control_reported);
+            break;
+    }
+}
+
+// Ends the control held at its recognised length; the bytes held after it
+// are read again.
+void end_control(LineMaker& maker, const TerminalControl& control, Replay& replay)
+{
+    take_control(maker, control.kind, control.length);
+    put_back(replay, maker.control + control.length, maker.control_length - control.length);
+    maker.control_length = 0;
+    maker.control_cut = false;
+}
+
+// Whether the byte that ends the control is the start of a UTF-8 character
+// still cut short, which the recogniser takes whole once it is complete.
+bool ends_at_a_cut_character(const LineMaker& maker, const TerminalControl& control)
+{
+    const std::size_t last = control.length - 1;
+    return is_cut_utf8(maker.control + last, maker.control_length - last);
+}
+
+// A control is known to be over once a byte arrives that it does not take.
+// One that outgrows what is held keeps its introducer and its last byte,
+// which tell the recogniser where in the control it is, and goes on.
+void add_to_control(LineMaker& maker, unsigned char byte, Replay& replay)
+{
+    if (maker.control_length == CONTROL_HELD) {
+        const std::size_t introducer = maker.control[0] == ESCAPE ? 2 : 1;
+        maker.control[introducer] = maker.control[CONTROL_HELD - 1];
+        maker.control_length = introducer + 1;
+        maker.control_cut = true;
+    }
+    maker.control[maker.control_length++] = byte;
+    const TerminalControl control = recognise_control(maker.control, maker.control_length);
+    if (control.length < maker.control_length && !ends_at_a_cut_character(maker, control)) {
+        end_control(maker, control, replay);
+    }
+}
+
+void begin_control(LineMaker& maker, unsigned char byte)
+{
+    maker.control[0] = byte;
+    maker.control_length = 1;
+    maker.control_cut = false;
+}
+
+// The digits of a collection's colour codes and the foregrounds that give them.
+constexpr char FIRST_COLOUR_DIGIT = '1';
+constexpr char LAST_COLOUR_DIGIT = '9';
+constexpr unsigned char FOREGROUND_OF_DIGIT[] = {34, 0, 36, 31, 35, 33, 37, 90, 94};
+
+// A collection's colour code gives its colour; a 0x03 before anything else
+// is a control byte.
+bool took_colour_code(LineMaker& maker, unsigned char byte)
+{
+    maker.after_colour_mark = false;
+    if (byte >= FIRST_COLOUR_DIGIT && byte <= LAST_COLOUR_DIGIT) {
+        maker.colour = TerminalColour{FOREGROUND_OF_DIGIT[byte - FIRST_COLOUR_DIGIT], false};
+        return true;
+    }
+    report(maker, ControlByteDropped, maker.control_reported);
+    return false;
+}
+
+void add_fresh_byte(LineMaker& maker, unsigned char byte)
+{
+    if (maker.after_colour_mark && took_colour_code(maker, byte)) {
+        return;
+    }
+    if (byte == TAB) {
+        write_tab(maker);
+    } else if (byte == BACKSPACE) {
+        maker.cursor -= maker.cursor > 0 ? 1 : 0;
+    } else if (byte >= FIRST_LEAD && byte <= LAST_LEAD) {
+        maker.partial[0] = byte;
+        maker.partial_length = 1;
+        maker.partial_wanted = lead_of(byte).length;
+    } else if ((byte >= FIRST_PRINTABLE && byte < DELETE) || byte > LAST_C1) {
+        write_byte(maker, byte);
+    } else if (maker.reads_colour_codes && byte == static_cast<unsigned char>(COLOUR_CODE_MARK)) {
+        maker.after_colour_mark = true;
+    } else {
+        begin_control(maker, byte);
+    }
+}
+
+void read_byte(LineMaker& maker, unsigned char byte, Replay& replay)
+{
+    if (maker.control_length > 0) {
+        add_to_control(maker, byte, replay);
+    } else if (maker.partial_length == 0) {
+        add_fresh_byte(maker, byte);
+    } else if (continues_partial(maker, byte)) {
+        maker.partial[maker.partial_length++] = byte;
+        if (maker.partial_length == maker.partial_wanted) {
+            complete_partial(maker);
+        }
+    } else {
+        // The byte that cuts the character short is read after the bytes put back.
+        put_back(replay, &byte, 1);
+        break_partial(maker, replay);
+    }
+}
+
+void read_all(LineMaker& maker, Replay& replay)
+{
+    while (replay.at < replay.end) {
+        const unsigned char byte = replay.bytes[replay.at++];
+        read_byte(maker, byte, replay);
     }
 }
 
 void add_byte(LineMaker& maker, unsigned char byte)
 {
-    if (maker.continuation_bytes_left > 0 && is_continuation(byte)) {
-        Character& character = maker.held[maker.cursor - 1];
-        character.bytes[character.length++] = static_cast<char>(byte);
-        --maker.continuation_bytes_left;
-        return;
-    }
-    maker.continuation_bytes_left = 0;
-    if (byte == TAB) {
-        write_tab(maker);
-    } else if (byte == BACKSPACE) {
-        maker.cursor -= maker.cursor > 0 ? 1 : 0;
-    } else if (is_control(byte)) {
-        if (!maker.control_reported) {
-            maker.sink->line_warning(ControlByteDropped);
-            maker.control_reported = true;
-        }
-    } else {
-        write_character(maker, byte);
-        maker.continuation_bytes_left = announced_continuations(byte);
-    }
+    Replay replay;
+    replay.bytes[0] = byte;
+    replay.at = 0;
+    replay.end = 1;
+    read_all(maker, replay);
 }
 
-// The bytes of the character that begins bytes[0..length).
-std::size_t character_length(const char* bytes, std::size_t length)
+// At the line's end, what is begun is over: a cut UTF-8 character, a control
+// cut short, a collection's 0x03 alone.
+void end_pending(LineMaker& maker)
 {
-    std::size_t count = 1;
-    for (unsigned int left = announced_continuations(static_cast<unsigned char>(bytes[0]));
-         left > 0 && count < length && is_continuation(static_cast<unsigned char>(bytes[count])); --left) {
-        ++count;
+    Replay replay{{}, 0, 0};
+    while (maker.partial_length > 0 || maker.control_length > 0) {
+        if (maker.partial_length > 0) {
+            break_partial(maker, replay);
+        } else {
+            end_control(maker, recognise_control(maker.control, maker.control_length), replay);
+        }
+        read_all(maker, replay);
     }
-    return count;
+    if (maker.after_colour_mark) {
+        maker.after_colour_mark = false;
+        report(maker, ControlByteDropped, maker.control_reported);
+    }
 }
 
-// A word goes whole when it fits with a byte to spare, for the blank that a
-// delimiter may need; otherwise a character at a time, as it would from the
-// held characters.
-void wrap_word(LineMaker& maker, const char* bytes, std::size_t length)
+// ---- The quick ways ----
+
+// The length of the valid UTF-8 character of more than one byte that begins
+// bytes[0..length), or 0 when none does.
+std::size_t utf8_length(const unsigned char* bytes, std::size_t length)
+{
+    if (bytes[0] < FIRST_LEAD || bytes[0] > LAST_LEAD) {
+        return 0;
+    }
+    const LeadByte& lead = lead_of(bytes[0]);
+    if (length < lead.length || bytes[1] < lead.second_low || bytes[1] > lead.second_high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < lead.length; ++i) {
+        if (bytes[i] < CONTINUATION_LOW || bytes[i] > CONTINUATION_HIGH) {
+            return 0;
+        }
+    }
+    return lead.length;
+}
+
+std::uint32_t code_point_of(const unsigned char* bytes, std::size_t length)
+{
+    std::uint32_t code_point = bytes[0] & lead_of(bytes[0]).value_bits;
+    for (std::size_t i = 1; i < length; ++i) {
+        code_point = (code_point << CONTINUATION_SHIFT) | (bytes[i] & CONTINUATION_BITS);
+    }
+    return code_point;
+}
+
+// What a line holds, as far as the quick ways need to know.
+struct LineShape {
+    bool plain;  // printable ASCII, blanks, tabs and valid UTF-8 characters alone
+    bool has_tabs;
+    bool has_words;  // something but blanks and no-break spaces
+};
+
+LineShape shape_of(const char* text, std::size_t length)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    // Most lines are printable ASCII alone, and end in no blank: they hold words.
+    std::size_t at = 0;
+    while (at < length && bytes[at] >= FIRST_PRINTABLE && bytes[at] < DELETE) {
+        ++at;
+    }
+    LineShape shape{true, false, at == length && at > 0};
+    shape.has_words =
+        shape.has_words || std::any_of(bytes, bytes + at, [](unsigned char byte) { return byte != BLANK; });
+    while (at < length) {
+        const unsigned char byte = bytes[at];
+        if (byte >= FIRST_PRINTABLE && byte < DELETE) {
+            shape.has_words = shape.has_words || byte != BLANK;
+            ++at;
+        } else if (byte == TAB) {
+            shape.has_tabs = true;
+            ++at;
+        } else if (const std::size_t character = utf8_length(bytes + at, length - at); character > 0) {
+            shape.has_words = shape.has_words || !is_no_break_space(bytes + at, character);
+            at += character;
+        } else {
+            shape.plain = false;
+            return shape;
+        }
+    }
+    return shape;
+}
+
+// The character that begins bytes of a plain line: printable ASCII, or a
+// valid UTF-8 character.
+Character plain_character(const unsigned char* bytes, std::size_t length, char colour)
+{
+    if (bytes[0] < ASCII_END) {
+        return character_of(bytes, 1, bytes[0], colour);
+    }
+    const std::size_t character = utf8_length(bytes, length);
+    return character_of(bytes, character, code_point_of(bytes, character), colour);
+}
+
+// A word of a plain line with no break in it goes whole when it fits with a
+// byte to spare, for the blank that a delimiter may need; otherwise a
+// character at a time, as it would from the held characters.
+void wrap_word(LineMaker& maker, const char* text, std::size_t length, BreakClass first, BreakClass last)
 {
     Wrap& wrap = maker.wrap;
-    if (wrap.length + wrap.pending_blanks + length < MADE_LINE_LIMIT) {
-        place_pending_blanks(wrap);
-        append_text(wrap, bytes, length);
+    const char colour = colour_digit(maker.colour);
+    if (wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length < MADE_LINE_LIMIT) {
+        if (wrap.pending_blanks == 0 && wrap.has_words && breaks_between(wrap.last_class, first)) {
+            mark_break(wrap);
+        }
+        place_pending_blanks(wrap, first);
+        append_text(wrap, text, length, colour, true);
+        wrap.last_class = last;
         return;
     }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     for (std::size_t at = 0; at < length;) {
-        const std::size_t character = character_length(bytes + at, length - at);
-        wrap_text(maker, bytes + at, character);
-        at += character;
+        const Character character = plain_character(bytes + at, length - at, colour);
+        wrap_text(maker, character);
+        at += character.length;
     }
 }
 
-// A line without backspaces and without control bytes but tabs shows as its
-// bytes with the tabs expanded: its words go to the wrap whole, and none of
-// it is held. Only a tab needs the column, counted in characters.
-void wrap_plain_line(LineMaker& maker, const char* bytes, std::size_t length, bool has_tabs)
+// A word of a plain line: up to a blank or a tab. It has no break in it
+// unless it holds an ideograph, and it holds words unless it is no-break
+// spaces alone.
+struct PlainWord {
+    std::size_t end;
+    unsigned long long columns;
+    BreakClass first;
+    BreakClass last;
+    bool may_break;  // it holds an ideograph
+    bool has_words;
+};
+
+PlainWord plain_word(const unsigned char* bytes, std::size_t at, std::size_t length)
 {
+    PlainWord word{at, 0, BreakAlphabetic, BreakAlphabetic, false, false};
+    std::size_t last = at;  // where its last character but a combining mark begins
+    while (word.end < length && bytes[word.end] != BLANK && bytes[word.end] != TAB) {
+        if (bytes[word.end] < ASCII_END) {
+            // No ASCII character is an ideograph, and each takes one column.
+            last = word.end++;
+            ++word.columns;
+            word.has_words = true;
+            continue;
+        }
+        const Character character = plain_character(bytes + word.end, length - word.end, QUOTE_LINE_COLOUR);
+        if (character.break_class != BreakCombining) {
+            last = word.end;
+        }
+        word.may_break = word.may_break || character.break_class == BreakIdeographic;
+        word.has_words = word.has_words || !character.no_break_space;
+        word.columns += character.width;
+        word.end += character.length;
+    }
+    word.first = plain_character(bytes + at, length - at, QUOTE_LINE_COLOUR).break_class;
+    word.last = plain_character(bytes + last, length - last, QUOTE_LINE_COLOUR).break_class;
+    return word;
+}
+
+// A plain line shows as its characters with the tabs expanded: none of it is
+// held, and a word with no break in it goes to the wrap whole.
+void wrap_plain_line(LineMaker& maker, const char* text, std::size_t length)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     unsigned long long column = 0;
     for (std::size_t at = 0; at < length;) {
         if (bytes[at] == BLANK || bytes[at] == TAB) {
             const unsigned long long next =
-                bytes[at] == TAB ? (column / TAB_STOP + 1) * TAB_STOP : column + 1;
+                bytes[at] == BLANK ? column + 1 : (column / TAB_STOP + 1) * TAB_STOP;
             for (; column < next; ++column) {
                 wrap_blank(maker.wrap);
             }
             ++at;
             continue;
         }
-        std::size_t end = at;
-        if (has_tabs) {
-            while (end < length && bytes[end] != BLANK && bytes[end] != TAB) {
-                end += character_length(bytes + end, length - end);
-                ++column;
+        const PlainWord word = plain_word(bytes, at, length);
+        if (word.may_break || !word.has_words || word.first == BreakCombining) {
+            for (std::size_t in = at; in < word.end;) {
+                const Character character =
+                    plain_character(bytes + in, word.end - in, colour_digit(maker.colour));
+                wrap_text(maker, character);
+                in += character.length;
             }
         } else {
-            const void* blank = std::memchr(bytes + at, BLANK, length - at);
-            end =
-                blank == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(blank) - bytes);
+            wrap_word(maker, text + at, word.end - at, word.first, word.last);
         }
-        wrap_word(maker, bytes + at, end - at);
-        at = end;
+        column += word.columns;
+        at = word.end;
     }
 }
 
 }  // namespace
+
+char colour_digit(TerminalColour colour)
+{
+    if (colour.foreground >= SGR_BRIGHT_FIRST && colour.foreground < SGR_BRIGHT_FIRST + SGR_COLOURS) {
+        return BRIGHT_DIGITS[colour.foreground - SGR_BRIGHT_FIRST];
+    }
+    if (colour.foreground >= SGR_DARK_FIRST && colour.foreground < SGR_DARK_FIRST + SGR_COLOURS) {
+        // A bold blue is shown bright on most terminals, the other bold colours close enough to their own.
+        return colour.bold && colour.foreground == SGR_BLUE
+                   ? BRIGHT_DIGITS[SGR_BRIGHT_BLUE - SGR_BRIGHT_FIRST]
+                   : DARK_DIGITS[colour.foreground - SGR_DARK_FIRST];
+    }
+    return QUOTE_LINE_COLOUR;
+}
+
+namespace {
+
+// The parameters of a colour sequence, between its introducer and its final
+// byte: numbers separated by ';' (a ':' joins the parts of one).
+struct SgrParameters {
+    const unsigned char* at;
+    const unsigned char* end;
+};
+
+bool next_parameter(SgrParameters& parameters, unsigned int& value)
+{
+    if (parameters.at > parameters.end) {
+        return false;
+    }
+    value = 0;
+    bool sub_parameters = false;
+    while (parameters.at < parameters.end && *parameters.at != ';') {
+        if (*parameters.at == ':') {
+            sub_parameters = true;
+        } else if (!sub_parameters) {
+            value = std::min(value * 10 + static_cast<unsigned int>(*parameters.at - '0'), SGR_PARAMETER_CAP);
+        }
+        ++parameters.at;
+    }
+    ++parameters.at;  // past the ';', or past the end: none is left
+    return true;
+}
+
+// 38;5;N and 38;2;R;G;B (and 48, the background) take the parameters after them.
+void skip_extended_colour(SgrParameters& parameters)
+{
+    unsigned int form = 0;
+    if (!next_parameter(parameters, form)) {
+        return;
+    }
+    const unsigned int count = form == SGR_INDEXED ? 1 : form == SGR_DIRECT ? SGR_DIRECT_PARAMETERS : 0;
+    unsigned int ignored = 0;
+    for (unsigned int i = 0; i < count && next_parameter(parameters, ignored); ++i) {
+    }
+}
+
+void apply_parameter(TerminalColour& colour, unsigned int value, SgrParameters& parameters)
+{
+    if (value == SGR_RESET) {
+        colour = TerminalColour{0, false};
+    } else if (value == SGR_BOLD) {
+        colour.bold = true;
+    } else if (value == SGR_NORMAL_INTENSITY) {
+        colour.bold = false;
+    } else if (value == SGR_DEFAULT_FOREGROUND) {
+        colour.foreground = 0;
+    } else if ((value >= SGR_DARK_FIRST && value < SGR_DARK_FIRST + SGR_COLOURS) ||
+               (value >= SGR_BRIGHT_FIRST && value < SGR_BRIGHT_FIRST + SGR_COLOURS)) {
+        colour.foreground = static_cast<unsigned char>(value);
+    } else if (value == SGR_EXTENDED_FOREGROUND || value == SGR_EXTENDED_BACKGROUND) {
+        skip_extended_colour(parameters);
+    }
+}
+
+// The bytes of ESC [ or CSI that begin a control sequence; 0: neither.
+std::size_t introducer_of(const unsigned char* bytes, std::size_t length)
+{
+    if (length >= 1 && bytes[0] == CSI_8BIT) {
+        return 1;
+    }
+    if (length >= 2 && bytes[0] == ESCAPE && bytes[1] == CSI_7BIT) {
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool apply_colour_sequence(TerminalColour& colour, const unsigned char* bytes, std::size_t length)
+{
+    const std::size_t introducer = introducer_of(bytes, length);
+    if (introducer == 0 || length <= introducer || bytes[length - 1] != SGR_FINAL) {
+        return false;
+    }
+    SgrParameters parameters{bytes + introducer, bytes + length - 1};
+    if (!std::all_of(parameters.at, parameters.end, [](unsigned char byte) {
+            return (byte >= '0' && byte <= '9') || byte == ';' || byte == ':';
+        })) {
+        return false;
+    }
+    TerminalColour result = colour;
+    unsigned int value = 0;
+    while (next_parameter(parameters, value)) {
+        apply_parameter(result, value, parameters);
+    }
+    colour = result;
+    return true;
+}
 
 const char* line_warning_text(LineWarning warning)
 {
     switch (warning) {
         case ControlByteDropped:
             return "control byte dropped";
+        case ControlSequenceDropped:
+            return "terminal control sequence dropped";
         case BlankPutBeforeDelimiter:
             return "line begins with \"*#*\": a blank put before it, so that it is no delimiter line";
         case BlanksBeforeDelimiter:
@@ -350,18 +946,32 @@ const char* line_warning_text(LineWarning warning)
     return "";
 }
 
+void start_quote(LineMaker& maker) { maker.colour = TerminalColour{0, false}; }
+
 void start_line(LineMaker& maker, MadeLineSink& sink)
 {
+    // quimbo shows every line of a collection from colour 2: its colours end with the line.
+    if (maker.reads_colour_codes) {
+        start_quote(maker);
+    }
     maker.sink = &sink;
     maker.held_count = 0;
     maker.cursor = 0;
-    maker.continuation_bytes_left = 0;
+    maker.passed_columns = 0;
+    maker.partial_length = 0;
+    maker.control_length = 0;
+    maker.control_cut = false;
     maker.control_reported = false;
+    maker.sequence_reported = false;
+    maker.after_colour_mark = false;
     empty_piece(maker.wrap);
     maker.wrap.pending_blanks = 0;
     maker.wrap.indent = 0;
+    maker.wrap.last_class = BreakAlphabetic;
+    maker.wrap.words_after_break = false;
     maker.wrap.continuation = false;
     maker.wrap.line_has_text = false;
+    maker.wrap.line_has_words = false;
 }
 
 void add_to_line(LineMaker& maker, const char* bytes, std::size_t length)
@@ -373,6 +983,7 @@ void add_to_line(LineMaker& maker, const char* bytes, std::size_t length)
 
 void finish_line(LineMaker& maker)
 {
+    end_pending(maker);
     pass_held(maker, maker.held_count);
     finish_wrap(maker);
 }
@@ -383,15 +994,17 @@ void make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::siz
     while (end > 0 && bytes[end - 1] == BLANK) {
         --end;
     }
-    const char* control = std::find_if(bytes, bytes + end, is_control_byte);
-    if (control == bytes + end && end <= MADE_LINE_LIMIT && !is_delimiter_line(bytes, end)) {
+    const bool default_colour = maker.reads_colour_codes || colour_digit(maker.colour) == QUOTE_LINE_COLOUR;
+    const LineShape shape = shape_of(bytes, end);
+    if (shape.plain && !shape.has_tabs && (shape.has_words || end == 0) && default_colour &&
+        end <= MADE_LINE_LIMIT && !is_delimiter_line(bytes, end)) {
         sink.made_line(bytes, end);
         report_look_alike(sink, bytes, end, false);
         return;
     }
     start_line(maker, sink);
-    if (std::all_of(control, bytes + end, [](char byte) { return byte == TAB || !is_control_byte(byte); })) {
-        wrap_plain_line(maker, bytes, end, control != bytes + end);
+    if (shape.plain) {
+        wrap_plain_line(maker, bytes, end);
     } else {
         add_to_line(maker, bytes, length);
     }

@@ -11,6 +11,7 @@
 
 #include "command_line.h"
 #include "file_replacement.h"
+#include "fortune_index.h"
 #include "import_run.h"
 #include "platform.h"
 #include "tool.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr char PROGRAM_NAME[] = "quimbo-import";
 
-enum ImportOption { FromOption, PickOption, SeedOption, OutputOption };
+enum ImportOption { FromOption, PickOption, SeedOption, OutputOption, Rot13Option };
 
 constexpr OptionSpec OPTIONS[] = {
     {"--from", nullptr, "FORMAT",
@@ -30,11 +31,14 @@ constexpr OptionSpec OPTIONS[] = {
     {"--pick", nullptr, "N", "keep N quotes chosen at random, in their input order"},
     {"--seed", nullptr, "S", "the seed of the pick: the same S and input give the same bytes"},
     {"--output", nullptr, "FILE", "replace FILE, a regular file, only once the whole collection is written"},
+    {"--rot13", nullptr, nullptr,
+     "decode (ROT13) every file without an index FILE.dat; one with an index is\n"
+     "decoded when its index marks it rotated"},
 };
 
 constexpr ToolSpec TOOL{
     PROGRAM_NAME,
-    "[--from=FORMAT] [--pick N [--seed S]] [--output FILE] [FILE...]",
+    "[--from=FORMAT] [--rot13] [--pick N [--seed S]] [--output FILE] [FILE...]",
     "Reads quote files in order (none or - for standard input) and writes one quimbo\n"
     "collection to standard output: every line made to show as written (tabs expanded,\n"
     "overstrikes resolved, control bytes dropped) and wrapped below 80 bytes.\n",
@@ -145,7 +149,7 @@ std::optional<int> begin_output(Output& output)
 }
 
 // Reads every input into the run; returns the status to end with when one fails.
-std::optional<int> import_inputs(ImportRun& run, char* const* names, int count, Output& output)
+std::optional<int> import_inputs(ImportRun& run, char* const* names, int count, bool rot13, Output& output)
 {
     for (int i = 0; i < count; ++i) {
         std::FILE* input = open_input(names[i]);
@@ -154,7 +158,8 @@ std::optional<int> import_inputs(ImportRun& run, char* const* names, int count, 
             give_up(output);
             return report_name_trouble(PROGRAM_NAME, names[i], std::strerror(error));
         }
-        const InputEnd end = run.import_input(input, names[i]);
+        const bool rotated = is_stored_rotated(names[i], rot13, PROGRAM_NAME, stderr);
+        const InputEnd end = run.import_input(input, names[i], rotated);
         close_input(input);
         if (end != InputImported) {
             give_up(output);
@@ -218,8 +223,9 @@ int main(int argc, char** argv)
     ImportRun run(settings, output_stream(output), stderr);
     static char* const STANDARD_INPUT_ONLY[] = {const_cast<char*>(STANDARD_INPUT_NAME)};
     const bool named = line.operand_count > 0;
-    if (const auto status = import_inputs(run, named ? line.operands : STANDARD_INPUT_ONLY,
-                                          named ? line.operand_count : 1, output)) {
+    if (const auto status =
+            import_inputs(run, named ? line.operands : STANDARD_INPUT_ONLY, named ? line.operand_count : 1,
+                          line.values[Rot13Option] != nullptr, output)) {
         return *status;
     }
     return finish(run, output);

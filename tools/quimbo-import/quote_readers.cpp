@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "fortune_index.h"
 #include "quote_file.h"
 #include "text_reader.h"
 
@@ -25,6 +26,7 @@ public:
           in_preamble_(format == CollectionFormat),
           sink_(sink)
     {
+        maker_.reads_colour_codes = format == CollectionFormat;
     }
 
     void made_line(const char* text, std::size_t length) override
@@ -53,6 +55,7 @@ public:
 
     void end_quote()
     {
+        start_quote(maker_);
         quote_open_ = false;
         empty_lines_waiting_ = 0;
     }
@@ -129,8 +132,9 @@ void end_line(QuoteAssembly& assembly, const char* bytes, std::size_t length, bo
 int read_error() { return errno != 0 ? errno : EIO; }
 
 // The fortune and paragraphs formats: LF or CR LF lines, bytes as they stand.
-// The head is the first block.
-int read_lines(std::FILE* file, const char* head, std::size_t head_length, QuoteAssembly& assembly)
+// The head is the first block; a rotated file is decoded as it is read.
+int read_lines(std::FILE* file, const char* head, std::size_t head_length, QuoteAssembly& assembly,
+               bool rotated)
 {
     char block[READ_BLOCK];
     std::memcpy(block, head, head_length);
@@ -140,6 +144,9 @@ int read_lines(std::FILE* file, const char* head, std::size_t head_length, Quote
     while (assembly.wants_more()) {
         const std::size_t count = unread_head > 0 ? std::exchange(unread_head, 0)
                                                   : std::fread(block + kept, 1, sizeof block - kept, file);
+        if (rotated) {
+            decode_rot13(block + kept, count);
+        }
         if (count == 0) {
             if (std::ferror(file) != 0) {
                 return read_error();
@@ -254,10 +261,10 @@ const char* format_name(InputFormat format)
 }
 
 int read_quotes(std::FILE* file, const char* head, std::size_t head_length, InputFormat format,
-                bool keep_preamble, QuoteSink& sink)
+                bool keep_preamble, QuoteSink& sink, bool rotated)
 {
     // Each file has an assembly of its own: its end ends its last quote.
     QuoteAssembly assembly(format, keep_preamble, sink);
     return format == CollectionFormat ? read_collection(file, head, head_length, assembly)
-                                      : read_lines(file, head, head_length, assembly);
+                                      : read_lines(file, head, head_length, assembly, rotated);
 }

@@ -1,0 +1,113 @@
+#include "fortune_index.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "tool.h"
+
+namespace {
+
+constexpr std::size_t WORD = 4;
+constexpr std::uint32_t FIRST_VERSION = 1;
+constexpr std::uint32_t LAST_VERSION = 2;
+constexpr std::uint32_t ROTATED_FLAG = 0x4;
+constexpr unsigned int BITS_PER_BYTE = 8;
+
+// The header's words, by their places.
+enum IndexWord { VersionWord, QuotesWord, LongestWord, ShortestWord, FlagsWord };
+
+constexpr int ROT13_TURN = 13;
+constexpr int LETTERS = 26;
+
+std::uint32_t word_at(const unsigned char* header, IndexWord word)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < WORD; ++i) {
+        value = (value << BITS_PER_BYTE) | header[static_cast<std::size_t>(word) * WORD + i];
+    }
+    return value;
+}
+
+// The name of the index of quote_file, or false when it does not fit.
+bool index_name(char* name, std::size_t size, const char* quote_file)
+{
+    const int written = std::snprintf(name, size, "%s%s", quote_file, FORTUNE_INDEX_SUFFIX);
+    return written > 0 && static_cast<std::size_t>(written) < size;
+}
+
+constexpr std::size_t MOST_NAME = 4096;
+
+}  // namespace
+
+IndexVerdict judge_fortune_index(const unsigned char* header, std::size_t header_length,
+                                 unsigned long long index_length)
+{
+    if (header_length < FORTUNE_INDEX_HEADER || index_length < FORTUNE_INDEX_HEADER) {
+        return IndexTooShort;
+    }
+    const std::uint32_t version = word_at(header, VersionWord);
+    if (version < FIRST_VERSION || version > LAST_VERSION) {
+        return IndexUnknownVersion;
+    }
+    const std::uint32_t quotes = word_at(header, QuotesWord);
+    if (index_length - FORTUNE_INDEX_HEADER < static_cast<unsigned long long>(quotes) * WORD) {
+        return IndexTooShort;
+    }
+    if (quotes > 0 && word_at(header, LongestWord) < word_at(header, ShortestWord)) {
+        return IndexAbsurdCounts;
+    }
+    return (word_at(header, FlagsWord) & ROTATED_FLAG) != 0 ? IndexRotated : IndexPlain;
+}
+
+const char* index_verdict_text(IndexVerdict verdict)
+{
+    switch (verdict) {
+        case IndexPlain:
+        case IndexRotated:
+            break;
+        case IndexTooShort:
+            return "index ignored: too short for its header and offsets";
+        case IndexUnknownVersion:
+            return "index ignored: of an unknown version";
+        case IndexAbsurdCounts:
+            return "index ignored: its longest quote is shorter than its shortest";
+    }
+    return "";
+}
+
+bool is_stored_rotated(const char* quote_file, bool rot13_asked, const char* program, std::FILE* messages)
+{
+    char name[MOST_NAME];
+    if (std::strcmp(quote_file, STANDARD_INPUT_NAME) == 0 || !index_name(name, sizeof name, quote_file)) {
+        return rot13_asked;
+    }
+    std::FILE* index = std::fopen(name, "rb");
+    if (index == nullptr) {
+        return rot13_asked;
+    }
+    unsigned char header[FORTUNE_INDEX_HEADER];
+    const std::size_t header_length = std::fread(header, 1, sizeof header, index);
+    unsigned long long index_length = header_length;
+    if (header_length == sizeof header && std::fseek(index, 0, SEEK_END) == 0) {
+        const long end = std::ftell(index);
+        index_length = end > 0 ? static_cast<unsigned long long>(end) : 0;
+    }
+    (void)std::fclose(index);
+    const IndexVerdict verdict = judge_fortune_index(header, header_length, index_length);
+    if (verdict == IndexPlain || verdict == IndexRotated) {
+        return verdict == IndexRotated;
+    }
+    (void)std::fprintf(messages, "%s: %s: %s\n", program, name, index_verdict_text(verdict));
+    return rot13_asked;
+}
+
+void decode_rot13(char* bytes, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        const int base = byte >= 'a' && byte <= 'z' ? 'a' : byte >= 'A' && byte <= 'Z' ? 'A' : 0;
+        if (base != 0) {
+            bytes[i] = static_cast<char>(base + (byte - base + ROT13_TURN) % LETTERS);
+        }
+    }
+}
