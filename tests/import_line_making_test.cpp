@@ -134,18 +134,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LineCase{"plain_line_as_it_is", "Hello, world.", {"Hello, world."}, {}},
         LineCase{"high_bytes_as_they_are", "caf\xC3\xA9 \xE9\xFF", {"caf\xC3\xA9 \xE9\xFF"}, {}},
-        // Bytes that are no character alone, kept apart by a dropped control
-        // or an overstrike, are not put side by side where they would make one.
-        LineCase{"lead_and_continuation_kept_apart_by_a_control",
-                 "x\xC2"s + '\0' + "\xA0y",
-                 {"x\xC2y"},
-                 {ControlByteDropped}},
-        LineCase{"a_c1_byte_between_makes_nothing", "\xE2\x82\x01\xAC", {"\xE2\xAC"}, {ControlByteDropped}},
-        LineCase{"lead_overstruck_before_a_continuation", "x\xA0\b\b\xC2", {"x\xA0"}, {ControlByteDropped}},
-        LineCase{
-            "three_lone_bytes_that_would_make_one", "\xE4\xB8\x01\xA0", {"\xE4\xB8"}, {ControlByteDropped}},
-        LineCase{
-            "lone_bytes_side_by_side_that_make_nothing", "\xE4\x01\xA0", {"\xE4\xA0"}, {ControlByteDropped}},
         LineCase{"trailing_blanks_go", "end.   ", {"end."}, {}},
         LineCase{"empty_line_stays_one_line", "", {""}, {}},
         LineCase{"blanks_alone_show_nothing", "  \t  ", {""}, {}},

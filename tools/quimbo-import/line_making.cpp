@@ -398,63 +398,8 @@ void write_character(LineMaker& maker, const Character& character)
 constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
 constexpr unsigned char ASCII_END = 0x80;
 
-void report(LineMaker& maker, LineWarning warning, bool& reported)
-{
-    if (!reported) {
-        maker.sink->line_warning(warning);
-        reported = true;
-    }
-}
-
-std::size_t utf8_length(const unsigned char* bytes, std::size_t length);
-
-// A byte above ASCII that is no character alone.
-bool is_lone_high_byte(const Character& character)
-{
-    return character.length == 1 && static_cast<unsigned char>(character.bytes[0]) >= ASCII_END;
-}
-
-// Whether a byte above ASCII that is no character alone would, written at the
-// cursor, make a UTF-8 character with such bytes beside it: bytes that a
-// dropped control or an overstrike kept apart in the source. The made line
-// would show that character, and read again it would be made otherwise.
-bool would_join(const LineMaker& maker, unsigned char byte)
-{
-    if (byte < ASCII_END) {
-        return false;
-    }
-    unsigned char run[2 * UTF8_MOST_BYTES - 1];
-    std::size_t first = maker.cursor;
-    while (first > 0 && maker.cursor - first < UTF8_MOST_BYTES - 1 &&
-           is_lone_high_byte(maker.held[first - 1])) {
-        --first;
-    }
-    std::size_t length = 0;
-    for (std::size_t i = first; i < maker.cursor; ++i) {
-        run[length++] = static_cast<unsigned char>(maker.held[i].bytes[0]);
-    }
-    const std::size_t at = length;
-    run[length++] = byte;
-    for (std::size_t i = maker.cursor + 1;
-         i < maker.held_count && i < maker.cursor + UTF8_MOST_BYTES && is_lone_high_byte(maker.held[i]);
-         ++i) {
-        run[length++] = static_cast<unsigned char>(maker.held[i].bytes[0]);
-    }
-    for (std::size_t start = 0; start <= at; ++start) {
-        const std::size_t character = utf8_length(run + start, length - start);
-        if (character > 0 && start + character > at) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void write_byte(LineMaker& maker, unsigned char byte)
 {
-    if (would_join(maker, byte)) {
-        report(maker, ControlByteDropped, maker.control_reported);
-        return;
-    }
     const std::uint32_t code_point = byte < ASCII_END ? byte : REPLACEMENT_CHARACTER;
     write_character(maker, character_of(&byte, 1, code_point, colour_digit(maker.colour)));
 }
@@ -481,6 +426,14 @@ void write_tab(LineMaker& maker)
             write_byte(maker, BLANK);
             ++column;
         }
+    }
+}
+
+void report(LineMaker& maker, LineWarning warning, bool& reported)
+{
+    if (!reported) {
+        maker.sink->line_warning(warning);
+        reported = true;
     }
 }
 
