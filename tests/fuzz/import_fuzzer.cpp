@@ -78,7 +78,7 @@ Imported import(const std::vector<std::string>& files, const ImportSettings& set
 
 Imported import(const std::vector<std::string>& files, InputFormat format)
 {
-    return import(files, ImportSettings{format, false, 0, 0});
+    return import(files, ImportSettings{true, format, false, 0, 0});
 }
 
 // The collection, line by line: the preamble, and each quote's lines.
@@ -338,7 +338,7 @@ void check_pick(const std::vector<std::string>& files, InputFormat format, const
                 std::uint8_t byte)
 {
     const Collection picked =
-        parse_collection(import(files, ImportSettings{format, true, byte % 16 + 1U, byte}).bytes);
+        parse_collection(import(files, ImportSettings{true, format, true, byte % 16 + 1U, byte}).bytes);
     require(picked.quotes.size() == std::min<std::size_t>(byte % 16 + 1, all.quotes.size()),
             "N quotes picked");
     std::size_t next = 0;
