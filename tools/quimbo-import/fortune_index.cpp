@@ -97,7 +97,9 @@ bool is_stored_rotated(const char* quote_file, bool rot13_asked, const char* pro
     if (verdict == IndexPlain || verdict == IndexRotated) {
         return verdict == IndexRotated;
     }
-    (void)std::fprintf(messages, "%s: %s: %s\n", program, name, index_verdict_text(verdict));
+    char quoted[QUOTED_NAME_SIZE];
+    (void)std::fprintf(messages, "%s: %s: %s\n", program, quote_name(name, quoted),
+                       index_verdict_text(verdict));
     return rot13_asked;
 }
 

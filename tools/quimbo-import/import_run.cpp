@@ -80,7 +80,8 @@ InputFormat ImportRun::format_of(std::FILE* input, std::size_t& head_length)
 InputEnd ImportRun::import_input(std::FILE* input, const char* name, bool rotated)
 {
     if (rotated) {
-        note_decoded(decoded_, name);
+        char quoted[QUOTED_NAME_SIZE];
+        note_decoded(decoded_, quote_name(name, quoted));
     }
     name_ = name;
     std::size_t head_length = 0;
