@@ -318,41 +318,39 @@ TEST_F(CheckOnFailure, ReportsAFailureAfterTheMark)
     std::fclose(out);
 }
 
-// A failed write ends the check at once: the rest of the input is not read.
+// Checks input into a full disk; returns how far it read, or -1 where the
+// system has no such device.
+long read_before_a_full_disk_stops_it(const std::string& input)
+{
+    std::FILE* full = full_disk_output();
+    if (full == nullptr) {
+        return -1;
+    }
+    std::FILE* file = file_holding(input);
+    const CheckSummary summary = check_collection(file, "C", full);
+    EXPECT_EQ(summary.write_error, ENOSPC);
+    const long read = std::ftell(file);
+    std::fclose(full);
+    std::fclose(file);
+    return read;
+}
+
+// A failed write ends the check at once: the rest of the input is not read,
+// neither lines that give findings nor what follows a 0x1A, which is counted
+// and may be endless.
 TEST(CheckOnAFullDisk, StopsAtTheFirstFailedWrite)
 {
     std::string lines;
     while (lines.size() < 1000000) {
         lines += " *#* a line that looks like a delimiter line and is none\n";
     }
-    std::FILE* file = file_holding(lines);
-    std::FILE* full = full_disk_output();
-    if (full == nullptr) {
-        std::fclose(file);
-        GTEST_SKIP() << "this system has no /dev/full";
+    for (const std::string& input : {lines, " *#*\n\x1A" + std::string(100000, 'x')}) {
+        const long read = read_before_a_full_disk_stops_it(input);
+        if (read < 0) {
+            GTEST_SKIP() << "this system has no /dev/full";
+        }
+        EXPECT_LT(read, 100000L) << input.substr(0, 8);
     }
-    const CheckSummary summary = check_collection(file, "C", full);
-    EXPECT_EQ(summary.write_error, ENOSPC);
-    EXPECT_LT(std::ftell(file), 100000L);
-    std::fclose(full);
-    std::fclose(file);
-}
-
-// What follows a 0x1A is counted, and may be endless: a failed output ends
-// the check before the count.
-TEST(CheckOnAFullDisk, StopsBeforeCountingWhatFollowsTheEndMark)
-{
-    std::FILE* file = file_holding(" *#*\n\x1A" + std::string(100000, 'x'));
-    std::FILE* full = full_disk_output();
-    if (full == nullptr) {
-        std::fclose(file);
-        GTEST_SKIP() << "this system has no /dev/full";
-    }
-    const CheckSummary summary = check_collection(file, "C", full);
-    EXPECT_EQ(summary.write_error, ENOSPC);
-    EXPECT_LT(std::ftell(file), 100000L);
-    std::fclose(full);
-    std::fclose(file);
 }
 
 }  // namespace
