@@ -38,6 +38,24 @@ TEST(CollectionWriter, WritesDelimiterLinesCrLfAndTheMark)
     std::fclose(out);
 }
 
+// Lines are gathered into blocks: a collection of several blocks, and lines
+// that end where a block ends, come out whole and in order.
+TEST(CollectionWriter, WritesEveryByteOfManyBlocks)
+{
+    std::FILE* out = output_file();
+    CollectionWriter writer = writer_to(out);
+    std::string expected;
+    for (std::size_t k = 0; expected.size() < 3 * WRITE_BLOCK; ++k) {
+        begin_quote(writer);
+        const std::string line(k % 80, static_cast<char>('a' + k % 26));
+        write_quote_line(writer, line.data(), line.size());
+        expected += "*#* " + std::to_string(k) + "\r\n" + line + "\r\n";
+    }
+    end_collection(writer);
+    EXPECT_EQ(written_to(out), expected + "*#* end\r\n\x1A");
+    std::fclose(out);
+}
+
 TEST(CollectionWriter, WeighsThePreambleAsQuimboCheckDoes)
 {
     std::FILE* out = output_file();
@@ -133,6 +151,7 @@ std::vector<std::string> picked(std::uint64_t wanted, int count, std::uint64_t s
     std::FILE* out = output_file();
     CollectionWriter writer = writer_to(out);
     write_picked(pick, writer);
+    flush_collection(writer);
     const std::string bytes = written_to(out);
     std::fclose(out);
     release_pick(pick);

@@ -20,21 +20,57 @@ void keep_error(CollectionWriter& writer, bool written)
     }
 }
 
+void write_through(CollectionWriter& writer, const char* bytes, std::size_t length)
+{
+    keep_error(writer, std::fwrite(bytes, 1, length, writer.out) == length);
+}
+
+// The bytes of a line, which is far shorter than a block.
+void gather(CollectionWriter& writer, const char* bytes, std::size_t length)
+{
+    if (writer.block_length + length > sizeof writer.block) {
+        flush_collection(writer);
+    }
+    std::memcpy(writer.block + writer.block_length, bytes, length);
+    writer.block_length += length;
+}
+
 void write_line(CollectionWriter& writer, const char* text, std::size_t length)
 {
-    keep_error(writer, std::fwrite(text, 1, length, writer.out) == length &&
-                           std::fwrite(LINE_END, 1, sizeof LINE_END, writer.out) == sizeof LINE_END);
+    gather(writer, text, length);
+    gather(writer, LINE_END, sizeof LINE_END);
+}
+
+// The digits of number, as "%llu" writes them, without a call to the
+// formatting of printf for each quote.
+std::size_t decimal(char* text, unsigned long long number)
+{
+    char reversed[DELIMITER_LINE_SIZE];
+    std::size_t count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        text[i] = reversed[count - 1 - i];
+    }
+    return count;
 }
 
 // A line as quimbo reads it: its CR dropped, its LF kept.
 unsigned long long read_size(std::size_t length) { return length + 1; }
 
-void write_delimiter_line(CollectionWriter& writer, const char* label)
+// "*#* " and the label.
+void write_delimiter_line(CollectionWriter& writer, const char* label, std::size_t label_length)
 {
     char line[DELIMITER_LINE_SIZE];
-    const int length = std::snprintf(line, sizeof line, "%s %s", QUOTE_DELIMITER, label);
-    write_line(writer, line, static_cast<std::size_t>(length));
-    writer.quote_bytes += read_size(static_cast<std::size_t>(length));
+    constexpr std::size_t mark = sizeof QUOTE_DELIMITER - 1;
+    std::memcpy(line, QUOTE_DELIMITER, mark);
+    line[mark] = ' ';
+    std::memcpy(line + mark + 1, label, label_length);
+    const std::size_t length = mark + 1 + label_length;
+    write_line(writer, line, length);
+    writer.quote_bytes += read_size(length);
 }
 
 }  // namespace
@@ -60,8 +96,7 @@ void write_own_preamble(CollectionWriter& writer)
 void begin_quote(CollectionWriter& writer)
 {
     char number[DELIMITER_LINE_SIZE];
-    (void)std::snprintf(number, sizeof number, "%llu", writer.quotes++);
-    write_delimiter_line(writer, number);
+    write_delimiter_line(writer, number, decimal(number, writer.quotes++));
 }
 
 void write_quote_line(CollectionWriter& writer, const char* text, std::size_t length)
@@ -72,8 +107,18 @@ void write_quote_line(CollectionWriter& writer, const char* text, std::size_t le
 
 void end_collection(CollectionWriter& writer)
 {
-    write_delimiter_line(writer, CLOSING_WORD);
-    keep_error(writer, std::fputc(END_OF_FILE_MARK, writer.out) != EOF);
+    write_delimiter_line(writer, CLOSING_WORD, sizeof CLOSING_WORD - 1);
+    const char mark = END_OF_FILE_MARK;
+    gather(writer, &mark, 1);
+    flush_collection(writer);
+}
+
+void flush_collection(CollectionWriter& writer)
+{
+    if (writer.block_length > 0) {
+        write_through(writer, writer.block, writer.block_length);
+        writer.block_length = 0;
+    }
 }
 
 bool preamble_outweighs_quotes(const CollectionWriter& writer)

@@ -10,8 +10,14 @@
 // The preamble of a collection made from another format, in lines.
 extern const char* const OWN_PREAMBLE[2];
 
+// Lines are gathered into blocks of this many bytes, each written with one
+// fwrite: a call per line and line end cost more than the line making.
+constexpr std::size_t WRITE_BLOCK = 65536;
+
 struct CollectionWriter {
     std::FILE* out;
+    char block[WRITE_BLOCK];
+    std::size_t block_length;
     unsigned long long quotes;  // begun so far
     // As quimbo reads them, every line end one byte: the preamble, and the
     // quotes with their delimiter lines.
@@ -20,7 +26,7 @@ struct CollectionWriter {
     int error;  // the errno of the first failed write; 0 while every write succeeds
 };
 
-constexpr CollectionWriter writer_to(std::FILE* out) { return CollectionWriter{out, 0, 0, 0, 0}; }
+constexpr CollectionWriter writer_to(std::FILE* out) { return CollectionWriter{out, {}, 0, 0, 0, 0, 0}; }
 
 void write_preamble_line(CollectionWriter& writer, const char* text, std::size_t length);
 void write_own_preamble(CollectionWriter& writer);
@@ -29,8 +35,11 @@ void write_own_preamble(CollectionWriter& writer);
 void begin_quote(CollectionWriter& writer);
 void write_quote_line(CollectionWriter& writer, const char* text, std::size_t length);
 
-// Writes the closing delimiter line and the 0x1A.
+// Writes the closing delimiter line and the 0x1A, and passes the last block on.
 void end_collection(CollectionWriter& writer);
+
+// Passes what is gathered on to the stream, as a run that stops early does.
+void flush_collection(CollectionWriter& writer);
 
 // Whether the preamble is larger than the quotes, which quimbo-check reports:
 // every run of quimbo reads the preamble.

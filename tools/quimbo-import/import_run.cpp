@@ -99,13 +99,15 @@ InputEnd ImportRun::import_input(std::FILE* input, const char* name, bool rotate
         }
     }
     read_error_ = read_quotes(input, head_, head_length, format, first, *this, rotated);
-    if (read_error_ != 0) {
-        return InputReadFailed;
+    const InputEnd end = read_error_ != 0      ? InputReadFailed
+                         : writer_.error != 0  ? OutputFailed
+                         : pick_.out_of_memory ? PickOutOfMemory
+                                               : InputImported;
+    if (end != InputImported) {
+        // The run ends here: what it wrote reaches its output, as it would with no block gathered.
+        flush_collection(writer_);
     }
-    if (writer_.error != 0) {
-        return OutputFailed;
-    }
-    return pick_.out_of_memory ? PickOutOfMemory : InputImported;
+    return end;
 }
 
 bool ImportRun::wants_more() const { return writer_.error == 0 && !pick_.out_of_memory; }
