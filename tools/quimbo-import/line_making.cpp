@@ -1,6 +1,7 @@
 #include "line_making.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -682,17 +683,39 @@ struct LineShape {
     bool plain;  // printable ASCII, blanks, tabs and valid UTF-8 characters alone
     bool has_tabs;
     bool has_words;  // something but blanks and no-break spaces
+    bool ascii;      // of a plain line: no UTF-8 character in it
 };
+
+// The printable ASCII bytes that begin bytes[0..length): eight at a time,
+// where a byte below 0x20 borrows, one from 0x7F up carries or has its top
+// bit, and either marks the word; a borrow or carry reaches further only
+// from such a byte.
+constexpr std::size_t WORD_BYTES = 8;
+constexpr std::uint64_t EACH_BYTE = 0x0101010101010101U;
+constexpr std::uint64_t TOP_BITS = 0x8080808080808080U;
+
+std::size_t printable_ascii_prefix(const unsigned char* bytes, std::size_t length)
+{
+    std::size_t at = 0;
+    for (; at + WORD_BYTES <= length; at += WORD_BYTES) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + at, WORD_BYTES);
+        if ((((word - FIRST_PRINTABLE * EACH_BYTE) | (word + EACH_BYTE) | word) & TOP_BITS) != 0) {
+            break;
+        }
+    }
+    while (at < length && bytes[at] >= FIRST_PRINTABLE && bytes[at] < DELETE) {
+        ++at;
+    }
+    return at;
+}
 
 LineShape shape_of(const char* text, std::size_t length)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     // Most lines are printable ASCII alone, and end in no blank: they hold words.
-    std::size_t at = 0;
-    while (at < length && bytes[at] >= FIRST_PRINTABLE && bytes[at] < DELETE) {
-        ++at;
-    }
-    LineShape shape{true, false, at == length && at > 0};
+    std::size_t at = printable_ascii_prefix(bytes, length);
+    LineShape shape{true, false, at == length && at > 0, true};
     shape.has_words =
         shape.has_words || std::any_of(bytes, bytes + at, [](unsigned char byte) { return byte != BLANK; });
     while (at < length) {
@@ -705,6 +728,7 @@ LineShape shape_of(const char* text, std::size_t length)
             ++at;
         } else if (const std::size_t character = utf8_length(bytes + at, length - at); character > 0) {
             shape.has_words = shape.has_words || !is_no_break_space(bytes + at, character);
+            shape.ascii = false;
             at += character;
         } else {
             shape.plain = false;
@@ -712,6 +736,30 @@ LineShape shape_of(const char* text, std::size_t length)
         }
     }
     return shape;
+}
+
+// A plain ASCII line with tabs, expanded: every byte takes a column. Returns
+// the length with the blanks at its end gone, or 0 when it does not fit.
+std::size_t expand_ascii_tabs(const char* text, std::size_t length, char* line)
+{
+    std::size_t column = 0;
+    for (std::size_t at = 0; at < length; ++at) {
+        const std::size_t next =
+            text[at] == static_cast<char>(TAB) ? (column / TAB_STOP + 1) * TAB_STOP : column + 1;
+        if (next > MADE_LINE_LIMIT) {
+            return 0;
+        }
+        if (text[at] == static_cast<char>(TAB)) {
+            std::memset(line + column, BLANK, next - column);
+        } else {
+            line[column] = text[at];
+        }
+        column = next;
+    }
+    while (column > 0 && line[column - 1] == BLANK) {
+        --column;
+    }
+    return column;
 }
 
 // The character that begins bytes of a plain line: printable ASCII, or a
@@ -1001,6 +1049,15 @@ void make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::siz
         sink.made_line(bytes, end);
         report_look_alike(sink, bytes, end, false);
         return;
+    }
+    if (shape.plain && shape.has_tabs && shape.ascii && shape.has_words && default_colour) {
+        char expanded[MADE_LINE_LIMIT];
+        const std::size_t made = expand_ascii_tabs(bytes, end, expanded);
+        if (made > 0 && !is_delimiter_line(expanded, made)) {
+            sink.made_line(expanded, made);
+            report_look_alike(sink, expanded, made, false);
+            return;
+        }
     }
     start_line(maker, sink);
     if (shape.plain) {
