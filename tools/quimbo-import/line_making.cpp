@@ -222,14 +222,16 @@ void append_code(Wrap& wrap, char colour)
     }
 }
 
-void append_text(Wrap& wrap, const char* bytes, std::size_t length, char colour, bool words)
+void begin_text(Wrap& wrap, char colour)
 {
     if (!wrap.line_has_text) {
         wrap.indent = wrap.leading_blanks;
     }
     append_code(wrap, colour);
-    std::memcpy(wrap.piece + wrap.length, bytes, length);
-    wrap.length += length;
+}
+
+void end_text(Wrap& wrap, bool words)
+{
     wrap.has_text = true;
     wrap.line_has_text = true;
     if (words) {
@@ -238,6 +240,24 @@ void append_text(Wrap& wrap, const char* bytes, std::size_t length, char colour,
         wrap.line_has_words = true;
     }
     guard_delimiter(wrap);
+}
+
+void append_text(Wrap& wrap, const char* bytes, std::size_t length, char colour, bool words)
+{
+    begin_text(wrap, colour);
+    std::memcpy(wrap.piece + wrap.length, bytes, length);
+    wrap.length += length;
+    end_text(wrap, words);
+}
+
+// The piece has room for a character's every byte after its end, so that
+// one fixed copy takes it.
+void append_character(Wrap& wrap, const Character& character)
+{
+    begin_text(wrap, character.colour);
+    std::memcpy(wrap.piece + wrap.length, character.bytes, UTF8_MOST_BYTES);
+    wrap.length += character.length;
+    end_text(wrap, !character.no_break_space);
 }
 
 void drop_indent(Wrap& wrap)
@@ -290,7 +310,7 @@ void wrap_blank(Wrap& wrap)
 }
 
 // Whether the line may break between two characters with no blank between.
-bool breaks_between(BreakClass before, BreakClass after)
+constexpr bool breaks_between(BreakClass before, BreakClass after)
 {
     if (after == BreakClosing || after == BreakNonStarter || after == BreakGlue || after == BreakCombining ||
         before == BreakOpening || before == BreakGlue) {
@@ -299,9 +319,53 @@ bool breaks_between(BreakClass before, BreakClass after)
     return before == BreakIdeographic || after == BreakIdeographic;
 }
 
+// The classes apart, and breaks_between of each two, found at compile time.
+constexpr std::size_t BREAK_CLASSES = BreakCombining + 1;
+
+struct BreakTable {
+    bool breaks[BREAK_CLASSES][BREAK_CLASSES];
+};
+
+constexpr BreakTable make_break_table()
+{
+    BreakTable table{};
+    for (std::size_t before = 0; before < BREAK_CLASSES; ++before) {
+        for (std::size_t after = 0; after < BREAK_CLASSES; ++after) {
+            table.breaks[before][after] =
+                breaks_between(static_cast<BreakClass>(before), static_cast<BreakClass>(after));
+        }
+    }
+    return table;
+}
+
+constexpr BreakTable BREAK_TABLE = make_break_table();
+
+// Most characters of a line follow text of their own colour with no blank
+// between and fit: they only go on the piece.
+bool wrapped_quickly(Wrap& wrap, const Character& character)
+{
+    if (wrap.pending_blanks > 0 || !wrap.line_has_text || character.colour != wrap.piece_colour ||
+        wrap.length + character.length > MADE_LINE_LIMIT) {
+        return false;
+    }
+    if (wrap.has_words && BREAK_TABLE.breaks[wrap.last_class][character.break_class]) {
+        mark_break(wrap);
+    }
+    std::memcpy(wrap.piece + wrap.length, character.bytes, UTF8_MOST_BYTES);
+    wrap.length += character.length;
+    end_text(wrap, !character.no_break_space);
+    if (character.break_class != BreakCombining) {
+        wrap.last_class = character.break_class;
+    }
+    return true;
+}
+
 void wrap_text(LineMaker& maker, const Character& character)
 {
     Wrap& wrap = maker.wrap;
+    if (wrapped_quickly(wrap, character)) {
+        return;
+    }
     const std::size_t length = character.length;
     for (;;) {
         const bool break_here = wrap.pending_blanks == 0 && wrap.has_words &&
@@ -314,7 +378,7 @@ void wrap_text(LineMaker& maker, const Character& character)
                 mark_break(wrap);
             }
             place_pending_blanks(wrap, character.break_class);
-            append_text(wrap, character.bytes, length, character.colour, !character.no_break_space);
+            append_character(wrap, character);
             if (character.break_class != BreakCombining) {
                 wrap.last_class = character.break_class;
             }
@@ -347,15 +411,19 @@ void finish_wrap(LineMaker& maker)
 
 // ---- The terminal ----
 
+void pass_character(LineMaker& maker, const Character& character)
+{
+    if (character.length == 1 && character.bytes[0] == BLANK) {
+        wrap_blank(maker.wrap);
+    } else {
+        wrap_text(maker, character);
+    }
+}
+
 void pass_held(LineMaker& maker, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
-        const Character& character = maker.held[i];
-        if (character.length == 1 && character.bytes[0] == BLANK) {
-            wrap_blank(maker.wrap);
-        } else {
-            wrap_text(maker, character);
-        }
+        pass_character(maker, maker.held[i]);
     }
 }
 
@@ -375,15 +443,22 @@ void make_room(LineMaker& maker)
 
 Character character_of(const unsigned char* bytes, std::size_t length, std::uint32_t code_point, char colour)
 {
-    Character character{
-        static_cast<unsigned char>(length), {},     static_cast<unsigned char>(width_of(code_point)),
-        break_class_of(code_point),         colour, is_no_break_space(bytes, length)};
-    std::memcpy(character.bytes, bytes, length);
+    const CharacterTraits traits = traits_of(code_point);
+    Character character{static_cast<unsigned char>(length), {}, traits.width, traits.break_class, colour,
+                        is_no_break_space(bytes, length)};
+    for (std::size_t i = 0; i < length; ++i) {
+        character.bytes[i] = static_cast<char>(bytes[i]);
+    }
     return character;
 }
 
 void write_character(LineMaker& maker, const Character& character)
 {
+    if (maker.streaming) {
+        pass_character(maker, character);
+        maker.passed_columns += character.width;
+        return;
+    }
     if (maker.cursor == maker.held_count) {
         if (maker.held_count == HELD_CHARACTERS) {
             make_room(maker);
@@ -797,52 +872,17 @@ void wrap_word(LineMaker& maker, const char* text, std::size_t length, BreakClas
     }
 }
 
-// A word of a plain line: up to a blank or a tab. It has no break in it
-// unless it holds an ideograph, and it holds words unless it is no-break
-// spaces alone.
-struct PlainWord {
-    std::size_t end;
-    unsigned long long columns;
-    BreakClass first;
-    BreakClass last;
-    bool may_break;  // it holds an ideograph
-    bool has_words;
-};
-
-PlainWord plain_word(const unsigned char* bytes, std::size_t at, std::size_t length)
-{
-    PlainWord word{at, 0, BreakAlphabetic, BreakAlphabetic, false, false};
-    std::size_t last = at;  // where its last character but a combining mark begins
-    while (word.end < length && bytes[word.end] != BLANK && bytes[word.end] != TAB) {
-        if (bytes[word.end] < ASCII_END) {
-            // No ASCII character is an ideograph, and each takes one column.
-            last = word.end++;
-            ++word.columns;
-            word.has_words = true;
-            continue;
-        }
-        const Character character = plain_character(bytes + word.end, length - word.end, QUOTE_LINE_COLOUR);
-        if (character.break_class != BreakCombining) {
-            last = word.end;
-        }
-        word.may_break = word.may_break || character.break_class == BreakIdeographic;
-        word.has_words = word.has_words || !character.no_break_space;
-        word.columns += character.width;
-        word.end += character.length;
-    }
-    word.first = plain_character(bytes + at, length - at, QUOTE_LINE_COLOUR).break_class;
-    word.last = plain_character(bytes + last, length - last, QUOTE_LINE_COLOUR).break_class;
-    return word;
-}
+bool is_blank_or_tab(unsigned char byte) { return byte == BLANK || byte == TAB; }
 
 // A plain line shows as its characters with the tabs expanded: none of it is
-// held, and a word with no break in it goes to the wrap whole.
+// held. A word of ASCII alone has no break in it, and goes to the wrap whole;
+// any other a character at a time.
 void wrap_plain_line(LineMaker& maker, const char* text, std::size_t length)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     unsigned long long column = 0;
     for (std::size_t at = 0; at < length;) {
-        if (bytes[at] == BLANK || bytes[at] == TAB) {
+        if (is_blank_or_tab(bytes[at])) {
             const unsigned long long next =
                 bytes[at] == BLANK ? column + 1 : (column / TAB_STOP + 1) * TAB_STOP;
             for (; column < next; ++column) {
@@ -851,20 +891,47 @@ void wrap_plain_line(LineMaker& maker, const char* text, std::size_t length)
             ++at;
             continue;
         }
-        const PlainWord word = plain_word(bytes, at, length);
-        if (word.may_break || !word.has_words || word.first == BreakCombining) {
-            for (std::size_t in = at; in < word.end;) {
-                const Character character =
-                    plain_character(bytes + in, word.end - in, colour_digit(maker.colour));
-                wrap_text(maker, character);
-                in += character.length;
-            }
-        } else {
-            wrap_word(maker, text + at, word.end - at, word.first, word.last);
+        std::size_t end = at;
+        while (end < length && bytes[end] < ASCII_END && !is_blank_or_tab(bytes[end])) {
+            ++end;
         }
-        column += word.columns;
-        at = word.end;
+        if (end == length || is_blank_or_tab(bytes[end])) {
+            // No ASCII character is an ideograph, and each takes one column.
+            wrap_word(maker, text + at, end - at, break_class_of(bytes[at]), break_class_of(bytes[end - 1]));
+            column += end - at;
+            at = end;
+            continue;
+        }
+        const char colour = colour_digit(maker.colour);
+        while (at < length && !is_blank_or_tab(bytes[at])) {
+            const Character character = plain_character(bytes + at, length - at, colour);
+            wrap_text(maker, character);
+            column += character.width;
+            at += character.length;
+        }
     }
+}
+
+// Printable ASCII and valid UTF-8 characters that come with nothing begun
+// are characters as they stand, taken a whole one at a time. Returns the
+// bytes taken.
+std::size_t write_plain_run(LineMaker& maker, const unsigned char* bytes, std::size_t length)
+{
+    const char colour = colour_digit(maker.colour);
+    std::size_t at = 0;
+    while (at < length) {
+        if (bytes[at] >= FIRST_PRINTABLE && bytes[at] < DELETE) {
+            write_character(maker, character_of(bytes + at, 1, bytes[at], colour));
+            ++at;
+        } else if (const std::size_t character = utf8_length(bytes + at, length - at); character > 0) {
+            write_character(
+                maker, character_of(bytes + at, character, code_point_of(bytes + at, character), colour));
+            at += character;
+        } else {
+            break;
+        }
+    }
+    return at;
 }
 
 }  // namespace
@@ -1006,6 +1073,7 @@ void start_line(LineMaker& maker, MadeLineSink& sink)
     maker.held_count = 0;
     maker.cursor = 0;
     maker.passed_columns = 0;
+    maker.streaming = false;
     maker.partial_length = 0;
     maker.control_length = 0;
     maker.control_cut = false;
@@ -1024,8 +1092,16 @@ void start_line(LineMaker& maker, MadeLineSink& sink)
 
 void add_to_line(LineMaker& maker, const char* bytes, std::size_t length)
 {
-    for (std::size_t i = 0; i < length; ++i) {
-        add_byte(maker, static_cast<unsigned char>(bytes[i]));
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    std::size_t at = 0;
+    while (at < length) {
+        if (maker.control_length == 0 && maker.partial_length == 0 && !maker.after_colour_mark) {
+            at += write_plain_run(maker, in + at, length - at);
+            if (at == length) {
+                break;
+            }
+        }
+        add_byte(maker, in[at++]);
     }
 }
 
@@ -1063,6 +1139,8 @@ void make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::siz
     if (shape.plain) {
         wrap_plain_line(maker, bytes, end);
     } else {
+        // With no backspace in the line nothing is written over: each character goes to the wrap at once.
+        maker.streaming = std::memchr(bytes, BACKSPACE, length) == nullptr;
         add_to_line(maker, bytes, length);
     }
     finish_line(maker);

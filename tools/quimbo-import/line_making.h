@@ -108,7 +108,7 @@ bool apply_colour_sequence(TerminalColour& colour, const unsigned char* bytes, s
 // The line being wrapped: the made line's characters arrive in order, and
 // each piece of it is passed on as soon as it is known.
 struct Wrap {
-    char piece[MADE_LINE_LIMIT];
+    char piece[MADE_LINE_LIMIT + UTF8_MOST_BYTES];  // room for a whole character's copy past the end
     std::size_t length;
     std::size_t leading_blanks;  // of the piece, before its text
     std::size_t removable;       // of those, the continuation's indent, which may go
@@ -133,6 +133,7 @@ struct LineMaker {
     std::size_t held_count;
     std::size_t cursor;                      // the character written next, within the held characters
     std::size_t passed_columns;              // of the characters passed on before the held ones
+    bool streaming;                          // none is held: the line has no backspace to write over them
     unsigned char partial[UTF8_MOST_BYTES];  // a UTF-8 character begun, not complete yet
     std::size_t partial_length;
     std::size_t partial_wanted;           // the bytes it announces

@@ -7,9 +7,10 @@ Unicode Character Database files of Debian's unicode-data package:
 - the line break classes that the wrap tells apart (LineBreak.txt);
 - the display width of a character: 2 for East Asian Wide and Fullwidth,
   0 for a combining mark (general category Mn or Me, as the comments of
-  EastAsianWidth.txt give it), 1 for the rest.
+  EastAsianWidth.txt give it), 1 for the rest;
+- both of each character of the Basic Multilingual Plane in one byte.
 
-Each table is a sorted list of ranges of code points with one value, the
+Each of the first two is a sorted list of ranges of code points with one value, the
 default value left out, neighbouring ranges of one value joined."""
 
 import re
@@ -93,6 +94,27 @@ def table(name, ranges, names):
                       f"const std::size_t {name}_COUNT = sizeof {name} / sizeof {name}[0];"])
 
 
+PLANE_SIZE = 0x10000
+WIDTH_SHIFT = 4  # as unicode_tables.h packs them
+ROW = 32
+
+
+def plane(breaks, widths):
+    """The traits of each character of the Basic Multilingual Plane, the
+    class in the low bits and the width above them, so that a quote's
+    characters are looked up with one index."""
+    entries = [1 << WIDTH_SHIFT] * PLANE_SIZE
+    for first, last, value in widths:
+        for code_point in range(first, min(last, PLANE_SIZE - 1) + 1):
+            entries[code_point] = value << WIDTH_SHIFT
+    for first, last, value in breaks:
+        for code_point in range(first, min(last, PLANE_SIZE - 1) + 1):
+            entries[code_point] = (entries[code_point] & ~((1 << WIDTH_SHIFT) - 1)) | value
+    rows = [",".join(str(entry) for entry in entries[at:at + ROW]) + ","
+            for at in range(0, PLANE_SIZE, ROW)]
+    return "\n".join(["const unsigned char PLANE_TRAITS[PLANE_SIZE] = {", *rows, "};"])
+
+
 def main():
     line_break_path, width_path, output_path = sys.argv[1:4]
     break_version, breaks = read(line_break_path, break_class)
@@ -109,6 +131,8 @@ def main():
         table("BREAK_CLASS_RANGES", joined(breaks, 0), BREAK_NAMES),
         "",
         table("WIDTH_RANGES", joined(widths, 1), ["0", "1", "2"]),
+        "",
+        plane(joined(breaks, 0), joined(widths, 1)),
         "",
     ])
     with open(output_path, "w", encoding="utf-8") as output:

@@ -35,8 +35,33 @@ extern const std::size_t BREAK_CLASS_RANGES_COUNT;
 extern const UnicodeRange WIDTH_RANGES[];
 extern const std::size_t WIDTH_RANGES_COUNT;
 
-BreakClass break_class_of(std::uint32_t code_point);
+// The characters of the Basic Multilingual Plane, nearly all a quote holds,
+// have their traits in one byte each: the class in the low bits, the width
+// above them.
+constexpr std::uint32_t PLANE_SIZE = 0x10000;
+constexpr unsigned int WIDTH_SHIFT = 4;
+constexpr unsigned char CLASS_MASK = (1U << WIDTH_SHIFT) - 1;
+extern const unsigned char PLANE_TRAITS[PLANE_SIZE];
 
-// 2 for an East Asian Wide or Fullwidth character, 0 for a combining mark,
-// 1 for the rest.
-unsigned int width_of(std::uint32_t code_point);
+// What the wrap asks of each character, found with one look.
+struct CharacterTraits {
+    BreakClass break_class;
+    unsigned char width;  // 2 for East Asian Wide or Fullwidth, 0 for a combining mark, 1 for the rest
+};
+
+// Of a character past the plane, from the ranges.
+CharacterTraits traits_past_the_plane(std::uint32_t code_point);
+
+inline CharacterTraits traits_of(std::uint32_t code_point)
+{
+    if (code_point < PLANE_SIZE) {
+        const unsigned char entry = PLANE_TRAITS[code_point];
+        return CharacterTraits{static_cast<BreakClass>(entry & CLASS_MASK),
+                               static_cast<unsigned char>(entry >> WIDTH_SHIFT)};
+    }
+    return traits_past_the_plane(code_point);
+}
+
+inline BreakClass break_class_of(std::uint32_t code_point) { return traits_of(code_point).break_class; }
+
+inline unsigned int width_of(std::uint32_t code_point) { return traits_of(code_point).width; }
