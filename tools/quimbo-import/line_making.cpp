@@ -341,21 +341,25 @@ constexpr BreakTable make_break_table()
 constexpr BreakTable BREAK_TABLE = make_break_table();
 
 // Most characters of a line follow text of their own colour with no blank
-// between and fit: they only go on the piece.
-bool wrapped_quickly(Wrap& wrap, const Character& character)
+// between and fit: they only go on the piece. Returns whether the character
+// of length bytes went so.
+inline bool wrapped_quickly(Wrap& wrap, const char* bytes, std::size_t length, BreakClass break_class,
+                            char colour, bool no_break_space)
 {
-    if (wrap.pending_blanks > 0 || !wrap.line_has_text || character.colour != wrap.piece_colour ||
-        wrap.length + character.length > MADE_LINE_LIMIT) {
+    if (wrap.pending_blanks > 0 || !wrap.line_has_text || colour != wrap.piece_colour ||
+        wrap.length + length > MADE_LINE_LIMIT) {
         return false;
     }
-    if (wrap.has_words && BREAK_TABLE.breaks[wrap.last_class][character.break_class]) {
+    if (wrap.has_words && BREAK_TABLE.breaks[wrap.last_class][break_class]) {
         mark_break(wrap);
     }
-    std::memcpy(wrap.piece + wrap.length, character.bytes, UTF8_MOST_BYTES);
-    wrap.length += character.length;
-    end_text(wrap, !character.no_break_space);
-    if (character.break_class != BreakCombining) {
-        wrap.last_class = character.break_class;
+    for (std::size_t i = 0; i < length; ++i) {
+        wrap.piece[wrap.length + i] = bytes[i];
+    }
+    wrap.length += length;
+    end_text(wrap, !no_break_space);
+    if (break_class != BreakCombining) {
+        wrap.last_class = break_class;
     }
     return true;
 }
@@ -363,7 +367,8 @@ bool wrapped_quickly(Wrap& wrap, const Character& character)
 void wrap_text(LineMaker& maker, const Character& character)
 {
     Wrap& wrap = maker.wrap;
-    if (wrapped_quickly(wrap, character)) {
+    if (wrapped_quickly(wrap, character.bytes, character.length, character.break_class, character.colour,
+                        character.no_break_space)) {
         return;
     }
     const std::size_t length = character.length;
@@ -441,7 +446,8 @@ void make_room(LineMaker& maker)
     maker.cursor -= PASSED;
 }
 
-Character character_of(const unsigned char* bytes, std::size_t length, std::uint32_t code_point, char colour)
+inline Character character_of(const unsigned char* bytes, std::size_t length, std::uint32_t code_point,
+                              char colour)
 {
     const CharacterTraits traits = traits_of(code_point);
     Character character{static_cast<unsigned char>(length), {}, traits.width, traits.break_class, colour,
@@ -566,11 +572,11 @@ bool continues_partial(const LineMaker& maker, unsigned char byte)
 
 // A whole control: a colour sequence sets the colour, any other goes with
 // one warning of its kind a line.
-void take_control(LineMaker& maker, ControlKind kind, std::size_t length)
+void take_control(LineMaker& maker, const unsigned char* bytes, const TerminalControl& control, bool cut)
 {
-    switch (kind) {
+    switch (control.kind) {
         case ControlSequence:
-            if (maker.control_cut || !apply_colour_sequence(maker.colour, maker.control, length)) {
+            if (cut || !apply_colour_sequence(maker.colour, bytes, control.length)) {
                 report(maker, ControlSequenceDropped, maker.sequence_reported);
             }
             break;
@@ -590,7 +596,7 @@ void take_control(LineMaker& maker, ControlKind kind, std::size_t length)
 // are read again.
 void end_control(LineMaker& maker, const TerminalControl& control, Replay& replay)
 {
-    take_control(maker, control.kind, control.length);
+    take_control(maker, maker.control, control, maker.control_cut);
     put_back(replay, maker.control + control.length, maker.control_length - control.length);
     maker.control_length = 0;
     maker.control_cut = false;
@@ -620,6 +626,23 @@ void add_to_control(LineMaker& maker, unsigned char byte, Replay& replay)
     if (control.length < maker.control_length && !ends_at_a_cut_character(maker, control)) {
         end_control(maker, control, replay);
     }
+}
+
+// A control of ASCII bytes that begins with ESC and ends among the bytes at
+// hand is taken whole, none of it held: each of its bytes but the last
+// continues it, and the last ends it whatever follows, as when it is read a
+// byte at a time. Returns the bytes taken; 0 for any other control, which is
+// read a byte at a time.
+std::size_t take_whole_control(LineMaker& maker, const unsigned char* bytes, std::size_t length)
+{
+    const std::size_t window = std::min(length, CONTROL_HELD);
+    const TerminalControl control = recognise_control(bytes, window);
+    if (control.length >= window ||
+        std::any_of(bytes, bytes + control.length, [](unsigned char byte) { return byte >= ASCII_END; })) {
+        return 0;
+    }
+    take_control(maker, bytes, control, false);
+    return control.length;
 }
 
 void begin_control(LineMaker& maker, unsigned char byte)
@@ -872,63 +895,57 @@ void wrap_word(LineMaker& maker, const char* text, std::size_t length, BreakClas
     }
 }
 
-bool is_blank_or_tab(unsigned char byte) { return byte == BLANK || byte == TAB; }
-
-// A plain line shows as its characters with the tabs expanded: none of it is
-// held. A word of ASCII alone has no break in it, and goes to the wrap whole;
-// any other a character at a time.
-void wrap_plain_line(LineMaker& maker, const char* text, std::size_t length)
+// A valid UTF-8 character: when none is held and it only follows text, it
+// goes on the piece with no more asked of it.
+inline void write_utf8_character(LineMaker& maker, const unsigned char* bytes, std::size_t length,
+                                 char colour)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    unsigned long long column = 0;
-    for (std::size_t at = 0; at < length;) {
-        if (is_blank_or_tab(bytes[at])) {
-            const unsigned long long next =
-                bytes[at] == BLANK ? column + 1 : (column / TAB_STOP + 1) * TAB_STOP;
-            for (; column < next; ++column) {
-                wrap_blank(maker.wrap);
-            }
-            ++at;
-            continue;
-        }
-        std::size_t end = at;
-        while (end < length && bytes[end] < ASCII_END && !is_blank_or_tab(bytes[end])) {
-            ++end;
-        }
-        if (end == length || is_blank_or_tab(bytes[end])) {
-            // No ASCII character is an ideograph, and each takes one column.
-            wrap_word(maker, text + at, end - at, break_class_of(bytes[at]), break_class_of(bytes[end - 1]));
-            column += end - at;
-            at = end;
-            continue;
-        }
-        const char colour = colour_digit(maker.colour);
-        while (at < length && !is_blank_or_tab(bytes[at])) {
-            const Character character = plain_character(bytes + at, length - at, colour);
-            wrap_text(maker, character);
-            column += character.width;
-            at += character.length;
+    const std::uint32_t code_point = code_point_of(bytes, length);
+    if (maker.streaming) {
+        const CharacterTraits traits = traits_of(code_point);
+        if (wrapped_quickly(maker.wrap, reinterpret_cast<const char*>(bytes), length, traits.break_class,
+                            colour, is_no_break_space(bytes, length))) {
+            maker.passed_columns += traits.width;
+            return;
         }
     }
+    write_character(maker, character_of(bytes, length, code_point, colour));
 }
 
 // Printable ASCII and valid UTF-8 characters that come with nothing begun
-// are characters as they stand, taken a whole one at a time. Returns the
-// bytes taken.
+// are characters as they stand, taken a whole one at a time; a word of ASCII,
+// which has no break in it, goes to the wrap whole when none is held.
+// Returns the bytes taken.
 std::size_t write_plain_run(LineMaker& maker, const unsigned char* bytes, std::size_t length)
 {
     const char colour = colour_digit(maker.colour);
     std::size_t at = 0;
     while (at < length) {
-        if (bytes[at] >= FIRST_PRINTABLE && bytes[at] < DELETE) {
+        if (bytes[at] >= ASCII_END) {
+            const std::size_t character = utf8_length(bytes + at, length - at);
+            if (character == 0) {
+                break;
+            }
+            write_utf8_character(maker, bytes + at, character, colour);
+            at += character;
+        } else if (bytes[at] < FIRST_PRINTABLE || bytes[at] == DELETE) {
+            break;
+        } else if (!maker.streaming) {
             write_character(maker, character_of(bytes + at, 1, bytes[at], colour));
             ++at;
-        } else if (const std::size_t character = utf8_length(bytes + at, length - at); character > 0) {
-            write_character(
-                maker, character_of(bytes + at, character, code_point_of(bytes + at, character), colour));
-            at += character;
+        } else if (bytes[at] == BLANK) {
+            wrap_blank(maker.wrap);
+            ++maker.passed_columns;
+            ++at;
         } else {
-            break;
+            std::size_t end = at + 1;
+            while (end < length && bytes[end] > FIRST_PRINTABLE && bytes[end] < DELETE) {
+                ++end;
+            }
+            wrap_word(maker, reinterpret_cast<const char*>(bytes + at), end - at, break_class_of(bytes[at]),
+                      break_class_of(bytes[end - 1]));
+            maker.passed_columns += end - at;
+            at = end;
         }
     }
     return at;
@@ -1100,6 +1117,12 @@ void add_to_line(LineMaker& maker, const char* bytes, std::size_t length)
             if (at == length) {
                 break;
             }
+            if (in[at] == ESCAPE) {
+                if (const std::size_t taken = take_whole_control(maker, in + at, length - at); taken > 0) {
+                    at += taken;
+                    continue;
+                }
+            }
         }
         add_byte(maker, in[at++]);
     }
@@ -1112,36 +1135,48 @@ void finish_line(LineMaker& maker)
     finish_wrap(maker);
 }
 
+namespace {
+
+// A short line that shows as it stands, or as its tabs expanded, is passed
+// on straight: most lines are such. Returns whether the line was.
+bool made_straight(const LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t end)
+{
+    const bool default_colour = maker.reads_colour_codes || colour_digit(maker.colour) == QUOTE_LINE_COLOUR;
+    if (end > MADE_LINE_LIMIT || !default_colour) {
+        return false;
+    }
+    const LineShape shape = shape_of(bytes, end);
+    if (shape.plain && !shape.has_tabs && (shape.has_words || end == 0) && !is_delimiter_line(bytes, end)) {
+        sink.made_line(bytes, end);
+        report_look_alike(sink, bytes, end, false);
+        return true;
+    }
+    if (shape.plain && shape.has_tabs && shape.ascii && shape.has_words) {
+        char expanded[MADE_LINE_LIMIT];
+        const std::size_t made = expand_ascii_tabs(bytes, end, expanded);
+        if (made > 0 && !is_delimiter_line(expanded, made)) {
+            sink.made_line(expanded, made);
+            report_look_alike(sink, expanded, made, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length)
 {
     std::size_t end = length;
     while (end > 0 && bytes[end - 1] == BLANK) {
         --end;
     }
-    const bool default_colour = maker.reads_colour_codes || colour_digit(maker.colour) == QUOTE_LINE_COLOUR;
-    const LineShape shape = shape_of(bytes, end);
-    if (shape.plain && !shape.has_tabs && (shape.has_words || end == 0) && default_colour &&
-        end <= MADE_LINE_LIMIT && !is_delimiter_line(bytes, end)) {
-        sink.made_line(bytes, end);
-        report_look_alike(sink, bytes, end, false);
+    if (made_straight(maker, sink, bytes, end)) {
         return;
     }
-    if (shape.plain && shape.has_tabs && shape.ascii && shape.has_words && default_colour) {
-        char expanded[MADE_LINE_LIMIT];
-        const std::size_t made = expand_ascii_tabs(bytes, end, expanded);
-        if (made > 0 && !is_delimiter_line(expanded, made)) {
-            sink.made_line(expanded, made);
-            report_look_alike(sink, expanded, made, false);
-            return;
-        }
-    }
     start_line(maker, sink);
-    if (shape.plain) {
-        wrap_plain_line(maker, bytes, end);
-    } else {
-        // With no backspace in the line nothing is written over: each character goes to the wrap at once.
-        maker.streaming = std::memchr(bytes, BACKSPACE, length) == nullptr;
-        add_to_line(maker, bytes, length);
-    }
+    // With no backspace in the line nothing is written over: each character goes to the wrap at once.
+    maker.streaming = std::memchr(bytes, BACKSPACE, length) == nullptr;
+    add_to_line(maker, bytes, length);
     finish_line(maker);
 }
