@@ -11,7 +11,8 @@
 // The words of the input come from a plain model of a terminal that holds the
 // whole line: the shared recogniser tells its text from its controls, which
 // are dropped (a colour becomes a colour code, which the words leave out), and
-// no-break spaces count for nothing in a word.
+// no-break spaces count for nothing in a word, and a byte alone that would
+// make a character with those alone before it goes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -167,6 +168,34 @@ std::uint32_t code_point_of(const std::string& character)
     return value;
 }
 
+// The text of a terminal's cells. A byte alone in a cell, no part of a valid
+// character, that with those alone in the cells just before it would make one
+// goes: written together, they would read as that character.
+std::string text_of(const std::vector<std::string>& cells)
+{
+    std::string text;
+    std::string strays;
+    for (const std::string& cell : cells) {
+        if (cell.size() == 1 && static_cast<unsigned char>(cell[0]) >= 0x80) {
+            bool completes = false;
+            for (std::size_t from = 0; from < strays.size(); ++from) {
+                const std::string joined = strays.substr(from) + cell;
+                const TerminalControl control =
+                    recognise_control(reinterpret_cast<const unsigned char*>(joined.data()), joined.size());
+                completes = completes || (control.kind == NoControl && control.length == joined.size());
+            }
+            if (completes) {
+                continue;
+            }
+            strays = (strays + cell).substr(strays.size() == 3 ? 1 : 0);
+        } else {
+            strays.clear();
+        }
+        text += cell;
+    }
+    return text;
+}
+
 // A terminal as wide as the line: a line's words as it shows them.
 struct ShownLine {
     Words words;
@@ -207,12 +236,8 @@ ShownLine shown(const std::string& line, bool colour_codes)
         }
         at += line[at] == '\t' || line[at] == '\b' ? 1 : control.length;
     }
-    std::string text;
-    for (const std::string& cell : cells) {
-        text += cell;
-    }
     ShownLine shown_line{{}, cells.size()};
-    add_words(shown_line.words, text);
+    add_words(shown_line.words, text_of(cells));
     return shown_line;
 }
 

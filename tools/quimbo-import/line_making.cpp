@@ -16,6 +16,7 @@ constexpr unsigned char BACKSPACE = '\b';
 constexpr unsigned char ESCAPE = 0x1B;
 constexpr unsigned char DELETE = 0x7F;
 constexpr unsigned char FIRST_PRINTABLE = 0x20;
+constexpr unsigned char ASCII_END = 0x80;
 
 // The UTF-8 bytes: a lead byte C2..F4 announces one to three continuation
 // bytes 80..BF, the first of them within a narrower range for some leads, so
@@ -68,6 +69,8 @@ constexpr LeadPlaces LEAD_PLACES = make_lead_places();
 
 // Of a byte FIRST_LEAD..LAST_LEAD.
 const LeadByte& lead_of(unsigned char byte) { return LEAD_BYTES[LEAD_PLACES.places[byte - FIRST_LEAD]]; }
+
+std::size_t utf8_length(const unsigned char* bytes, std::size_t length);
 
 // The no-break spaces, which show nothing and never break: the UTF-8 bytes
 // of U+00A0, U+202F and U+2007.
@@ -133,6 +136,14 @@ void report_look_alike(MadeLineSink& sink, const char* text, std::size_t length,
 }
 
 // ---- The wrap ----
+
+void report(LineMaker& maker, LineWarning warning, bool& reported)
+{
+    if (!reported) {
+        maker.sink->line_warning(warning);
+        reported = true;
+    }
+}
 
 void pass_piece(LineMaker& maker, std::size_t length)
 {
@@ -232,6 +243,7 @@ void begin_text(Wrap& wrap, char colour)
 
 void end_text(Wrap& wrap, bool words)
 {
+    wrap.stray_count = 0;
     wrap.has_text = true;
     wrap.line_has_text = true;
     if (words) {
@@ -303,6 +315,7 @@ void break_at_last_break(LineMaker& maker)
 
 void wrap_blank(Wrap& wrap)
 {
+    wrap.stray_count = 0;
     // Blanks at the start of a continuation are those of the break: they go.
     if (!wrap.continuation || wrap.has_text) {
         ++wrap.pending_blanks;
@@ -364,7 +377,7 @@ inline bool wrapped_quickly(Wrap& wrap, const char* bytes, std::size_t length, B
     return true;
 }
 
-void wrap_text(LineMaker& maker, const Character& character)
+void place_text(LineMaker& maker, const Character& character)
 {
     Wrap& wrap = maker.wrap;
     if (wrapped_quickly(wrap, character.bytes, character.length, character.break_class, character.colour,
@@ -403,6 +416,50 @@ void wrap_text(LineMaker& maker, const Character& character)
             start_continuation(wrap);
         }
     }
+}
+
+// Whether byte, a byte alone, would complete with stray bytes that the
+// line's characters end with a valid UTF-8 character: read again, the made
+// line would not show what the terminal showed. Stray bytes that only begin
+// one stay, as the input had them: what follows them cuts it short again.
+bool completes_a_character(const Wrap& wrap, unsigned char byte)
+{
+    for (std::size_t from = 0; from < wrap.stray_count; ++from) {
+        unsigned char bytes[UTF8_MOST_BYTES];
+        const std::size_t kept = wrap.stray_count - from;
+        std::memcpy(bytes, wrap.stray + from, kept);
+        bytes[kept] = byte;
+        if (utf8_length(bytes, kept + 1) == kept + 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A byte alone that follows stray bytes with nothing between (a control
+// that was dropped, a character written over) must not make a character of
+// them: it goes.
+void wrap_text(LineMaker& maker, const Character& character)
+{
+    Wrap& wrap = maker.wrap;
+    const auto byte = static_cast<unsigned char>(character.bytes[0]);
+    if (character.length > 1 || byte < ASCII_END) {
+        place_text(maker, character);
+        return;
+    }
+    if (completes_a_character(wrap, byte)) {
+        report(maker, StrayByteDropped, maker.stray_reported);
+        return;
+    }
+    Wrap::Strays strays{};
+    std::memcpy(strays, wrap.stray, sizeof strays);
+    const std::size_t count = wrap.stray_count;
+    place_text(maker, character);
+    // The last STRAYS_HELD, which is as many as a character has after its first byte.
+    const std::size_t kept = std::min(count, STRAYS_HELD - 1);
+    std::memcpy(wrap.stray, strays + count - kept, kept);
+    wrap.stray[kept] = byte;
+    wrap.stray_count = kept + 1;
 }
 
 void finish_wrap(LineMaker& maker)
@@ -478,7 +535,6 @@ void write_character(LineMaker& maker, const Character& character)
 // other is no character of Unicode, and is taken as the replacement
 // character, which a terminal shows in its place.
 constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
-constexpr unsigned char ASCII_END = 0x80;
 
 void write_byte(LineMaker& maker, unsigned char byte)
 {
@@ -511,20 +567,12 @@ void write_tab(LineMaker& maker)
     }
 }
 
-void report(LineMaker& maker, LineWarning warning, bool& reported)
-{
-    if (!reported) {
-        maker.sink->line_warning(warning);
-        reported = true;
-    }
-}
-
 // Bytes to read again, in order: those held after a control that ended, or
 // after the lead byte of a UTF-8 character cut short, each read as if it came
 // anew. Bytes only move between the held control, the character begun and
 // these, so they never outgrow them.
 struct Replay {
-    unsigned char bytes[CONTROL_HELD + UTF8_MOST_BYTES + 1];
+    unsigned char bytes[CONTROL_HELD + 1 + UTF8_MOST_BYTES + 1];
     std::size_t at;
     std::size_t end;
 };
@@ -610,21 +658,36 @@ bool ends_at_a_cut_character(const LineMaker& maker, const TerminalControl& cont
     return is_cut_utf8(maker.control + last, maker.control_length - last);
 }
 
+// A control that outgrows what is held keeps its introducer and its last
+// bytes, from a character's first byte on, and goes on: they tell the
+// recogniser where in the control it is (among parameters, among
+// intermediates, at its final byte, in a string, after an ESC), which its
+// last two bytes always show. Bytes that continue a character cut off here
+// are no C1 control: such a byte would have ended the control already.
+constexpr std::size_t CONTROL_TAIL = 8;
+
+void cut_control(LineMaker& maker)
+{
+    const std::size_t introducer = maker.control[0] == ESCAPE ? 2 : 1;
+    std::size_t from = maker.control_length - CONTROL_TAIL;
+    while (from + 1 < maker.control_length && maker.control[from] >= CONTINUATION_LOW &&
+           maker.control[from] <= CONTINUATION_HIGH) {
+        ++from;
+    }
+    std::memmove(maker.control + introducer, maker.control + from, maker.control_length - from);
+    maker.control_length = introducer + maker.control_length - from;
+    maker.control_cut = true;
+}
+
 // A control is known to be over once a byte arrives that it does not take.
-// One that outgrows what is held keeps its introducer and its last byte,
-// which tell the recogniser where in the control it is, and goes on.
 void add_to_control(LineMaker& maker, unsigned char byte, Replay& replay)
 {
-    if (maker.control_length == CONTROL_HELD) {
-        const std::size_t introducer = maker.control[0] == ESCAPE ? 2 : 1;
-        maker.control[introducer] = maker.control[CONTROL_HELD - 1];
-        maker.control_length = introducer + 1;
-        maker.control_cut = true;
-    }
     maker.control[maker.control_length++] = byte;
     const TerminalControl control = recognise_control(maker.control, maker.control_length);
     if (control.length < maker.control_length && !ends_at_a_cut_character(maker, control)) {
         end_control(maker, control, replay);
+    } else if (maker.control_length > CONTROL_HELD) {
+        cut_control(maker);
     }
 }
 
@@ -1074,6 +1137,8 @@ const char* line_warning_text(LineWarning warning)
             return look_alike_message(BlankedDelimiter);
         case StarHashAlone:
             return look_alike_message(LoneStarHash);
+        case StrayByteDropped:
+            return "stray byte dropped: after the ones before it, it would read as a character";
     }
     return "";
 }
@@ -1096,6 +1161,7 @@ void start_line(LineMaker& maker, MadeLineSink& sink)
     maker.control_cut = false;
     maker.control_reported = false;
     maker.sequence_reported = false;
+    maker.stray_reported = false;
     maker.after_colour_mark = false;
     empty_piece(maker.wrap);
     maker.wrap.pending_blanks = 0;
@@ -1105,6 +1171,7 @@ void start_line(LineMaker& maker, MadeLineSink& sink)
     maker.wrap.continuation = false;
     maker.wrap.line_has_text = false;
     maker.wrap.line_has_words = false;
+    maker.wrap.stray_count = 0;
 }
 
 void add_to_line(LineMaker& maker, const char* bytes, std::size_t length)

@@ -64,6 +64,7 @@ enum LineWarning {
     BlankPutBeforeDelimiter,  // the line began with "*#*"
     BlanksBeforeDelimiter,    // the line is blanks and "*#*": no delimiter line, but it looks like one
     StarHashAlone,            // the line is "*#" alone: no delimiter line, but it looks like one
+    StrayByteDropped,         // a byte alone that, after those before it, would read as a character
 };
 
 // What a warning says, after "FILE:LINE: ".
@@ -105,6 +106,8 @@ char colour_digit(TerminalColour colour);
 // final 'm'. Returns false, with colour unchanged, for any other sequence.
 bool apply_colour_sequence(TerminalColour& colour, const unsigned char* bytes, std::size_t length);
 
+constexpr std::size_t STRAYS_HELD = UTF8_MOST_BYTES - 1;
+
 // The line being wrapped: the made line's characters arrive in order, and
 // each piece of it is passed on as soon as it is known.
 struct Wrap {
@@ -125,6 +128,11 @@ struct Wrap {
     bool continuation;           // the piece continues the line's first one
     bool line_has_text;
     bool line_has_words;
+    // The bytes alone, no part of a character, that the line's characters end
+    // with: as many as may begin a character with the next.
+    using Strays = unsigned char[STRAYS_HELD];
+    Strays stray;
+    std::size_t stray_count;
 };
 
 struct LineMaker {
@@ -136,12 +144,14 @@ struct LineMaker {
     bool streaming;                          // none is held: the line has no backspace to write over them
     unsigned char partial[UTF8_MOST_BYTES];  // a UTF-8 character begun, not complete yet
     std::size_t partial_length;
-    std::size_t partial_wanted;           // the bytes it announces
-    unsigned char control[CONTROL_HELD];  // a terminal control begun, not known to be over yet
+    std::size_t partial_wanted;  // the bytes it announces
+    unsigned char
+        control[CONTROL_HELD + 1];  // a terminal control begun, not known to be over yet, and a byte
     std::size_t control_length;
     bool control_cut;  // the control outgrew what is held of it
     bool control_reported;
     bool sequence_reported;
+    bool stray_reported;
     TerminalColour colour;    // lasts from line to line, to the end of the quote
     bool reads_colour_codes;  // the input is a collection, whose 0x03 and digit is a colour code
     bool after_colour_mark;   // a 0x03 of a collection came last
