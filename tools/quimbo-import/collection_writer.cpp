@@ -96,7 +96,8 @@ void write_own_preamble(CollectionWriter& writer)
 void begin_quote(CollectionWriter& writer)
 {
     char number[DELIMITER_LINE_SIZE];
-    write_delimiter_line(writer, number, decimal(number, writer.quotes++));
+    const std::size_t digits = decimal(number, writer.quotes++);
+    write_delimiter_line(writer, number, digits);
 }
 
 void write_quote_line(CollectionWriter& writer, const char* text, std::size_t length)
