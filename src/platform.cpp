@@ -52,7 +52,12 @@ int open_null_device(bool for_reading) { return _open("NUL", for_reading ? _O_RD
 #define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
 #endif
 
-// A pipe, a file or a console older than Windows 10 refuses the mode.
+// The console whose mode was changed, and the mode it had before.
+HANDLE changed_console = INVALID_HANDLE_VALUE;
+DWORD found_console_mode = 0;
+
+// A pipe, a file or a console older than Windows 10 refuses the mode. A
+// console that has it already is left as it is, and nothing is given back.
 bool enable_sequences(std::FILE* stream)
 {
     HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
@@ -60,8 +65,23 @@ bool enable_sequences(std::FILE* stream)
     if (handle == INVALID_HANDLE_VALUE || GetConsoleMode(handle, &mode) == 0) {
         return false;
     }
-    return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
-           SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) {
+        return true;
+    }
+    if (SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) {
+        return false;
+    }
+    changed_console = handle;
+    found_console_mode = mode;
+    return true;
+}
+
+void restore_console_mode()
+{
+    if (changed_console != INVALID_HANDLE_VALUE) {
+        (void)SetConsoleMode(changed_console, found_console_mode);
+        changed_console = INVALID_HANDLE_VALUE;
+    }
 }
 
 constexpr bool TERM_NAMES_THE_TERMINAL = false;
@@ -88,6 +108,8 @@ int open_null_device(bool for_reading) { return open("/dev/null", for_reading ? 
 
 bool enable_sequences(std::FILE* stream) { return is_terminal_descriptor(stream); }
 
+void restore_console_mode() {}
+
 constexpr bool TERM_NAMES_THE_TERMINAL = true;
 
 constexpr std::uint64_t NANOSECONDS_PER_SECOND = 1000000000U;
@@ -110,6 +132,8 @@ void use_binary_mode(std::FILE* stream) { set_binary_descriptor(stream); }
 bool is_terminal(std::FILE* stream) { return is_terminal_descriptor(stream); }
 
 bool enable_terminal_sequences(std::FILE* stream) { return enable_sequences(stream); }
+
+void restore_terminal_mode() { restore_console_mode(); }
 
 bool terminals_name_their_type() { return TERM_NAMES_THE_TERMINAL; }
 

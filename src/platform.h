@@ -22,9 +22,15 @@ bool is_terminal(std::FILE* stream);
 
 // Whether stream writes to a terminal that takes ECMA-48 control sequences.
 // A Windows console takes them once told to (virtual terminal processing,
-// Windows 10 and later): this tells it, and that stays so for the console.
-// Elsewhere every terminal takes them, and nothing is changed.
+// Windows 10 and later): this tells it, and the console stays so, for every
+// program that writes to it, until restore_terminal_mode gives it back the
+// mode it had. Elsewhere every terminal takes them, and nothing is changed.
 bool enable_terminal_sequences(std::FILE* stream);
+
+// Gives the console whose mode enable_terminal_sequences changed the mode it
+// had, so that a program leaves it as it found it. Called once everything is
+// written, before the program ends; where nothing was changed it does nothing.
+void restore_terminal_mode();
 
 // Whether the environment variable TERM names the type of the terminal, as
 // on POSIX systems. A Windows console sets none.

@@ -60,6 +60,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "quimbo-check: QUIMBO.TXT: one file at a time (try --help)\n"}),
     CaseName{});
 
+// quimbo reads nothing after a 0x1A, and the check of what follows it ends
+// too, with every finding; timeout only guards against a check that hangs.
+TEST_F(ProgramRun, QuimboCheckEndsOnAnEndlessInputAfterA0x1A)
+{
+    const RunResult result =
+        run("{ printf '*#*\\nA\\nB\\032'; yes; } | timeout 20 quimbo-check - >out 2>err");
+    EXPECT_EQ(result.status, 1) << "124: it ran on until the timeout";
+    EXPECT_EQ(result.out,
+              "-:3: 0x1A ends the file here: more than 1048576 bytes after it are never read\n"
+              "-:3: the last quote, 0, is not closed by a delimiter line\n"
+              "-:3: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"
+              "-: 1 quote; 0 of the 188 drawable numbers show a closed quote; the longest quote has 2 "
+              "lines\n-: 3 findings\n");
+    EXPECT_EQ(result.err, "");
+}
+
 TEST_F(ProgramRun, QuimboCheckReportsAnOutputThatCannotBeWritten)
 {
     ASSERT_EQ(shell("cp '" SHIPPED_COLLECTION "' '" + path("QUIMBO.TXT") + "'"), 0);

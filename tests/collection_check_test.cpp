@@ -51,6 +51,11 @@ std::string collection_with_quote(const std::string& quote)
 const std::string SEQUENCE_FINDING =
     "terminal control sequence: it acts on the terminal quimbo's output is shown on\n";
 
+// What follows the findings of a 0x1A that cuts "*#*\r\nA\r\nB" short.
+const std::string ONE_UNCLOSED_QUOTE =
+    "C:3: the last quote, 0, is not closed by a delimiter line\n"
+    "C:3: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n";
+
 struct FindingCase {
     const char* name;
     std::string collection;
@@ -153,6 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "C:3: 0x1A ends the file here: the 7 bytes after it are never read\n"
                     "C:3: the last quote, 0, is not closed by a delimiter line\n"
                     "C:3: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"},
+        // The count ends at 1 MiB, so that an endless input ends the check.
+        FindingCase{
+            "mebibyte_after_the_mark", "*#*\r\nA\r\nB\x1A" + std::string(1048576, 'x'),
+            "C:3: 0x1A ends the file here: the 1048576 bytes after it are never read\n" + ONE_UNCLOSED_QUOTE},
+        FindingCase{"more_than_a_mebibyte_after_the_mark", "*#*\r\nA\r\nB\x1A" + std::string(1048577, 'x'),
+                    "C:3: 0x1A ends the file here: more than 1048576 bytes after it are never read\n" +
+                        ONE_UNCLOSED_QUOTE},
         FindingCase{"title_set_is_one_sequence",
                     collection_with_quote("a\x1b]0;HACKED\x07"
                                           "b\x1b]2;t\x1b\\\n"),

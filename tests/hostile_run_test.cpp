@@ -227,6 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
                     EndlessCase{"check",
                                 "yes ' *#* no delimiter line' | timeout 20 quimbo-check - >/dev/full",
                                 "quimbo-check: standard output: No space left on device\n"},
+                    // The 0x1A comes before any finding: no write has failed yet.
+                    EndlessCase{"check_after_a_mark",
+                                "{ printf '\\032'; yes; } | timeout 20 quimbo-check - >/dev/full",
+                                "quimbo-check: standard output: No space left on device\n"},
                     EndlessCase{"colour", "yes | timeout 20 quimbo-colour >/dev/full",
                                 "quimbo-colour: standard output: No space left on device\n"}),
     CaseName{});

@@ -205,6 +205,28 @@ run_colour_of_files() {
   cmp -s linux.out windows.out || fail "quimbo-colour.exe passes other bytes than on Linux"
 }
 
+# The mode that console_mode.exe wrote to a file, in text mode.
+mode_in() { tr -d '\r\n' <"$1" 2>/dev/null; }
+
+# wine gives a program started on a terminal a console, here cmd, which its
+# programs share: quimbo-colour turns on the sequences there and gives the
+# console back the mode it found, when it ends well and when a file fails.
+run_colour_leaves_the_console_mode() {
+  local virtual_terminal_processing=4 before
+  cp "$windows/quimbo-colour.exe" "$windows/console_mode.exe" .
+  printf '\0032a quote\r\n' >quote.txt
+  local colours='quimbo-colour.exe --colour=always quote.txt <nul'
+  local colours_and_failure='quimbo-colour.exe --colour=always missing.txt quote.txt <nul'
+  local commands="console_mode.exe >before.txt & $colours & console_mode.exe >shown.txt"
+  commands+=" & $colours_and_failure & console_mode.exe >failed.txt"
+  timeout 120 script -qec "wine cmd /c \"$commands\"" /dev/null </dev/null >/dev/null
+  before=$(mode_in before.txt)
+  [ -n "$before" ] || { fail "no console mode was read"; return; }
+  ((before & virtual_terminal_processing)) && fail "the sequences were on before: mode $before"
+  [ "$(mode_in shown.txt)" = "$before" ] || fail "mode $(mode_in shown.txt) after the colours, $before before"
+  [ "$(mode_in failed.txt)" = "$before" ] || fail "mode $(mode_in failed.txt) after a failed file, $before before"
+}
+
 run_import_formats() {
   quote_file >quotes.txt
   for format in fortune paragraphs; do

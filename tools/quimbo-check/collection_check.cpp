@@ -16,6 +16,10 @@ constexpr std::size_t SHOWN_PIECE = LINE_CHUNK_LIMIT - 1;
 constexpr long DELIMITERS_FOR_EVERY_DRAW = DRAWABLE_QUOTES + 1;
 constexpr std::size_t MESSAGE_SIZE = FINDING_SIZE;
 constexpr std::size_t COUNTING_BLOCK = 4096;
+// The bytes after a 0x1A are counted up to this many, and beyond it the
+// finding says "more than": quimbo reads nothing after the 0x1A, and an
+// endless input (a device, a pipe that never closes) still ends the check.
+constexpr unsigned long long COUNTED_AFTER_MARK = 1048576;
 // The most bytes of a UTF-8 character that one chunk can end with, cut.
 constexpr std::size_t LONGEST_CUT_CHARACTER = 3;
 constexpr unsigned char BELL = 0x07;
@@ -79,37 +83,50 @@ void watch_raw_bytes(void* context, const char* bytes, std::size_t length)
     }
 }
 
+void report_bytes_after_mark(const RawTap& tap)
+{
+    if (tap.after_mark == 0) {
+        return;
+    }
+    char message[MESSAGE_SIZE];
+    const bool one = tap.after_mark == 1;
+    if (tap.after_mark > COUNTED_AFTER_MARK) {
+        (void)std::snprintf(message, sizeof message,
+                            "0x1A ends the file here: more than %llu bytes after it are never read",
+                            COUNTED_AFTER_MARK);
+    } else {
+        (void)std::snprintf(message, sizeof message,
+                            "0x1A ends the file here: the %llu byte%s after it %s never read", tap.after_mark,
+                            one ? "" : "s", one ? "is" : "are");
+    }
+    report(*tap.reporter, tap.line, message);
+}
+
 // Once the reader has ended: the reader reads nothing after a 0x1A, so what
-// follows it is counted here. Returns the errno of a read failure, and then
-// the count is left out, since it would be short; or 0.
+// follows it is counted here, as far as COUNTED_AFTER_MARK. Returns the errno
+// of a read failure, and then the count is left out, since it would be short;
+// or 0.
 int finish_raw_bytes(RawTap& tap, std::FILE* file)
 {
     if (!tap.mark_met) {
         report_lone_cr(tap);
         return 0;
     }
-    // What follows may be endless: the findings so far are written out first,
-    // so that a failed output ends the check before it.
+    // What follows may be long, or endless: the findings so far are written
+    // out first, so that a failed output ends the check before it.
     if (std::fflush(tap.reporter->out) != 0) {
         tap.reporter->write_error = errno != 0 ? errno : EIO;
         return 0;
     }
     char block[COUNTING_BLOCK];
     std::size_t count = 0;
-    while ((count = std::fread(block, 1, sizeof block, file)) > 0) {
+    while (tap.after_mark <= COUNTED_AFTER_MARK && (count = std::fread(block, 1, sizeof block, file)) > 0) {
         tap.after_mark += count;
     }
     if (std::ferror(file) != 0) {
         return errno != 0 ? errno : EIO;
     }
-    if (tap.after_mark > 0) {
-        char message[MESSAGE_SIZE];
-        const bool one = tap.after_mark == 1;
-        (void)std::snprintf(message, sizeof message,
-                            "0x1A ends the file here: the %llu byte%s after it %s never read", tap.after_mark,
-                            one ? "" : "s", one ? "is" : "are");
-        report(*tap.reporter, tap.line, message);
-    }
+    report_bytes_after_mark(tap);
     return 0;
 }
 

@@ -14,7 +14,8 @@ struct CheckSummary {
     int write_error;  // the errno of a failed write to out, which ended the check at once
 };
 
-// Reads file once, from its start, in constant memory, and writes one line
+// Reads file once, from its start, in constant memory (after a 0x1A, which
+// ends the collection, no more than the 1 MiB it counts), and writes one line
 // "name:LINE: message" to out for each finding, in the order of lines; the
 // findings about the collection as a whole come last. After a read failure
 // those are left out: the file was not seen whole. A failed write to out ends

@@ -142,6 +142,10 @@ int main(int argc, char** argv)
     // The line ends of the input pass as they come, CR LF ones included.
     use_binary_mode(stdout);
     static char* const STANDARD_INPUT_ONLY[] = {const_cast<char*>(STANDARD_INPUT_NAME)};
-    return line.operand_count == 0 ? show_files(STANDARD_INPUT_ONLY, 1, mode)
-                                   : show_files(line.operands, line.operand_count, mode);
+    const int status = line.operand_count == 0 ? show_files(STANDARD_INPUT_ONLY, 1, mode)
+                                               : show_files(line.operands, line.operand_count, mode);
+    // Every write was flushed, whatever failed: the console gets back the
+    // mode it had, for the programs that write to it next.
+    restore_terminal_mode();
+    return status;
 }
