@@ -144,6 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"tab_counts_a_utf8_character_as_one_column", "caf\xC3\xA9\tx", {"caf\xC3\xA9    x"}, {}},
         LineCase{"tab_counts_a_lone_high_byte_as_one_column", "caf\xE9\tx", {"caf\xE9    x"}, {}},
         LineCase{"trailing_tab_goes", "a\t", {"a"}, {}},
+        LineCase{"tab_after_blanks_of_a_line_with_a_control",
+                 "\x01"
+                 "a b\tx",
+                 {"a b     x"},
+                 {ControlByteDropped}},
         LineCase{"tabs_that_fill_79_columns", x(71) + "\tabcdefg", {x(71) + blanks(1) + "abcdefg"}, {}},
         LineCase{"tabs_that_reach_column_80_wrap", x(71) + "\tabcdefgh", {x(71), "abcdefgh"}, {}},
         LineCase{"tab_after_a_delimiter_is_guarded", "*#*\tx", {" *#*     x"}, {BlankPutBeforeDelimiter}},
@@ -167,6 +172,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"stray_cr_dropped", "a\rb", {"ab"}, {ControlByteDropped}},
         LineCase{"nul_dropped", "a\0b"s, {"ab"}, {ControlByteDropped}},
         LineCase{"mark_dropped", "a\x1A", {"a"}, {ControlByteDropped}},
+        // Printable ASCII is found eight bytes at a time: a control among them.
+        LineCase{"delete_among_eight_printable_bytes_dropped",
+                 "abcdefg\x7Fhijklmnop",
+                 {"abcdefghijklmnop"},
+                 {ControlByteDropped}},
+        LineCase{"control_in_the_second_eight_dropped",
+                 "abcdefghi\x1Fjklmnop",
+                 {"abcdefghijklmnop"},
+                 {ControlByteDropped}},
         LineCase{"line_of_79_stays", x(79), {x(79)}, {}},
         LineCase{"line_of_80_broken_at_its_last_blank",
                  x(30) + " " + x(9) + " " + x(39),
@@ -400,6 +414,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {NBSP + " " + zh(25), zh(2)},
                  {}},
         LineCase{"no_break_spaces_that_leave_no_room_go", nbsps(40) + "x", {NBSP + "x"}, {}},
+        LineCase{"no_break_space_alone_after_a_break_goes", x(78) + " " + NBSP, {x(78)}, {}},
+        // E0 9F would begin an overlong form: E0 is a byte alone, and 9F the
+        // 8-bit APC, a string up to its BEL.
+        LineCase{"overlong_of_three_bytes_is_no_character",
+                 "\xE0\x9F\xBF\x07x",
+                 {"\xE0x"},
+                 {ControlSequenceDropped}},
         LineCase{
             "tab_after_wide_characters_counts_their_columns", zh(2) + "\tx", {zh(2) + blanks(4) + "x"}, {}},
         LineCase{"tab_after_a_combining_mark", "e\xCC\x81\tx", {"e\xCC\x81" + blanks(7) + "x"}, {}},
@@ -586,8 +607,13 @@ TEST(MadeLines, KeepTheColourToTheEndOfTheQuote)
     }
     start_quote(maker);
     make_line(maker, collect, "ef", 2);
-    EXPECT_EQ(collect.made,
-              (Made{{code('5') + "ab", "  " + code('5') + "cd", "", code('5') + "a       b", "ef"}, {}}));
+    // The bold of the first quote is over too: blue is dark blue again.
+    start_quote(maker);
+    const std::string blue = "\x1B[34mgh";
+    make_line(maker, collect, blue.data(), blue.size());
+    EXPECT_EQ(collect.made, (Made{{code('5') + "ab", "  " + code('5') + "cd", "", code('5') + "a       b",
+                                   "ef", code('1') + "gh"},
+                                  {}}));
 }
 
 struct ColourCase {

@@ -7,7 +7,10 @@
 // written last in a place is the one kept. A character is a valid UTF-8
 // character, or any other byte alone; it takes the columns a terminal gives
 // it (2 for an East Asian Wide or Fullwidth one, 0 for a combining mark, 1
-// for the rest), which count for the tab stops. Bytes are never converted.
+// for the rest), which count for the tab stops. Bytes are never converted,
+// but a byte alone that would make a character with bytes alone before it
+// (which a dropped control or a backspace brought together) goes, so that the
+// made line reads back as the terminal showed it.
 //
 // Terminal controls go: a C0 or C1 control byte (one that is no part of a
 // UTF-8 character), and every control sequence, string and escape, which the
@@ -42,10 +45,11 @@
 constexpr std::size_t MADE_LINE_LIMIT = LINE_CHUNK_LIMIT - 2;
 constexpr std::size_t TAB_STOP = 8;
 
-// A line is held this many characters at a time: when a longer one goes on,
-// its first half is wrapped and passed on, so a backspace reaches back at
-// least OVERSTRIKE_REACH characters and a line of any length takes the same
-// memory.
+// A line with a backspace in it, or one given in parts, is held this many
+// characters at a time: when a longer one goes on, its first half is wrapped
+// and passed on, so a backspace reaches back at least OVERSTRIKE_REACH
+// characters and a line of any length takes the same memory. Any other line's
+// characters go to the wrap as they come.
 constexpr std::size_t HELD_CHARACTERS = 4096;
 constexpr std::size_t OVERSTRIKE_REACH = HELD_CHARACTERS / 2;
 
