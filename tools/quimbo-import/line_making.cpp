@@ -353,6 +353,24 @@ constexpr BreakTable make_break_table()
 
 constexpr BreakTable BREAK_TABLE = make_break_table();
 
+// The bytes of a character, one to four, with no call and no loop.
+void copy_character(char* to, const char* from, std::size_t length)
+{
+    switch (length) {
+        case UTF8_MOST_BYTES:
+            to[3] = from[3];
+            [[fallthrough]];
+        case UTF8_MOST_BYTES - 1:
+            to[2] = from[2];
+            [[fallthrough]];
+        case UTF8_MOST_BYTES - 2:
+            to[1] = from[1];
+            [[fallthrough]];
+        default:
+            to[0] = from[0];
+    }
+}
+
 // Most characters of a line follow text of their own colour with no blank
 // between and fit: they only go on the piece. Returns whether the character
 // of length bytes went so.
@@ -366,9 +384,7 @@ inline bool wrapped_quickly(Wrap& wrap, const char* bytes, std::size_t length, B
     if (wrap.has_words && BREAK_TABLE.breaks[wrap.last_class][break_class]) {
         mark_break(wrap);
     }
-    for (std::size_t i = 0; i < length; ++i) {
-        wrap.piece[wrap.length + i] = bytes[i];
-    }
+    copy_character(wrap.piece + wrap.length, bytes, length);
     wrap.length += length;
     end_text(wrap, !no_break_space);
     if (break_class != BreakCombining) {
@@ -811,9 +827,9 @@ void end_pending(LineMaker& maker)
 
 // ---- The quick ways ----
 
-// The length of the valid UTF-8 character of more than one byte that begins
-// bytes[0..length), or 0 when none does.
-std::size_t utf8_length(const unsigned char* bytes, std::size_t length)
+// The valid UTF-8 character of more than one byte that begins
+// bytes[0..length): its length, or 0 when none does, and its code point.
+std::size_t decode_utf8(const unsigned char* bytes, std::size_t length, std::uint32_t& code_point)
 {
     if (bytes[0] < FIRST_LEAD || bytes[0] > LAST_LEAD) {
         return 0;
@@ -822,21 +838,21 @@ std::size_t utf8_length(const unsigned char* bytes, std::size_t length)
     if (length < lead.length || bytes[1] < lead.second_low || bytes[1] > lead.second_high) {
         return 0;
     }
+    code_point = (static_cast<std::uint32_t>(bytes[0] & lead.value_bits) << CONTINUATION_SHIFT) |
+                 (bytes[1] & CONTINUATION_BITS);
     for (std::size_t i = 2; i < lead.length; ++i) {
         if (bytes[i] < CONTINUATION_LOW || bytes[i] > CONTINUATION_HIGH) {
             return 0;
         }
+        code_point = (code_point << CONTINUATION_SHIFT) | (bytes[i] & CONTINUATION_BITS);
     }
     return lead.length;
 }
 
-std::uint32_t code_point_of(const unsigned char* bytes, std::size_t length)
+std::size_t utf8_length(const unsigned char* bytes, std::size_t length)
 {
-    std::uint32_t code_point = bytes[0] & lead_of(bytes[0]).value_bits;
-    for (std::size_t i = 1; i < length; ++i) {
-        code_point = (code_point << CONTINUATION_SHIFT) | (bytes[i] & CONTINUATION_BITS);
-    }
-    return code_point;
+    std::uint32_t code_point = 0;
+    return decode_utf8(bytes, length, code_point);
 }
 
 // What a line holds, as far as the quick ways need to know.
@@ -923,20 +939,9 @@ std::size_t expand_ascii_tabs(const char* text, std::size_t length, char* line)
     return column;
 }
 
-// The character that begins bytes of a plain line: printable ASCII, or a
-// valid UTF-8 character.
-Character plain_character(const unsigned char* bytes, std::size_t length, char colour)
-{
-    if (bytes[0] < ASCII_END) {
-        return character_of(bytes, 1, bytes[0], colour);
-    }
-    const std::size_t character = utf8_length(bytes, length);
-    return character_of(bytes, character, code_point_of(bytes, character), colour);
-}
-
-// A word of a plain line with no break in it goes whole when it fits with a
-// byte to spare, for the blank that a delimiter may need; otherwise a
-// character at a time, as it would from the held characters.
+// A word of printable ASCII, which has no break in it, goes whole when it
+// fits with a byte to spare, for the blank that a delimiter may need;
+// otherwise a character at a time, as it would from the held characters.
 void wrap_word(LineMaker& maker, const char* text, std::size_t length, BreakClass first, BreakClass last)
 {
     Wrap& wrap = maker.wrap;
@@ -951,19 +956,16 @@ void wrap_word(LineMaker& maker, const char* text, std::size_t length, BreakClas
         return;
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    for (std::size_t at = 0; at < length;) {
-        const Character character = plain_character(bytes + at, length - at, colour);
-        wrap_text(maker, character);
-        at += character.length;
+    for (std::size_t at = 0; at < length; ++at) {
+        wrap_text(maker, character_of(bytes + at, 1, bytes[at], colour));
     }
 }
 
 // A valid UTF-8 character: when none is held and it only follows text, it
 // goes on the piece with no more asked of it.
 inline void write_utf8_character(LineMaker& maker, const unsigned char* bytes, std::size_t length,
-                                 char colour)
+                                 std::uint32_t code_point, char colour)
 {
-    const std::uint32_t code_point = code_point_of(bytes, length);
     if (maker.streaming) {
         const CharacterTraits traits = traits_of(code_point);
         if (wrapped_quickly(maker.wrap, reinterpret_cast<const char*>(bytes), length, traits.break_class,
@@ -985,11 +987,12 @@ std::size_t write_plain_run(LineMaker& maker, const unsigned char* bytes, std::s
     std::size_t at = 0;
     while (at < length) {
         if (bytes[at] >= ASCII_END) {
-            const std::size_t character = utf8_length(bytes + at, length - at);
+            std::uint32_t code_point = 0;
+            const std::size_t character = decode_utf8(bytes + at, length - at, code_point);
             if (character == 0) {
                 break;
             }
-            write_utf8_character(maker, bytes + at, character, colour);
+            write_utf8_character(maker, bytes + at, character, code_point, colour);
             at += character;
         } else if (bytes[at] < FIRST_PRINTABLE || bytes[at] == DELETE) {
             break;
