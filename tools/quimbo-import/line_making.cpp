@@ -829,7 +829,7 @@ void end_pending(LineMaker& maker)
 
 // The valid UTF-8 character of more than one byte that begins
 // bytes[0..length): its length, or 0 when none does, and its code point.
-std::size_t decode_utf8(const unsigned char* bytes, std::size_t length, std::uint32_t& code_point)
+inline std::size_t decode_utf8(const unsigned char* bytes, std::size_t length, std::uint32_t& code_point)
 {
     if (bytes[0] < FIRST_LEAD || bytes[0] > LAST_LEAD) {
         return 0;
@@ -838,12 +838,14 @@ std::size_t decode_utf8(const unsigned char* bytes, std::size_t length, std::uin
     if (length < lead.length || bytes[1] < lead.second_low || bytes[1] > lead.second_high) {
         return 0;
     }
-    code_point = (static_cast<std::uint32_t>(bytes[0] & lead.value_bits) << CONTINUATION_SHIFT) |
-                 (bytes[1] & CONTINUATION_BITS);
-    for (std::size_t i = 2; i < lead.length; ++i) {
-        if (bytes[i] < CONTINUATION_LOW || bytes[i] > CONTINUATION_HIGH) {
-            return 0;
-        }
+    const auto continues = [](unsigned char byte) {
+        return byte >= CONTINUATION_LOW && byte <= CONTINUATION_HIGH;
+    };
+    if (lead.length > 2 && (!continues(bytes[2]) || (lead.length > 3 && !continues(bytes[3])))) {
+        return 0;
+    }
+    code_point = bytes[0] & lead.value_bits;
+    for (std::size_t i = 1; i < lead.length; ++i) {
         code_point = (code_point << CONTINUATION_SHIFT) | (bytes[i] & CONTINUATION_BITS);
     }
     return lead.length;
