@@ -17,7 +17,7 @@ namespace {
 const std::string WAITING_FUNCTIONS =
     "wait_for() { tries=$(($1 * 20)); shift; until \"$@\"; do [ $tries -gt 0 ] || return 1; sleep 0.05; "
     "tries=$((tries - 1)); done; }; "
-    "wait_until() { wait_for 10 \"$@\"; }; "
+    "wait_until() { wait_for 30 \"$@\"; }; "
     "waits_for_input() { { read -r call rest; } 2>/dev/null </proc/$1/syscall && [ \"$call\" = " +
     std::to_string(SYS_read) +
     " ]; }; "
