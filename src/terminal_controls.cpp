@@ -36,45 +36,6 @@ bool in_range(unsigned char byte, unsigned char low, unsigned char high)
     return byte >= low && byte <= high;
 }
 
-// What a valid UTF-8 character that begins with lead looks like: its length
-// and the range of its second byte (the later ones are 0x80..0xBF). The
-// narrow ranges rule out overlong forms, surrogates and code points past
-// U+10FFFF. Length 0: lead begins no character.
-struct Utf8Shape {
-    std::size_t length;
-    unsigned char second_low;
-    unsigned char second_high;
-};
-
-constexpr unsigned char CONTINUATION_LOW = 0x80;
-constexpr unsigned char CONTINUATION_HIGH = 0xBF;
-
-Utf8Shape utf8_shape(unsigned char lead)
-{
-    if (in_range(lead, 0xC2, 0xDF)) {
-        return {2, CONTINUATION_LOW, CONTINUATION_HIGH};
-    }
-    if (lead == 0xE0) {
-        return {3, 0xA0, CONTINUATION_HIGH};
-    }
-    if (lead == 0xED) {
-        return {3, CONTINUATION_LOW, 0x9F};
-    }
-    if (in_range(lead, 0xE1, 0xEF)) {
-        return {3, CONTINUATION_LOW, CONTINUATION_HIGH};
-    }
-    if (lead == 0xF0) {
-        return {4, 0x90, CONTINUATION_HIGH};
-    }
-    if (in_range(lead, 0xF1, 0xF3)) {
-        return {4, CONTINUATION_LOW, CONTINUATION_HIGH};
-    }
-    if (lead == 0xF4) {
-        return {4, CONTINUATION_LOW, 0x8F};
-    }
-    return {0, 0, 0};
-}
-
 // How many bytes from the start follow the shape of a UTF-8 character: its
 // whole length when the character is valid and all there, fewer otherwise.
 std::size_t utf8_bytes_present(const unsigned char* bytes, std::size_t length, const Utf8Shape& shape)
@@ -84,8 +45,9 @@ std::size_t utf8_bytes_present(const unsigned char* bytes, std::size_t length, c
     }
     std::size_t present = 1;
     while (present < shape.length && present < length) {
-        const bool fits = present == 1 ? in_range(bytes[1], shape.second_low, shape.second_high)
-                                       : in_range(bytes[present], CONTINUATION_LOW, CONTINUATION_HIGH);
+        const bool fits = present == 1
+                              ? in_range(bytes[1], shape.second_low, shape.second_high)
+                              : in_range(bytes[present], UTF8_CONTINUATION_LOW, UTF8_CONTINUATION_HIGH);
         if (!fits) {
             break;
         }

@@ -31,6 +31,46 @@ struct TerminalControl {
         length;  // bytes it takes from the start, at least 1; for NoControl, the text's first character
 };
 
+// What a valid UTF-8 character that begins with lead looks like: its length
+// and the range of its second byte (the later ones are 0x80..0xBF). The
+// narrow ranges rule out overlong forms, surrogates and code points past
+// U+10FFFF. Length 0: lead begins no character. Here, so that readers of a
+// byte at a time have it without a call.
+struct Utf8Shape {
+    std::size_t length;
+    unsigned char second_low;
+    unsigned char second_high;
+};
+
+constexpr unsigned char UTF8_CONTINUATION_LOW = 0x80;
+constexpr unsigned char UTF8_CONTINUATION_HIGH = 0xBF;
+
+constexpr Utf8Shape utf8_shape(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return {2, UTF8_CONTINUATION_LOW, UTF8_CONTINUATION_HIGH};
+    }
+    if (lead == 0xE0) {
+        return {3, 0xA0, UTF8_CONTINUATION_HIGH};
+    }
+    if (lead == 0xED) {
+        return {3, UTF8_CONTINUATION_LOW, 0x9F};
+    }
+    if (lead >= 0xE1 && lead <= 0xEF) {
+        return {3, UTF8_CONTINUATION_LOW, UTF8_CONTINUATION_HIGH};
+    }
+    if (lead == 0xF0) {
+        return {4, 0x90, UTF8_CONTINUATION_HIGH};
+    }
+    if (lead >= 0xF1 && lead <= 0xF3) {
+        return {4, UTF8_CONTINUATION_LOW, UTF8_CONTINUATION_HIGH};
+    }
+    if (lead == 0xF4) {
+        return {4, UTF8_CONTINUATION_LOW, 0x8F};
+    }
+    return {0, 0, 0};
+}
+
 // Recognises what begins bytes[0..length) (length at least 1). A sequence cut
 // short by the end of the bytes takes them all. A UTF-8 character cut short
 // is no valid one: its first byte is text of its own (NoControl, length 1).

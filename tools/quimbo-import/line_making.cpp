@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 
 #include "collection_rules.h"
 #include "terminal_controls.h"
@@ -18,57 +17,26 @@ constexpr unsigned char DELETE = 0x7F;
 constexpr unsigned char FIRST_PRINTABLE = 0x20;
 constexpr unsigned char ASCII_END = 0x80;
 
-// The UTF-8 bytes: a lead byte C2..F4 announces one to three continuation
-// bytes 80..BF, the first of them within a narrower range for some leads, so
-// that no character is encoded overlong, as a surrogate or past U+10FFFF.
-// A byte A0..FF that leads no valid character is text alone; a byte 80..9F
-// alone is a C1 control.
-constexpr unsigned char FIRST_LEAD = 0xC2;
-constexpr unsigned char LAST_LEAD = 0xF4;
+// The UTF-8 bytes, whose shapes the shared recogniser knows (utf8_shape):
+// a byte A0..FF that leads no valid character is text alone; a byte 80..9F
+// alone is a C1 control. A lead byte of a character of n bytes holds 7 - n
+// bits of its code point, and each byte after it 6.
 constexpr unsigned char LAST_C1 = 0x9F;
-constexpr unsigned char CONTINUATION_LOW = 0x80;
-constexpr unsigned char CONTINUATION_HIGH = 0xBF;
 constexpr unsigned char CONTINUATION_BITS = 0x3F;
 constexpr unsigned int CONTINUATION_SHIFT = 6;
+constexpr unsigned char LEAD_VALUE_BITS = 0x7F;
 
-struct LeadByte {
-    unsigned char first;  // the range of lead bytes
-    unsigned char last;
-    unsigned char length;      // of the character
-    unsigned char second_low;  // the range of its second byte
-    unsigned char second_high;
-    unsigned char value_bits;  // of the lead byte
-};
+bool continues(unsigned char byte) { return byte >= UTF8_CONTINUATION_LOW && byte <= UTF8_CONTINUATION_HIGH; }
 
-constexpr LeadByte LEAD_BYTES[] = {
-    {0xC2, 0xDF, 2, 0x80, 0xBF, 0x1F}, {0xE0, 0xE0, 3, 0xA0, 0xBF, 0x0F}, {0xE1, 0xEC, 3, 0x80, 0xBF, 0x0F},
-    {0xED, 0xED, 3, 0x80, 0x9F, 0x0F}, {0xEE, 0xEF, 3, 0x80, 0xBF, 0x0F}, {0xF0, 0xF0, 4, 0x90, 0xBF, 0x07},
-    {0xF1, 0xF3, 4, 0x80, 0xBF, 0x07}, {0xF4, 0xF4, 4, 0x80, 0x8F, 0x07},
-};
-
-// The place in LEAD_BYTES of each lead byte, from FIRST_LEAD on, found once
-// at compile time.
-constexpr std::size_t LEADS = LAST_LEAD - FIRST_LEAD + 1;
-
-struct LeadPlaces {
-    unsigned char places[LEADS];
-};
-
-constexpr LeadPlaces make_lead_places()
+// The code point of a valid character of length bytes.
+std::uint32_t code_point_of(const unsigned char* bytes, std::size_t length)
 {
-    LeadPlaces table{};
-    for (std::size_t place = 0; place < std::size(LEAD_BYTES); ++place) {
-        for (unsigned int byte = LEAD_BYTES[place].first; byte <= LEAD_BYTES[place].last; ++byte) {
-            table.places[byte - FIRST_LEAD] = static_cast<unsigned char>(place);
-        }
+    std::uint32_t code_point = bytes[0] & (LEAD_VALUE_BITS >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        code_point = (code_point << CONTINUATION_SHIFT) | (bytes[i] & CONTINUATION_BITS);
     }
-    return table;
+    return code_point;
 }
-
-constexpr LeadPlaces LEAD_PLACES = make_lead_places();
-
-// Of a byte FIRST_LEAD..LAST_LEAD.
-const LeadByte& lead_of(unsigned char byte) { return LEAD_BYTES[LEAD_PLACES.places[byte - FIRST_LEAD]]; }
 
 std::size_t utf8_length(const unsigned char* bytes, std::size_t length);
 
@@ -614,11 +582,7 @@ void break_partial(LineMaker& maker, Replay& replay)
 
 void complete_partial(LineMaker& maker)
 {
-    const LeadByte& lead = lead_of(maker.partial[0]);
-    std::uint32_t code_point = maker.partial[0] & lead.value_bits;
-    for (std::size_t i = 1; i < maker.partial_length; ++i) {
-        code_point = (code_point << CONTINUATION_SHIFT) | (maker.partial[i] & CONTINUATION_BITS);
-    }
+    const std::uint32_t code_point = code_point_of(maker.partial, maker.partial_length);
     write_character(
         maker, character_of(maker.partial, maker.partial_length, code_point, colour_digit(maker.colour)));
     maker.partial_length = 0;
@@ -628,10 +592,10 @@ void complete_partial(LineMaker& maker)
 bool continues_partial(const LineMaker& maker, unsigned char byte)
 {
     if (maker.partial_length == 1) {
-        const LeadByte& lead = lead_of(maker.partial[0]);
-        return byte >= lead.second_low && byte <= lead.second_high;
+        const Utf8Shape shape = utf8_shape(maker.partial[0]);
+        return byte >= shape.second_low && byte <= shape.second_high;
     }
-    return byte >= CONTINUATION_LOW && byte <= CONTINUATION_HIGH;
+    return continues(byte);
 }
 
 // A whole control: a colour sequence sets the colour, any other goes with
@@ -686,8 +650,7 @@ void cut_control(LineMaker& maker)
 {
     const std::size_t introducer = maker.control[0] == ESCAPE ? 2 : 1;
     std::size_t from = maker.control_length - CONTROL_TAIL;
-    while (from + 1 < maker.control_length && maker.control[from] >= CONTINUATION_LOW &&
-           maker.control[from] <= CONTINUATION_HIGH) {
+    while (from + 1 < maker.control_length && continues(maker.control[from])) {
         ++from;
     }
     std::memmove(maker.control + introducer, maker.control + from, maker.control_length - from);
@@ -758,10 +721,10 @@ void add_fresh_byte(LineMaker& maker, unsigned char byte)
         write_tab(maker);
     } else if (byte == BACKSPACE) {
         maker.cursor -= maker.cursor > 0 ? 1 : 0;
-    } else if (byte >= FIRST_LEAD && byte <= LAST_LEAD) {
+    } else if (const std::size_t wanted = utf8_shape(byte).length; wanted > 0) {
         maker.partial[0] = byte;
         maker.partial_length = 1;
-        maker.partial_wanted = lead_of(byte).length;
+        maker.partial_wanted = wanted;
     } else if ((byte >= FIRST_PRINTABLE && byte < DELETE) || byte > LAST_C1) {
         write_byte(maker, byte);
     } else if (maker.reads_colour_codes && byte == static_cast<unsigned char>(COLOUR_CODE_MARK)) {
@@ -831,24 +794,16 @@ void end_pending(LineMaker& maker)
 // bytes[0..length): its length, or 0 when none does, and its code point.
 inline std::size_t decode_utf8(const unsigned char* bytes, std::size_t length, std::uint32_t& code_point)
 {
-    if (bytes[0] < FIRST_LEAD || bytes[0] > LAST_LEAD) {
+    const Utf8Shape shape = utf8_shape(bytes[0]);
+    if (shape.length == 0 || length < shape.length || bytes[1] < shape.second_low ||
+        bytes[1] > shape.second_high) {
         return 0;
     }
-    const LeadByte& lead = lead_of(bytes[0]);
-    if (length < lead.length || bytes[1] < lead.second_low || bytes[1] > lead.second_high) {
+    if (shape.length > 2 && (!continues(bytes[2]) || (shape.length > 3 && !continues(bytes[3])))) {
         return 0;
     }
-    const auto continues = [](unsigned char byte) {
-        return byte >= CONTINUATION_LOW && byte <= CONTINUATION_HIGH;
-    };
-    if (lead.length > 2 && (!continues(bytes[2]) || (lead.length > 3 && !continues(bytes[3])))) {
-        return 0;
-    }
-    code_point = bytes[0] & lead.value_bits;
-    for (std::size_t i = 1; i < lead.length; ++i) {
-        code_point = (code_point << CONTINUATION_SHIFT) | (bytes[i] & CONTINUATION_BITS);
-    }
-    return lead.length;
+    code_point = code_point_of(bytes, shape.length);
+    return shape.length;
 }
 
 std::size_t utf8_length(const unsigned char* bytes, std::size_t length)
