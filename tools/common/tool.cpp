@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform.h"
+#include "terminal_controls.h"
 #include "text_reader.h"
 
 namespace {
@@ -15,36 +16,23 @@ constexpr unsigned char DELETE = 0x7F;
 constexpr char TRUNCATED[] = "...";
 
 // The bytes of the valid UTF-8 character, other than a C1 control, that
-// begins text, or 0. The lead byte announces the length; the continuation
-// bytes are 10xxxxxx; overlong forms, surrogates and values past U+10FFFF are
-// no character.
+// begins text, or 0. C2 80..C2 9F are the C1 controls U+0080..U+009F.
+constexpr unsigned char C1_CHARACTER_LEAD = 0xC2;
+constexpr unsigned char FIRST_AFTER_C1 = 0xA0;
+
 std::size_t utf8_character(const unsigned char* text)
 {
-    struct Form {
-        unsigned char first, last;             // the lead bytes of the form
-        unsigned char second_from, second_to;  // what the second byte may be
-        std::size_t length;
-    };
-    constexpr Form FORMS[] = {
-        {0xC2, 0xC2, 0xA0, 0xBF, 2}, {0xC3, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3},
-        {0xE1, 0xEC, 0x80, 0xBF, 3}, {0xED, 0xED, 0x80, 0x9F, 3}, {0xEE, 0xEF, 0x80, 0xBF, 3},
-        {0xF0, 0xF0, 0x90, 0xBF, 4}, {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4},
-    };
-    for (const Form& form : FORMS) {
-        if (text[0] < form.first || text[0] > form.last) {
-            continue;
-        }
-        if (text[1] < form.second_from || text[1] > form.second_to) {
+    const Utf8Shape shape = utf8_shape(text[0]);
+    const unsigned char second_low = text[0] == C1_CHARACTER_LEAD ? FIRST_AFTER_C1 : shape.second_low;
+    if (shape.length == 0 || text[1] < second_low || text[1] > shape.second_high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < shape.length; ++i) {
+        if (text[i] < UTF8_CONTINUATION_LOW || text[i] > UTF8_CONTINUATION_HIGH) {
             return 0;
         }
-        for (std::size_t i = 2; i < form.length; ++i) {
-            if ((text[i] & 0xC0U) != 0x80U) {
-                return 0;
-            }
-        }
-        return form.length;
     }
-    return 0;
+    return shape.length;
 }
 
 // The bytes of what begins text as plain text, or 0 for a byte to escape.

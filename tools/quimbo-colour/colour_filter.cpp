@@ -39,8 +39,6 @@ constexpr unsigned char FIRST_PRINTABLE = 0x20;
 constexpr unsigned char DELETE = 0x7F;
 constexpr unsigned char FIRST_HIGH = 0x80;
 constexpr unsigned char LAST_C1 = 0x9F;
-constexpr unsigned char FIRST_UTF8_LEAD = 0xC2;
-constexpr unsigned char LAST_UTF8_LEAD = 0xF4;
 // A control byte c shows as "^" and c with this bit flipped: 0x1B as "^[",
 // 0x7F as "^?"; a C1 byte as "M-" and the form of the C0 byte 0x80 below it.
 constexpr unsigned char CARET_BIT = 0x40;
@@ -58,7 +56,7 @@ constexpr bool passes_as_it_is(unsigned char byte)
     if (byte < FIRST_HIGH) {
         return (byte >= FIRST_PRINTABLE && byte != DELETE) || byte == TAB || byte == LINE_FEED;
     }
-    return byte > LAST_C1 && (byte < FIRST_UTF8_LEAD || byte > LAST_UTF8_LEAD);
+    return byte > LAST_C1 && utf8_shape(byte).length == 0;
 }
 
 struct PassTable {
@@ -143,7 +141,7 @@ std::size_t show_step(ColourFilter& filter, const unsigned char* bytes, std::siz
         *write++ = static_cast<char>(byte);
         return 1;
     }
-    if (byte >= FIRST_UTF8_LEAD && byte <= LAST_UTF8_LEAD) {
+    if (utf8_shape(byte).length > 0) {
         if (more && is_cut_utf8(bytes, length)) {
             return 0;
         }
