@@ -38,7 +38,27 @@ std::uint32_t code_point_of(const unsigned char* bytes, std::size_t length)
     return code_point;
 }
 
-std::size_t utf8_length(const unsigned char* bytes, std::size_t length);
+// The valid UTF-8 character of more than one byte that begins
+// bytes[0..length): its length, or 0 when none does, and its code point.
+inline std::size_t decode_utf8(const unsigned char* bytes, std::size_t length, std::uint32_t& code_point)
+{
+    const Utf8Shape shape = utf8_shape(bytes[0]);
+    if (shape.length == 0 || length < shape.length || bytes[1] < shape.second_low ||
+        bytes[1] > shape.second_high) {
+        return 0;
+    }
+    if (shape.length > 2 && (!continues(bytes[2]) || (shape.length > 3 && !continues(bytes[3])))) {
+        return 0;
+    }
+    code_point = code_point_of(bytes, shape.length);
+    return shape.length;
+}
+
+std::size_t utf8_length(const unsigned char* bytes, std::size_t length)
+{
+    std::uint32_t code_point = 0;
+    return decode_utf8(bytes, length, code_point);
+}
 
 // The no-break spaces, which show nothing and never break: the UTF-8 bytes
 // of U+00A0, U+202F and U+2007.
@@ -435,13 +455,11 @@ void wrap_text(LineMaker& maker, const Character& character)
         report(maker, StrayByteDropped, maker.stray_reported);
         return;
     }
-    Wrap::Strays strays{};
-    std::memcpy(strays, wrap.stray, sizeof strays);
     const std::size_t count = wrap.stray_count;
-    place_text(maker, character);
+    place_text(maker, character);  // which sets no stray byte aside, as no text does
     // The last STRAYS_HELD, which is as many as a character has after its first byte.
     const std::size_t kept = std::min(count, STRAYS_HELD - 1);
-    std::memcpy(wrap.stray, strays + count - kept, kept);
+    std::memmove(wrap.stray, wrap.stray + count - kept, kept);
     wrap.stray[kept] = byte;
     wrap.stray_count = kept + 1;
 }
@@ -789,28 +807,6 @@ void end_pending(LineMaker& maker)
 }
 
 // ---- The quick ways ----
-
-// The valid UTF-8 character of more than one byte that begins
-// bytes[0..length): its length, or 0 when none does, and its code point.
-inline std::size_t decode_utf8(const unsigned char* bytes, std::size_t length, std::uint32_t& code_point)
-{
-    const Utf8Shape shape = utf8_shape(bytes[0]);
-    if (shape.length == 0 || length < shape.length || bytes[1] < shape.second_low ||
-        bytes[1] > shape.second_high) {
-        return 0;
-    }
-    if (shape.length > 2 && (!continues(bytes[2]) || (shape.length > 3 && !continues(bytes[3])))) {
-        return 0;
-    }
-    code_point = code_point_of(bytes, shape.length);
-    return shape.length;
-}
-
-std::size_t utf8_length(const unsigned char* bytes, std::size_t length)
-{
-    std::uint32_t code_point = 0;
-    return decode_utf8(bytes, length, code_point);
-}
 
 // What a line holds, as far as the quick ways need to know.
 struct LineShape {

@@ -134,8 +134,7 @@ struct Wrap {
     bool line_has_words;
     // The bytes alone, no part of a character, that the line's characters end
     // with: as many as may begin a character with the next.
-    using Strays = unsigned char[STRAYS_HELD];
-    Strays stray;
+    unsigned char stray[STRAYS_HELD];
     std::size_t stray_count;
 };
 
