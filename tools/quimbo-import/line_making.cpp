@@ -511,9 +511,7 @@ inline Character character_of(const unsigned char* bytes, std::size_t length, st
     const CharacterTraits traits = traits_of(code_point);
     Character character{static_cast<unsigned char>(length), {}, traits.width, traits.break_class, colour,
                         is_no_break_space(bytes, length)};
-    for (std::size_t i = 0; i < length; ++i) {
-        character.bytes[i] = static_cast<char>(bytes[i]);
-    }
+    copy_character(character.bytes, reinterpret_cast<const char*>(bytes), length);
     return character;
 }
 
