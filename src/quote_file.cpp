@@ -42,13 +42,13 @@ ScanResult show_quote(std::FILE* file, std::int16_t k, std::FILE* out)
     for (;;) {
         const std::size_t length = read_text_chunk(stream, chunk, sizeof chunk);
         if (length == 0) {
-            return {state == Showing ? Unclosed : NotFound, stream.failed};
+            return {state == Showing ? Unclosed : NotFound, stream.failed, stream.error};
         }
         const bool delimiter = is_delimiter_line(chunk, length);
         if (state == Showing) {
             if (delimiter) {
                 write_bytes(out, CLOSING_SEQUENCE, sizeof CLOSING_SEQUENCE);
-                return {Closed, false};
+                return {Closed, false, 0};
             }
             write_quote_line(out, chunk, length);
         } else if (delimiter) {

@@ -42,6 +42,7 @@ enum ScanEnd {
 struct ScanResult {
     ScanEnd end;
     bool read_failed;
+    int read_error;  // the errno of the failed read, or 0
 };
 
 // Whether a chunk of the given length is a delimiter line. Whatever follows

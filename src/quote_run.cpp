@@ -1,0 +1,32 @@
+#include "quote_run.h"
+
+#include "platform.h"
+#include "quote_file.h"
+
+namespace {
+
+// The title ends with its separator, so the credit's colour code follows it
+// directly.
+constexpr char TITLE_SEGMENT[] = "Quimbo Quotes - Quotations copyright the quimbo authors - ";
+constexpr char CREDIT_SEGMENT[] = "Program written by the quimbo authors.";
+
+}  // namespace
+
+void write_banner(std::FILE* out)
+{
+    write_bytes(out, "\n", 1);
+    write_colour_code(out, TITLE_COLOUR);
+    write_bytes(out, TITLE_SEGMENT, sizeof TITLE_SEGMENT - 1);
+    write_colour_code(out, CREDIT_COLOUR);
+    write_bytes(out, CREDIT_SEGMENT, sizeof CREDIT_SEGMENT - 1);
+    write_bytes(out, "\n\n", 2);
+}
+
+QuoteRun show_drawn_quote(std::FILE* collection, std::int16_t k, std::FILE* out)
+{
+    if (collection == nullptr) {
+        return {EXIT_NO_COLLECTION, 0};
+    }
+    const ScanResult result = show_quote(collection, k, out);
+    return {result.read_failed ? EXIT_FAILED : EXIT_SHOWN, result.read_error};
+}
