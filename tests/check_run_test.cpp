@@ -57,7 +57,55 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRun{"read_failure", "true", "/proc/self/mem", 2, "",
                  "quimbo-check: /proc/self/mem: Input/output error\n"},
         CheckRun{"two_files", "true", "QUIMBO.TXT QUIMBO.TXT", 2, "",
-                 "quimbo-check: QUIMBO.TXT: one file at a time (try --help)\n"}),
+                 "quimbo-check: QUIMBO.TXT: one file at a time (try --help)\n"},
+        CheckRun{"no_such_quote_to_show", "true", "--show 188", 2, "",
+                 "quimbo-check: --show: \"188\" is not a quote number from 0 to 187 (try --help)\n"}),
+    CaseName{});
+
+// What --show K writes is what quimbo writes at a second that draws K, and it
+// ends with quimbo's status; where quimbo is silent, the check names the
+// reason on its error stream.
+struct ShowCase {
+    const char* name;
+    const char* setup;  // a shell command that prepares the run's directory
+    long second;        // when quimbo draws the quote shown
+    const char* quote;  // the number given to --show
+    const char* output;
+    int status;
+    const char* err;  // of quimbo-check
+};
+
+void PrintTo(const ShowCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class QuimboCheckShow : public ProgramRun, public testing::WithParamInterface<ShowCase> {};
+
+TEST_P(QuimboCheckShow, WritesWhatQuimboWritesWhenItDrawsTheQuote)
+{
+    const ShowCase& test_case = GetParam();
+    ASSERT_EQ(shell("cd '" + path("") + "' && " + test_case.setup), 0);
+    const RunResult quimbo = run(std::string("quimbo >") + test_case.output + " 2>err", test_case.second);
+    const RunResult check =
+        run(std::string("quimbo-check --show ") + test_case.quote + " >" + test_case.output + " 2>err");
+    EXPECT_EQ(quimbo.status, test_case.status);
+    EXPECT_EQ(check.status, test_case.status);
+    EXPECT_EQ(quimbo.err, "");
+    EXPECT_EQ(check.out, quimbo.out);
+    EXPECT_EQ(check.err, test_case.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuimboCheckShow,
+    testing::Values(
+        ShowCase{"first_quote", "cp '" SHIPPED_COLLECTION "' QUIMBO.TXT", DRAWS_0, "0", "out", 0, ""},
+        ShowCase{"a_quote", "cp '" SHIPPED_COLLECTION "' QUIMBO.TXT", DRAWS_114, "114", "out", 0, ""},
+        ShowCase{"last_quote", "cp '" SHIPPED_COLLECTION "' QUIMBO.TXT", DRAWS_187, "187", "out", 0, ""},
+        ShowCase{"unclosed_quote", "printf '*#*\\nA\\nB' >QUIMBO.TXT", DRAWS_0, "0", "out", 0, ""},
+        ShowCase{"no_collection", "true", DRAWS_0, "0", "out", 1,
+                 "quimbo-check: QUIMBO.TXT: No such file or directory\n"},
+        ShowCase{"read_failure", "ln -s /proc/self/mem QUIMBO.TXT", DRAWS_0, "0", "out", 2,
+                 "quimbo-check: QUIMBO.TXT: Input/output error\n"},
+        ShowCase{"full_disk", "cp '" SHIPPED_COLLECTION "' QUIMBO.TXT", DRAWS_0, "0", "/dev/full", 2,
+                 "quimbo-check: standard output: No space left on device\n"}),
     CaseName{});
 
 // quimbo reads nothing after a 0x1A, and the check of what follows it ends

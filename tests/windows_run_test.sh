@@ -176,6 +176,17 @@ run_check_directory() {
   with_crlf linux.err | cmp -s - windows.err || fail "the message differs from Linux's: $(cat windows.err)"
 }
 
+# The preview is the run of quimbo.exe itself, in text mode: the same bytes
+# as quimbo.exe writes at a second that draws the quote.
+run_check_shows_a_quote() {
+  numbered_collection >QUIMBO.TXT
+  compare_runs "$DRAWS_114" quimbo-check --show 114
+  expect_status $? 0
+  mv windows.out shown
+  compare_runs "$DRAWS_114" quimbo
+  cmp -s shown windows.out || fail "quimbo-check.exe --show 114 differs from what quimbo.exe shows"
+}
+
 run_check_traps() {
   trap_collection >traps.txt
   compare_runs "$DRAWS_0" quimbo-check traps.txt

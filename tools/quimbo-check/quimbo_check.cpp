@@ -1,34 +1,48 @@
 // quimbo-check: reads a quote collection as quimbo does and reports, as
 // FILE:LINE: message, every place where what is shown differs from what was
 // written, then a summary. Status 0: no finding; 1: findings; 2: the file
-// cannot be opened or read, or the arguments are wrong.
+// cannot be opened or read, or the arguments are wrong. With --show K it
+// writes what quimbo writes when it draws quote K, and ends as quimbo would.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <optional>
 
 #include "collection_check.h"
 #include "command_line.h"
 #include "platform.h"
 #include "quote_draw.h"
 #include "quote_file.h"
+#include "quote_run.h"
 #include "tool.h"
 
 namespace {
 
 constexpr char PROGRAM_NAME[] = "quimbo-check";
 
+enum CheckOption { ShowOption };
+
+constexpr OptionSpec OPTIONS[] = {
+    {"--show", nullptr, "K",
+     "write exactly what quimbo writes when it draws quote K (0 to 187) from FILE,\n"
+     "and end with quimbo's status: 0 FILE was read, 1 it cannot be opened, 2 a failure"},
+};
+
 constexpr ToolSpec TOOL{
     PROGRAM_NAME,
-    "[FILE]",
+    "[--show K] [FILE]",
     "Reads a quote collection (default QUIMBO.TXT, - for standard input) as quimbo shows it\n"
     "and reports, one line each as FILE:LINE: message, the lines shown in pieces, lines that\n"
     "look like delimiter lines and are not, text hidden by a NUL or a 0x1A, CRs inside lines,\n"
     "bytes that act on a terminal (control sequences, bells, C1 and other control bytes),\n"
     "empty and unclosed quotes, draws that show no closed quote and a preamble larger than\n"
     "the quotes.\n",
-    nullptr,
-    0,
-    "Exit status: 0 no finding, 1 findings, 2 the file cannot be opened or read.\n",
+    OPTIONS,
+    std::size(OPTIONS),
+    "Exit status: 0 no finding, 1 findings, 2 the file cannot be opened or read, the output\n"
+    "cannot be written or the arguments are wrong; with --show, quimbo's statuses.\n",
 };
 
 void print_summary(const char* name, const CheckSummary& summary)
@@ -45,6 +59,38 @@ void print_summary(const char* name, const CheckSummary& summary)
     }
 }
 
+// The quote number of --show, or the status to end with when it is none.
+std::optional<int> read_quote_number(const char* text, std::int16_t& k)
+{
+    std::uint64_t number = 0;
+    if (!parse_number(text, number) || number >= static_cast<std::uint64_t>(DRAWABLE_QUOTES)) {
+        return report_bad_value(PROGRAM_NAME, OPTIONS[ShowOption].name, text, "a quote number from 0 to 187");
+    }
+    k = static_cast<std::int16_t>(number);
+    return std::nullopt;
+}
+
+// What quimbo writes when it draws quote k from the file, and its status;
+// a file that cannot be opened or read is also named, with the reason.
+int show(const char* name, std::int16_t k)
+{
+    write_banner(stdout);
+    std::FILE* file = open_input(name);
+    if (file == nullptr) {
+        const int error = errno;
+        const int status = finish_output(PROGRAM_NAME, EXIT_NO_COLLECTION);
+        (void)report_name_trouble(PROGRAM_NAME, name, std::strerror(error));
+        return status;
+    }
+    const QuoteRun run = show_drawn_quote(file, k, stdout);
+    close_input(file);
+    const int status = finish_output(PROGRAM_NAME, run.status);
+    if (run.read_error != 0) {
+        (void)report_name_trouble(PROGRAM_NAME, name, std::strerror(run.read_error));
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -58,6 +104,13 @@ int main(int argc, char** argv)
         return report_name_trouble(PROGRAM_NAME, line.operands[1], "one file at a time (try --help)");
     }
     const char* name = line.operand_count == 1 ? line.operands[0] : QUOTE_FILE_NAME;
+    if (const char* shown = line.values[ShowOption]) {
+        std::int16_t k = 0;
+        if (const auto status = read_quote_number(shown, k)) {
+            return *status;
+        }
+        return show(name, k);
+    }
     std::FILE* file = open_input(name);
     if (file == nullptr) {
         return report_name_trouble(PROGRAM_NAME, name, std::strerror(errno));
