@@ -49,6 +49,7 @@ function(quimbo_install_documents)
     install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
     return()
   endif()
+  quimbo_install_login_example()
   if(NOT QUIMBO_INSTALL_DOCS)
     return()
   endif()
@@ -59,4 +60,20 @@ function(quimbo_install_documents)
   add_custom_target(changelog ALL DEPENDS ${changelog})
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
   install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endfunction()
+
+# The line that shows a quote at every login, as an example in the
+# documentation directory, with the paths of this install: they are known only
+# when it runs (cmake --install --prefix may name another prefix), so the
+# example is made then.
+function(quimbo_install_login_example)
+  set(template ${PROJECT_SOURCE_DIR}/packaging/quimbo-login.sh.in)
+  set(made ${PROJECT_BINARY_DIR}/examples/quimbo-login.sh)
+  install(CODE "
+    set(QUIMBO_COLLECTION_DIR \"\${CMAKE_INSTALL_PREFIX}/${QUIMBO_INSTALL_DATADIR}\")
+    set(QUIMBO_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${QUIMBO_INSTALL_GAMESDIR}/quimbo\")
+    set(QUIMBO_COLOUR_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quimbo-colour\")
+    configure_file(\"${template}\" \"${made}\" @ONLY)
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}/examples\" TYPE FILE
+         FILES \"${made}\")")
 endfunction()
