@@ -42,10 +42,10 @@ TEST(ScaleDraw, GivesTheLastNumberToTheLargestValueAlone)
 TEST(QuoteNumberForTime, DrawsTheNumberOfTheSecond)
 {
     const std::array<std::array<std::int64_t, 2>, 4> cases{{
-        {1769472000, 0},    // low 16 bits 0: the generator's first value is 0
-        {1767225600, 114},  // 2026-01-01 00:00:00 UTC
-        {1767229703, 187},  // the one seed in this span whose value is 32767
-        {1798761600, 75},   // 2027-01-01 00:00:00 UTC
+        {DRAWS_0, 0},      // low 16 bits 0: the generator's first value is 0
+        {DRAWS_114, 114},  // 2026-01-01 00:00:00 UTC
+        {DRAWS_187, 187},  // the one seed in this span whose value is 32767
+        {1798761600, 75},  // 2027-01-01 00:00:00 UTC
     }};
     for (const auto& [seconds, k] : cases) {
         EXPECT_EQ(quote_number_for_time(static_cast<std::time_t>(seconds)), k) << seconds;
@@ -54,7 +54,7 @@ TEST(QuoteNumberForTime, DrawsTheNumberOfTheSecond)
 
 TEST(QuoteNumberForTime, RepeatsEvery65536Seconds)
 {
-    for (std::time_t seconds = 1767225600; seconds < 1767225600 + 2000; seconds += 7) {
+    for (std::time_t seconds = DRAWS_114; seconds < DRAWS_114 + 2000; seconds += 7) {
         EXPECT_EQ(quote_number_for_time(seconds), quote_number_for_time(seconds + 65536));
     }
 }

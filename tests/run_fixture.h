@@ -7,10 +7,8 @@
 
 #include <string>
 
-// Seconds whose draw is known: the generator seeded with their low 16 bits.
-constexpr long DRAWS_0 = 1769472000;
-constexpr long DRAWS_114 = 1767225600;
-constexpr long DRAWS_187 = 1767229703;
+// DRAWS_0, DRAWS_114 and DRAWS_187, seconds whose draw is known, come from
+// draw_seconds.env, by the build.
 
 struct RunResult {
     int status;
@@ -66,7 +64,7 @@ protected:
     // writes what is compared to the files out and err. It may wait with
     // these shell functions, which poll every 0.05 s up to a deadline, so
     // that a run holds on a busy machine and never hangs:
-    //   wait_until COMMAND...         until COMMAND succeeds, for at most 10 s
+    //   wait_until COMMAND...         until COMMAND succeeds, for at most 30 s
     //                                 (fails if it never did)
     //   wait_for SECONDS COMMAND...   the same, for at most SECONDS
     //   waits_for_input PID           process PID is blocked in a read

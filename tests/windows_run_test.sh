@@ -9,8 +9,8 @@
 # shellcheck disable=SC2317  # the cases are run by name, as run_$case_name
 set -uo pipefail
 
-# Seconds whose draw is known: the generator seeded with their low 16 bits.
-DRAWS_0=1769472000 DRAWS_114=1767225600 DRAWS_187=1767229703
+# shellcheck source=draw_seconds.env
+. "$(dirname "$0")/draw_seconds.env"
 
 failed=0
 fail() { printf 'FAIL %s: %s\n' "$case_name" "$*" >&2; failed=1; }
@@ -116,7 +116,7 @@ run_numbered_draws() {
 
 run_shipped_collection_draws() {
   cp "$shipped" QUIMBO.TXT
-  for second in $(seq 1767225600 4099 1767291184) "$DRAWS_187"; do
+  for second in $(seq "$DRAWS_114" 4099 $((DRAWS_114 + 65584))) "$DRAWS_187"; do
     compare_runs "$second" quimbo
     expect_status $? 0
   done
