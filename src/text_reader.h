@@ -23,7 +23,7 @@ struct TextStream {
 };
 
 // Opens a file for reading in binary mode, so that the rules are ours alone.
-// A directory is refused, as the system this program was made for refuses it.
+// A directory is refused: it holds no text.
 // Returns null, with errno set, when the file cannot be opened. Close it with
 // close_text_file.
 std::FILE* open_text_file(const char* name);
