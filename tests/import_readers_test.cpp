@@ -372,6 +372,43 @@ INSTANTIATE_TEST_SUITE_P(Formats, QuotesReadOnFailure,
                              return std::string(param_info.param.name);
                          });
 
+struct SearchCase {
+    const char* name;
+    std::string bytes;
+    bool found;
+};
+
+void PrintTo(const SearchCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class DelimiterLineSearch : public testing::TestWithParam<SearchCase> {};
+
+// The search goes on from one block to the next: bytes split anywhere in two
+// give what they give whole.
+TEST_P(DelimiterLineSearch, FindsTheSameAtEverySplit)
+{
+    const std::string& bytes = GetParam().bytes;
+    for (std::size_t split = 0; split <= bytes.size(); ++split) {
+        DelimiterSearch search;
+        const bool found = finds_delimiter_line(search, bytes.data(), split) ||
+                           finds_delimiter_line(search, bytes.data() + split, bytes.size() - split);
+        EXPECT_EQ(found, GetParam().found) << "split at " << split;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DelimiterLineSearch,
+                         testing::Values(SearchCase{"alone", "*#*", true},
+                                         SearchCase{"after_lines", "A\n\n%\n*#* 7\r\n", true},
+                                         SearchCase{"after_a_star_hash_line", "*#\n*#*\n", true},
+                                         SearchCase{"after_a_long_line", run_of(200) + "\n*#*", true},
+                                         SearchCase{"star_hash_alone", "*#\n*#\n", false},
+                                         SearchCase{"cut_before_its_last_byte", "A\n*#", false},
+                                         SearchCase{"inside_a_line", "A *#*\nx*#*\n", false},
+                                         SearchCase{"after_a_blank", " *#*\n\t*#*\n", false},
+                                         SearchCase{"after_another_star", "**#*\n", false},
+                                         SearchCase{"split_by_a_line_end", "*#\n*\n", false},
+                                         SearchCase{"nothing", "", false}),
+                         CaseName{});
+
 struct FormatCase {
     const char* name;
     std::string head;
@@ -398,7 +435,15 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"percent_cut_short_by_the_look", "A\n%", false, ParagraphsFormat},
                     FormatCase{"delimiter_lines", "pre\r\n*#*\r\nA\r\n*#* 1\r\n", true, CollectionFormat},
                     FormatCase{"delimiter_line_last", "A\n*#*", true, CollectionFormat},
-                    FormatCase{"delimiters_and_a_percent_line", "*#*\nA\n%\n*#*\n", true, FortuneFormat},
+                    // A delimiter line makes a collection whatever "%" lines stand in it.
+                    FormatCase{"delimiters_and_a_percent_line", "*#*\nA\n%\n*#*\n", true, CollectionFormat},
+                    FormatCase{"percent_line_in_a_preamble", "Notes\r\n%\r\n*#*\r\nA\r\n", true,
+                               CollectionFormat},
+                    FormatCase{"percent_line_before_a_late_delimiter", "%\n" + run_of(5000) + "\n*#* end\r\n",
+                               true, CollectionFormat},
+                    FormatCase{"delimiter_cut_short_by_the_look", "A\n%\n*#*", false, CollectionFormat},
+                    FormatCase{"delimiter_start_cut_short_by_the_look", "A\n%\n*#", false, FortuneFormat},
+                    FormatCase{"star_hash_then_a_percent_line", "*#\n%\n", true, FortuneFormat},
                     FormatCase{"percent_inside_a_line", "100% sure\n50%\n", true, ParagraphsFormat},
                     FormatCase{"percent_and_a_blank", "A\n% \nB\n", true, ParagraphsFormat},
                     FormatCase{"delimiter_after_a_blank", "A\n *#*\n", true, ParagraphsFormat},

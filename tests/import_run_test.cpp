@@ -117,15 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
             "--from collection c.txt", 0, collection_of({{"A"}, {"B"}}, "Mine\r\n"),
             summary(2, 2, TWO_DRAWN)},
         ImportCase{
-            "warnings_name_file_and_line", "printf 'A\\001\\n%%\\n*#* x\\n  *#*\\n*#\\n' >w.txt", "w.txt", 0,
-            collection_of({{"A"}, {" *#* x", "  *#*", "*#"}}),
-            read_as("w.txt", "fortune") +
-                "quimbo-import: w.txt:1: control byte dropped\n"
-                "quimbo-import: w.txt:3: line begins with \"*#*\": a blank put before it, so that it is no "
-                "delimiter line\n"
-                "quimbo-import: w.txt:4: blank before \"*#*\": this is no delimiter line\n"
-                "quimbo-import: w.txt:5: \"*#\" alone is no delimiter line: a delimiter line begins with "
-                "\"*#*\"\n" +
+            "warnings_name_file_and_line", "printf 'A\\001\\n%%\\n*#* x\\n  *#*\\n*#\\n' >w.txt",
+            "--from=fortune w.txt", 0, collection_of({{"A"}, {" *#* x", "  *#*", "*#"}}),
+            "quimbo-import: w.txt:1: control byte dropped\n"
+            "quimbo-import: w.txt:3: line begins with \"*#*\": a blank put before it, so that it is no "
+            "delimiter line\n"
+            "quimbo-import: w.txt:4: blank before \"*#*\": this is no delimiter line\n"
+            "quimbo-import: w.txt:5: \"*#\" alone is no delimiter line: a delimiter line begins with "
+            "\"*#*\"\n" +
                 summary(2, 2, TWO_DRAWN)},
         ImportCase{
             "preamble_larger_than_the_quotes", "printf 'Notes on notes on notes\\n*#*\\nA\\n' >c.txt",
@@ -285,6 +284,44 @@ TEST_F(ImportRun, RemakesACollectionInPlace)
     EXPECT_EQ(read_file(path("QUIMBO.TXT")), made);
     EXPECT_EQ(listing(), "QUIMBO.TXT\nerr\nlisting\nout\nq.txt\n");
 }
+
+// A collection remade in place without --from: its "%" lines, in the
+// preamble or in a quote, make no fortune file.
+struct RemadeCase {
+    const char* name;
+    std::string preamble;
+    const char* command;
+    const char* input_name;  // as the messages name it
+    const char* made;        // the file that holds the collection made
+};
+
+void PrintTo(const RemadeCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class CollectionRemade : public ImportRun, public testing::WithParamInterface<RemadeCase> {};
+
+TEST_P(CollectionRemade, GivesTheSameBytesWithoutFrom)
+{
+    // Quotes that outweigh the longest preamble, and two "%" lines among them.
+    Quotes quotes{{"A", "%", "B"}, {"%"}};
+    for (int k = 2; k < 1100; ++k) {
+        quotes.push_back(
+            {"Quote " + std::to_string(k) + " of the collection, on a line of some seventy bytes"});
+    }
+    const std::string collection = collection_of(quotes, GetParam().preamble);
+    write_file(path("QUIMBO.TXT"), collection);
+    const RunResult result = import(GetParam().command);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read_file(path(GetParam().made)), collection);
+    EXPECT_EQ(result.err,
+              read_as(GetParam().input_name, "collection") +
+                  summary(1100, 1100, "quimbo draws only quotes 0 to 187: --pick 188 keeps a random 188"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CollectionRemade,
+                         testing::Values(RemadeCase{
+                             "percent_lines_in_its_preamble_and_quotes", "Notes\r\n%\r\n\r\n",
+                             "quimbo-import --output QUIMBO.TXT QUIMBO.TXT", "QUIMBO.TXT", "QUIMBO.TXT"}),
+                         CaseName{});
 
 struct KeptCase {
     const char* name;

@@ -226,9 +226,42 @@ int read_collection(std::FILE* file, const char* head, std::size_t head_length, 
 
 }  // namespace
 
+bool finds_delimiter_line(DelimiterSearch& search, const char* bytes, std::size_t length)
+{
+    const char* at = bytes;
+    const char* const end = bytes + length;
+    while (at < end) {
+        if (!search.ruled_out) {
+            if (*at == '\n') {
+                search = DelimiterSearch{};
+                ++at;
+                continue;
+            }
+            if (*at == QUOTE_DELIMITER[search.matched]) {
+                ++at;
+                if (++search.matched == QUOTE_DELIMITER_LENGTH) {
+                    return true;
+                }
+                continue;
+            }
+            search.ruled_out = true;
+        }
+        const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        if (lf == nullptr) {
+            return false;
+        }
+        at = static_cast<const char*>(lf) + 1;
+        search = DelimiterSearch{};
+    }
+    return false;
+}
+
 InputFormat recognise_format(const char* head, std::size_t length, bool whole)
 {
-    bool delimiters = false;
+    DelimiterSearch search;
+    if (finds_delimiter_line(search, head, length)) {
+        return CollectionFormat;
+    }
     for (const char* line = head; line < head + length;) {
         const auto* lf =
             static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(head + length - line)));
@@ -241,10 +274,9 @@ InputFormat recognise_format(const char* head, std::size_t length, bool whole)
         if (is_separator_line(line, text)) {
             return FortuneFormat;
         }
-        delimiters = delimiters || is_delimiter_line(line, text);
         line = end + 1;
     }
-    return delimiters ? CollectionFormat : ParagraphsFormat;
+    return ParagraphsFormat;
 }
 
 const char* format_name(InputFormat format)
