@@ -285,8 +285,10 @@ TEST_F(ImportRun, RemakesACollectionInPlace)
     EXPECT_EQ(listing(), "QUIMBO.TXT\nerr\nlisting\nout\nq.txt\n");
 }
 
-// A collection remade in place without --from: its "%" lines, in the
-// preamble or in a quote, make no fortune file.
+// A collection remade in place, or read from standard input, without
+// --from: its "%" lines, in the preamble or in a quote, make no fortune file,
+// nor does a preamble longer than the first 64 KiB, in which no delimiter
+// line stands.
 struct RemadeCase {
     const char* name;
     std::string preamble;
@@ -317,11 +319,24 @@ TEST_P(CollectionRemade, GivesTheSameBytesWithoutFrom)
                   summary(1100, 1100, "quimbo draws only quotes 0 to 187: --pick 188 keeps a random 188"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CollectionRemade,
-                         testing::Values(RemadeCase{
-                             "percent_lines_in_its_preamble_and_quotes", "Notes\r\n%\r\n\r\n",
-                             "quimbo-import --output QUIMBO.TXT QUIMBO.TXT", "QUIMBO.TXT", "QUIMBO.TXT"}),
-                         CaseName{});
+std::string long_preamble()
+{
+    std::string preamble = "%\r\n";
+    while (preamble.size() < 70000) {
+        preamble += "Notes on the collection, kept above its quotes, never shown.\r\n";
+    }
+    return preamble;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CollectionRemade,
+    testing::Values(RemadeCase{"percent_lines_in_its_preamble_and_quotes", "Notes\r\n%\r\n\r\n",
+                               "quimbo-import --output QUIMBO.TXT QUIMBO.TXT", "QUIMBO.TXT", "QUIMBO.TXT"},
+                    RemadeCase{"preamble_longer_than_the_look", long_preamble(),
+                               "quimbo-import --output QUIMBO.TXT QUIMBO.TXT", "QUIMBO.TXT", "QUIMBO.TXT"},
+                    RemadeCase{"preamble_longer_than_the_look_on_standard_input", long_preamble(),
+                               "quimbo-import <QUIMBO.TXT", "-", "out"}),
+    CaseName{});
 
 struct KeptCase {
     const char* name;
