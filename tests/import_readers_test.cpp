@@ -45,19 +45,22 @@ public:
 
 // Reads file as the import does, its first head_bytes already taken from it
 // to tell its format.
-Read read_from(std::FILE* file, InputFormat format, bool keep_preamble = true, std::size_t head_bytes = 0)
+Read read_from(std::FILE* file, InputFormat format, bool keep_preamble = true, std::size_t head_bytes = 0,
+               bool rotated = false)
 {
     Collect collect;
     std::vector<char> head(head_bytes + 1);
     const std::size_t head_length = std::fread(head.data(), 1, head_bytes, file);
-    collect.got.read = read_quotes(file, head.data(), head_length, format, keep_preamble, collect) == 0;
+    collect.got.read =
+        read_quotes(file, head.data(), head_length, format, keep_preamble, collect, rotated) == 0;
     std::fclose(file);
     return collect.got;
 }
 
-Read read(const std::string& bytes, InputFormat format, bool keep_preamble = true, std::size_t head_bytes = 0)
+Read read(const std::string& bytes, InputFormat format, bool keep_preamble = true, std::size_t head_bytes = 0,
+          bool rotated = false)
 {
-    return read_from(file_holding(bytes), format, keep_preamble, head_bytes);
+    return read_from(file_holding(bytes), format, keep_preamble, head_bytes, rotated);
 }
 
 std::string x(std::size_t count) { return std::string(count, 'x'); }
@@ -285,6 +288,40 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {}}),
     [](const testing::TestParamInfo<ReaderCase>& param_info) { return std::string(param_info.param.name); });
+
+class RotatedQuotesRead : public testing::TestWithParam<ReaderCase> {};
+
+// A rotated file of any format is decoded before its lines are made, its
+// head too; what ROT13 leaves alone (delimiter lines, colour codes, a 0x1A)
+// keeps its meaning.
+TEST_P(RotatedQuotesRead, AreDecodedBeforeTheyAreMade)
+{
+    for (std::size_t head = 0; head <= GetParam().input.size(); ++head) {
+        const Read got = read(GetParam().input, GetParam().format, true, head, true);
+        EXPECT_EQ(got.quotes, GetParam().quotes) << "head of " << head;
+        EXPECT_EQ(got.preamble, GetParam().preamble) << "head of " << head;
+        EXPECT_EQ(got.warnings, GetParam().warnings) << "head of " << head;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RotatedQuotesRead,
+    testing::Values(
+        ReaderCase{"fortune",
+                   FortuneFormat,
+                   "\x1B[31zUryyb\n%\r\nJbeyq\n",
+                   {{code('4') + "Hello"}, {"World"}},
+                   {},
+                   {}},
+        ReaderCase{"paragraphs", ParagraphsFormat, "Uryyb\n\nJbeyq\n", {{"Hello"}, {"World"}}, {}, {}},
+        ReaderCase{"collection",
+                   CollectionFormat,
+                   "Cer\r\n*#* 0\r\n" + code('4') + "Uryyb\r\n\x1B[31zN\r\n*#*\r\nJbeyq\r\n*#* raq\r\n" +
+                       "\x1A*#*\r\nGnvy\r\n",
+                   {{code('4') + "Hello", code('4') + "A"}, {"World"}},
+                   {"Pre"},
+                   {}}),
+    CaseName{});
 
 TEST(QuotesReadInBlocks, LineLongerThanTheBlockIsMadeWhole)
 {

@@ -197,6 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"rot13_decodes_files_without_an_index", "printf 'Uryyb\\n' >n.txt",
                    "--from=fortune --rot13 n.txt - <n.txt", 0, collection_of({{"Hello"}, {"Hello"}}),
                    summary(2, 2, TWO_DRAWN) + "quimbo-import: decoded from ROT13: n.txt, -\n"},
+        ImportCase{"rot13_decodes_a_collection",
+                   "printf 'Cer\\r\\n*#* 0\\r\\n\\003\\064Uryyb\\r\\n*#* raq\\r\\n\\032' >c.txt",
+                   "--rot13 c.txt", 0, collection_of({{"\x03\x34Hello"}}, "Pre\r\n"),
+                   read_as("c.txt", "collection") + summary(1, 1, "quimbo's draws 1 to 187 show nothing") +
+                       "quimbo-import: decoded from ROT13: c.txt\n"},
         ImportCase{"odd_index_ignored_with_a_warning",
                    "printf 'Uryyb\\n' >r.txt && printf '\\0\\0\\0\\2' >r.txt.dat", "--from=fortune r.txt", 0,
                    collection_of({{"Uryyb"}}),

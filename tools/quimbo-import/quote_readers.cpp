@@ -185,8 +185,10 @@ int read_lines(std::FILE* file, const char* head, std::size_t head_length, Quote
 
 // The collection format, read with quimbo's reading rules: every CR is
 // dropped, a 0x1A ends the file. A delimiter line is tested at the start of
-// a line only, as its writer wrote it, and its text is not kept.
-int read_collection(std::FILE* file, const char* head, std::size_t head_length, QuoteAssembly& assembly)
+// a line only, as its writer wrote it, and its text is not kept. A rotated
+// file is decoded a chunk at a time: the rules' bytes are no letters.
+int read_collection(std::FILE* file, const char* head, std::size_t head_length, QuoteAssembly& assembly,
+                    bool rotated)
 {
     TextStream stream{file};
     stream.head = head;
@@ -196,6 +198,9 @@ int read_collection(std::FILE* file, const char* head, std::size_t head_length, 
     bool in_delimiter_line = false;
     std::size_t length = 0;
     while (assembly.wants_more() && (length = read_text_chunk(stream, chunk, sizeof chunk)) > 0) {
+        if (rotated) {
+            decode_rot13(chunk, length);
+        }
         const bool ends_line = chunk[length - 1] == '\n';
         const std::size_t text_length = ends_line ? length - 1 : length;
         if (at_line_start) {
@@ -297,6 +302,6 @@ int read_quotes(std::FILE* file, const char* head, std::size_t head_length, Inpu
 {
     // Each file has an assembly of its own: its end ends its last quote.
     QuoteAssembly assembly(format, keep_preamble, sink);
-    return format == CollectionFormat ? read_collection(file, head, head_length, assembly)
+    return format == CollectionFormat ? read_collection(file, head, head_length, assembly, rotated)
                                       : read_lines(file, head, head_length, assembly, rotated);
 }

@@ -75,8 +75,8 @@ const char* format_name(InputFormat format);
 
 // Reads file to its end, after head[0..head_length), the bytes already read
 // from it, and passes its quotes to sink; of a collection, the preamble too
-// when keep_preamble is set. A rotated file of the fortune or paragraphs
-// format is decoded (ROT13) as it is read. Stops early when the sink wants no
+// when keep_preamble is set. A rotated file, of any format, is decoded
+// (ROT13) as it is read. Stops early when the sink wants no
 // more. Returns the errno of a read failure, or 0.
 int read_quotes(std::FILE* file, const char* head, std::size_t head_length, InputFormat format,
                 bool keep_preamble, QuoteSink& sink, bool rotated = false);
