@@ -29,20 +29,21 @@ void describe_draws(char* text, unsigned long long quotes)
     }
 }
 
-// Adds name to the list of the files decoded; a list too long to hold ends
-// in "...".
-void note_decoded(char* list, const char* name)
+// Adds name to the list of the files decoded while it fits with room left
+// for a last ", ..."; the first name that does not fit ends the list there,
+// and none is added after it.
+void note_decoded(char* list, bool& cut, const char* name)
 {
-    static constexpr char MORE[] = ", ...";
-    const std::size_t used = std::strlen(list);
-    const std::size_t room = FINDING_SIZE - sizeof MORE;
-    if (used >= room) {
+    static constexpr char SEPARATOR[] = ", ";
+    static constexpr char MORE[] = "...";
+    if (cut) {
         return;
     }
-    const int written = std::snprintf(list + used, room - used, "%s%s", used == 0 ? "" : ", ", name);
-    if (written < 0 || used + static_cast<std::size_t>(written) >= room - 1) {
-        std::memcpy(list + used, MORE, sizeof MORE);
-    }
+    const std::size_t used = std::strlen(list);
+    const char* separator = used == 0 ? "" : SEPARATOR;
+    constexpr std::size_t room = FINDING_SIZE - (sizeof SEPARATOR - 1) - sizeof MORE;
+    cut = used + std::strlen(separator) + std::strlen(name) > room;
+    (void)std::snprintf(list + used, FINDING_SIZE - used, "%s%s", separator, cut ? MORE : name);
 }
 
 // The errno of a failed read, EIO should it give none.
@@ -118,7 +119,7 @@ InputEnd ImportRun::import_input(std::FILE* input, const char* name, InputTraits
 {
     if (traits.rotated) {
         char quoted[QUOTED_NAME_SIZE];
-        note_decoded(decoded_, quote_name(name, quoted));
+        note_decoded(decoded_, decoded_cut_, quote_name(name, quoted));
     }
     name_ = name;
     std::size_t head_length = 0;
