@@ -207,11 +207,34 @@ INSTANTIATE_TEST_SUITE_P(
                    collection_of({{"Uryyb"}}),
                    "quimbo-import: r.txt.dat: index ignored: too short for its header and offsets\n" +
                        summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"index_that_is_a_directory_ignored_with_a_warning",
+                   "printf 'Uryyb\\n' >r.txt && mkdir r.txt.dat", "--from=fortune --rot13 r.txt", 0,
+                   collection_of({{"Hello"}}),
+                   "quimbo-import: r.txt.dat: index ignored: not a regular file\n" +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing") +
+                       "quimbo-import: decoded from ROT13: r.txt\n"},
         ImportCase{"a_name_that_holds_control_bytes", "printf 'A\\001\\n' >\"$(printf 'x\\033]0;T\\a')\"",
                    "--from=fortune \"$(printf 'x\\033]0;T\\a')\"", 0, collection_of({{"A"}}),
                    "quimbo-import: 'x'$'\\033'']0;T'$'\\a':1: control byte dropped\n" +
                        summary(1, 1, "quimbo's draws 1 to 187 show nothing")}),
     CaseName{});
+
+// An index that is a FIFO no one writes to is ignored, and the run goes on:
+// it neither waits to open it nor to read it. Should the run wait, the
+// script opens the FIFO's other side itself, so that the test ends.
+TEST_F(ImportRun, IndexThatIsAFifoIsIgnoredWithoutAWait)
+{
+    const RunResult result =
+        run("printf 'Uryyb\\n' >r.txt && mkfifo r.txt.dat && "
+            "{ (quimbo-import --from=fortune --rot13 r.txt >out 2>err; echo $? >status) & }; "
+            "wait_until test -s status || { echo waited >waited; exec 3<>r.txt.dat; exec 3>&-; }; wait");
+    EXPECT_EQ(read_file(path("waited")), "");
+    EXPECT_EQ(read_file(path("status")), "0\n");
+    EXPECT_EQ(result.out, collection_of({{"Hello"}}));
+    EXPECT_EQ(result.err, "quimbo-import: r.txt.dat: index ignored: not a regular file\n" +
+                              summary(1, 1, "quimbo's draws 1 to 187 show nothing") +
+                              "quimbo-import: decoded from ROT13: r.txt\n");
+}
 
 TEST_F(ImportRun, SummarySaysWhatTheDrawsMakeOfTheQuotes)
 {
