@@ -169,6 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
             "--help)\n"},
         ImportCase{"pick_of_none", "true", "--pick 0 q.txt", 2, "",
                    "quimbo-import: --pick: \"0\" is not a number of quotes of at least 1 (try --help)\n"},
+        ImportCase{"seed_not_a_number", "true", "--pick 1 --seed 0x10 q.txt", 2, "",
+                   "quimbo-import: --seed: \"0x10\" is not a number from 0 to 18446744073709551615 (try "
+                   "--help)\n"},
         ImportCase{"output_without_a_name", "true", "--output= q.txt", 2, "",
                    "quimbo-import: --output: needs a file name (try --help)\n"},
         ImportCase{"seed_without_pick", "true", "--seed 1 q.txt", 2, "",
@@ -202,6 +205,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "--rot13 c.txt", 0, collection_of({{"\x03\x34Hello"}}, "Pre\r\n"),
                    read_as("c.txt", "collection") + summary(1, 1, "quimbo's draws 1 to 187 show nothing") +
                        "quimbo-import: decoded from ROT13: c.txt\n"},
+        // Standard input has no index: a file named "-.dat" is none of its own.
+        ImportCase{
+            "standard_input_has_no_index",
+            "printf 'Uryyb\\n' >r.txt && "
+            "printf '\\0\\0\\0\\2\\0\\0\\0\\1\\0\\0\\0\\6\\0\\0\\0\\6\\0\\0\\0\\4%%\\0\\0\\0' >-.dat && "
+            "printf '\\0\\0\\0\\0\\0\\0\\0\\10' >>-.dat",
+            "--from=fortune - <r.txt", 0, collection_of({{"Uryyb"}}),
+            summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
         ImportCase{"odd_index_ignored_with_a_warning",
                    "printf 'Uryyb\\n' >r.txt && printf '\\0\\0\\0\\2' >r.txt.dat", "--from=fortune r.txt", 0,
                    collection_of({{"Uryyb"}}),

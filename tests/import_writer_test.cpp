@@ -230,6 +230,25 @@ TEST(ImportRunOnAFullDisk, StopsAtTheFirstFailedBlock)
     std::fclose(input);
 }
 
+class ImportRunOnAReadFailure : public ReadFailureTest {};
+
+// A read that fails ends the import, and what was made before it reaches the
+// output, not only what filled a block.
+TEST_F(ImportRunOnAReadFailure, PassesOnWhatItMadeBefore)
+{
+    std::FILE* input = file_failing_after("A\n%\nB\n");
+    std::FILE* out = output_file();
+    std::FILE* messages = output_file();
+    {
+        ImportRun run(ImportSettings{true, FortuneFormat, false, 0, 0}, out, messages);
+        EXPECT_EQ(run.import_input(input, "q.txt"), InputReadFailed);
+    }
+    EXPECT_EQ(written_to(out), OWN_PREAMBLE_LINES + "*#* 0\r\nA\r\n*#* 1\r\nB\r\n");
+    std::fclose(messages);
+    std::fclose(out);
+    std::fclose(input);
+}
+
 struct DecodedCase {
     const char* name;
     std::vector<std::string> files;
