@@ -72,9 +72,18 @@ protected:
     }
 };
 
+// A shell command that writes an index of one quote of 6 bytes to file:
+// version 2, one quote, the longest and the shortest 6, the flags none or
+// ROT13's 0x4, '%' and its pad, then its two offsets.
+std::string one_quote_index(bool rotated, const std::string& file)
+{
+    return std::string("printf '\\0\\0\\0\\2\\0\\0\\0\\1\\0\\0\\0\\6\\0\\0\\0\\6\\0\\0\\0\\") +
+           (rotated ? "4" : "0") + "%%\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\10' >" + file;
+}
+
 struct ImportCase {
     const char* name;
-    const char* setup;      // a shell command that prepares the run's directory
+    std::string setup;      // a shell command that prepares the run's directory
     const char* arguments;  // of quimbo-import, its redirections included
     int status;
     std::optional<std::string> out;  // none: what a run that failed midway wrote is not compared
@@ -190,13 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "r.txt", 0, collection_of({{"Hello, world!"}, {"A rotated quote"}}),
                    read_as("r.txt", "fortune") + summary(2, 2, TWO_DRAWN) +
                        "quimbo-import: decoded from ROT13: r.txt\n"},
-        ImportCase{
-            "index_that_marks_no_rotation_wins_over_rot13",
-            "printf 'Uryyb\\n' >r.txt && "
-            "printf '\\0\\0\\0\\2\\0\\0\\0\\1\\0\\0\\0\\6\\0\\0\\0\\6\\0\\0\\0\\0%%\\0\\0\\0' >r.txt.dat && "
-            "printf '\\0\\0\\0\\0\\0\\0\\0\\10' >>r.txt.dat",
-            "--from=fortune --rot13 r.txt", 0, collection_of({{"Uryyb"}}),
-            summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"index_that_marks_no_rotation_wins_over_rot13",
+                   "printf 'Uryyb\\n' >r.txt && " + one_quote_index(false, "r.txt.dat"),
+                   "--from=fortune --rot13 r.txt", 0, collection_of({{"Uryyb"}}),
+                   summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
         ImportCase{"rot13_decodes_files_without_an_index", "printf 'Uryyb\\n' >n.txt",
                    "--from=fortune --rot13 n.txt - <n.txt", 0, collection_of({{"Hello"}, {"Hello"}}),
                    summary(2, 2, TWO_DRAWN) + "quimbo-import: decoded from ROT13: n.txt, -\n"},
@@ -206,13 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
                    read_as("c.txt", "collection") + summary(1, 1, "quimbo's draws 1 to 187 show nothing") +
                        "quimbo-import: decoded from ROT13: c.txt\n"},
         // Standard input has no index: a file named "-.dat" is none of its own.
-        ImportCase{
-            "standard_input_has_no_index",
-            "printf 'Uryyb\\n' >r.txt && "
-            "printf '\\0\\0\\0\\2\\0\\0\\0\\1\\0\\0\\0\\6\\0\\0\\0\\6\\0\\0\\0\\4%%\\0\\0\\0' >-.dat && "
-            "printf '\\0\\0\\0\\0\\0\\0\\0\\10' >>-.dat",
-            "--from=fortune - <r.txt", 0, collection_of({{"Uryyb"}}),
-            summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"standard_input_has_no_index",
+                   "printf 'Uryyb\\n' >r.txt && " + one_quote_index(true, "-.dat"), "--from=fortune - <r.txt",
+                   0, collection_of({{"Uryyb"}}), summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
         ImportCase{"odd_index_ignored_with_a_warning",
                    "printf 'Uryyb\\n' >r.txt && printf '\\0\\0\\0\\2' >r.txt.dat", "--from=fortune r.txt", 0,
                    collection_of({{"Uryyb"}}),
