@@ -443,6 +443,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DelimiterLineSearch,
                                          SearchCase{"after_a_blank", " *#*\n\t*#*\n", false},
                                          SearchCase{"after_another_star", "**#*\n", false},
                                          SearchCase{"split_by_a_line_end", "*#\n*\n", false},
+                                         SearchCase{"after_a_nul", "\0*#*\n"s, false},
                                          SearchCase{"nothing", "", false}),
                          CaseName{});
 

@@ -236,12 +236,9 @@ bool finds_delimiter_line(DelimiterSearch& search, const char* bytes, std::size_
     const char* at = bytes;
     const char* const end = bytes + length;
     while (at < end) {
+        // A line end before the delimiter's last byte rules the line out,
+        // and the next line begins after it.
         if (!search.ruled_out) {
-            if (*at == '\n') {
-                search = DelimiterSearch{};
-                ++at;
-                continue;
-            }
             if (*at == QUOTE_DELIMITER[search.matched]) {
                 ++at;
                 if (++search.matched == QUOTE_DELIMITER_LENGTH) {
