@@ -86,6 +86,8 @@ void restore_console_mode()
 
 constexpr bool TERM_NAMES_THE_TERMINAL = false;
 
+std::FILE* open_stream_without_waiting(const char* name) { return std::fopen(name, "rb"); }
+
 std::uint64_t read_wall_clock()
 {
     FILETIME now{};
@@ -111,6 +113,21 @@ bool enable_sequences(std::FILE* stream) { return is_terminal_descriptor(stream)
 void restore_console_mode() {}
 
 constexpr bool TERM_NAMES_THE_TERMINAL = true;
+
+std::FILE* open_stream_without_waiting(const char* name)
+{
+    const int descriptor = open(name, O_RDONLY | O_NONBLOCK);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    std::FILE* file = fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        const int error = errno;
+        (void)close(descriptor);
+        errno = error;
+    }
+    return file;
+}
 
 constexpr std::uint64_t NANOSECONDS_PER_SECOND = 1000000000U;
 
@@ -149,6 +166,8 @@ AvailableRead read_available(std::FILE* file, char* buffer, std::size_t capacity
         }
     }
 }
+
+std::FILE* open_without_waiting(const char* name) { return open_stream_without_waiting(name); }
 
 std::uint64_t wall_clock_ticks() { return read_wall_clock(); }
 

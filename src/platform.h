@@ -49,6 +49,13 @@ struct AvailableRead {
 // read with it is read with nothing else. An interrupted read is retried.
 AvailableRead read_available(std::FILE* file, char* buffer, std::size_t capacity);
 
+// Opens a file for reading in binary mode without waiting on it: where the
+// system would wait to open a FIFO that no one writes to, or a device, it
+// opens at once (POSIX's O_NONBLOCK); Windows has no such wait. A read of
+// such a file may still wait: the caller tells what it opened first.
+// Returns null, with errno set, when the file cannot be opened.
+std::FILE* open_without_waiting(const char* name);
+
 // The wall clock in the finest unit the system keeps: a seed that differs
 // from one run to the next, even within a second.
 std::uint64_t wall_clock_ticks();

@@ -45,19 +45,22 @@ public:
 
 // Reads file as the import does, its first head_bytes already taken from it
 // to tell its format.
-Read read_from(std::FILE* file, InputFormat format, bool keep_preamble = true, std::size_t head_bytes = 0)
+Read read_from(std::FILE* file, InputFormat format, bool keep_preamble = true, std::size_t head_bytes = 0,
+               bool rotated = false)
 {
     Collect collect;
     std::vector<char> head(head_bytes + 1);
     const std::size_t head_length = std::fread(head.data(), 1, head_bytes, file);
-    collect.got.read = read_quotes(file, head.data(), head_length, format, keep_preamble, collect) == 0;
+    collect.got.read =
+        read_quotes(file, head.data(), head_length, format, keep_preamble, collect, rotated) == 0;
     std::fclose(file);
     return collect.got;
 }
 
-Read read(const std::string& bytes, InputFormat format, bool keep_preamble = true, std::size_t head_bytes = 0)
+Read read(const std::string& bytes, InputFormat format, bool keep_preamble = true, std::size_t head_bytes = 0,
+          bool rotated = false)
 {
-    return read_from(file_holding(bytes), format, keep_preamble, head_bytes);
+    return read_from(file_holding(bytes), format, keep_preamble, head_bytes, rotated);
 }
 
 std::string x(std::size_t count) { return std::string(count, 'x'); }
@@ -286,6 +289,40 @@ INSTANTIATE_TEST_SUITE_P(
                    {}}),
     [](const testing::TestParamInfo<ReaderCase>& param_info) { return std::string(param_info.param.name); });
 
+class RotatedQuotesRead : public testing::TestWithParam<ReaderCase> {};
+
+// A rotated file of any format is decoded before its lines are made, its
+// head too; what ROT13 leaves alone (delimiter lines, colour codes, a 0x1A)
+// keeps its meaning.
+TEST_P(RotatedQuotesRead, AreDecodedBeforeTheyAreMade)
+{
+    for (std::size_t head = 0; head <= GetParam().input.size(); ++head) {
+        const Read got = read(GetParam().input, GetParam().format, true, head, true);
+        EXPECT_EQ(got.quotes, GetParam().quotes) << "head of " << head;
+        EXPECT_EQ(got.preamble, GetParam().preamble) << "head of " << head;
+        EXPECT_EQ(got.warnings, GetParam().warnings) << "head of " << head;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RotatedQuotesRead,
+    testing::Values(
+        ReaderCase{"fortune",
+                   FortuneFormat,
+                   "\x1B[31zUryyb\n%\r\nJbeyq\n",
+                   {{code('4') + "Hello"}, {"World"}},
+                   {},
+                   {}},
+        ReaderCase{"paragraphs", ParagraphsFormat, "Uryyb\n\nJbeyq\n", {{"Hello"}, {"World"}}, {}, {}},
+        ReaderCase{"collection",
+                   CollectionFormat,
+                   "Cer\r\n*#* 0\r\n" + code('4') + "Uryyb\r\n\x1B[31zN\r\n*#*\r\nJbeyq\r\n*#* raq\r\n" +
+                       "\x1A*#*\r\nGnvy\r\n",
+                   {{code('4') + "Hello", code('4') + "A"}, {"World"}},
+                   {"Pre"},
+                   {}}),
+    CaseName{});
+
 TEST(QuotesReadInBlocks, LineLongerThanTheBlockIsMadeWhole)
 {
     const std::string line = x(READ_BLOCK + 10);
@@ -372,6 +409,44 @@ INSTANTIATE_TEST_SUITE_P(Formats, QuotesReadOnFailure,
                              return std::string(param_info.param.name);
                          });
 
+struct SearchCase {
+    const char* name;
+    std::string bytes;
+    bool found;
+};
+
+void PrintTo(const SearchCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class DelimiterLineSearch : public testing::TestWithParam<SearchCase> {};
+
+// The search goes on from one block to the next: bytes split anywhere in two
+// give what they give whole.
+TEST_P(DelimiterLineSearch, FindsTheSameAtEverySplit)
+{
+    const std::string& bytes = GetParam().bytes;
+    for (std::size_t split = 0; split <= bytes.size(); ++split) {
+        DelimiterSearch search;
+        const bool found = finds_delimiter_line(search, bytes.data(), split) ||
+                           finds_delimiter_line(search, bytes.data() + split, bytes.size() - split);
+        EXPECT_EQ(found, GetParam().found) << "split at " << split;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DelimiterLineSearch,
+                         testing::Values(SearchCase{"alone", "*#*", true},
+                                         SearchCase{"after_lines", "A\n\n%\n*#* 7\r\n", true},
+                                         SearchCase{"after_a_star_hash_line", "*#\n*#*\n", true},
+                                         SearchCase{"after_a_long_line", run_of(200) + "\n*#*", true},
+                                         SearchCase{"star_hash_alone", "*#\n*#\n", false},
+                                         SearchCase{"cut_before_its_last_byte", "A\n*#", false},
+                                         SearchCase{"inside_a_line", "A *#*\nx*#*\n", false},
+                                         SearchCase{"after_a_blank", " *#*\n\t*#*\n", false},
+                                         SearchCase{"after_another_star", "**#*\n", false},
+                                         SearchCase{"split_by_a_line_end", "*#\n*\n", false},
+                                         SearchCase{"after_a_nul", "\0*#*\n"s, false},
+                                         SearchCase{"nothing", "", false}),
+                         CaseName{});
+
 struct FormatCase {
     const char* name;
     std::string head;
@@ -398,7 +473,15 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"percent_cut_short_by_the_look", "A\n%", false, ParagraphsFormat},
                     FormatCase{"delimiter_lines", "pre\r\n*#*\r\nA\r\n*#* 1\r\n", true, CollectionFormat},
                     FormatCase{"delimiter_line_last", "A\n*#*", true, CollectionFormat},
-                    FormatCase{"delimiters_and_a_percent_line", "*#*\nA\n%\n*#*\n", true, FortuneFormat},
+                    // A delimiter line makes a collection whatever "%" lines stand in it.
+                    FormatCase{"delimiters_and_a_percent_line", "*#*\nA\n%\n*#*\n", true, CollectionFormat},
+                    FormatCase{"percent_line_in_a_preamble", "Notes\r\n%\r\n*#*\r\nA\r\n", true,
+                               CollectionFormat},
+                    FormatCase{"percent_line_before_a_late_delimiter", "%\n" + run_of(5000) + "\n*#* end\r\n",
+                               true, CollectionFormat},
+                    FormatCase{"delimiter_cut_short_by_the_look", "A\n%\n*#*", false, CollectionFormat},
+                    FormatCase{"delimiter_start_cut_short_by_the_look", "A\n%\n*#", false, FortuneFormat},
+                    FormatCase{"star_hash_then_a_percent_line", "*#\n%\n", true, FortuneFormat},
                     FormatCase{"percent_inside_a_line", "100% sure\n50%\n", true, ParagraphsFormat},
                     FormatCase{"percent_and_a_blank", "A\n% \nB\n", true, ParagraphsFormat},
                     FormatCase{"delimiter_after_a_blank", "A\n *#*\n", true, ParagraphsFormat},

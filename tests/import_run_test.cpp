@@ -72,9 +72,18 @@ protected:
     }
 };
 
+// A shell command that writes an index of one quote of 6 bytes to file:
+// version 2, one quote, the longest and the shortest 6, the flags none or
+// ROT13's 0x4, '%' and its pad, then its two offsets.
+std::string one_quote_index(bool rotated, const std::string& file)
+{
+    return std::string("printf '\\0\\0\\0\\2\\0\\0\\0\\1\\0\\0\\0\\6\\0\\0\\0\\6\\0\\0\\0\\") +
+           (rotated ? "4" : "0") + "%%\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\10' >" + file;
+}
+
 struct ImportCase {
     const char* name;
-    const char* setup;      // a shell command that prepares the run's directory
+    std::string setup;      // a shell command that prepares the run's directory
     const char* arguments;  // of quimbo-import, its redirections included
     int status;
     std::optional<std::string> out;  // none: what a run that failed midway wrote is not compared
@@ -117,15 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
             "--from collection c.txt", 0, collection_of({{"A"}, {"B"}}, "Mine\r\n"),
             summary(2, 2, TWO_DRAWN)},
         ImportCase{
-            "warnings_name_file_and_line", "printf 'A\\001\\n%%\\n*#* x\\n  *#*\\n*#\\n' >w.txt", "w.txt", 0,
-            collection_of({{"A"}, {" *#* x", "  *#*", "*#"}}),
-            read_as("w.txt", "fortune") +
-                "quimbo-import: w.txt:1: control byte dropped\n"
-                "quimbo-import: w.txt:3: line begins with \"*#*\": a blank put before it, so that it is no "
-                "delimiter line\n"
-                "quimbo-import: w.txt:4: blank before \"*#*\": this is no delimiter line\n"
-                "quimbo-import: w.txt:5: \"*#\" alone is no delimiter line: a delimiter line begins with "
-                "\"*#*\"\n" +
+            "warnings_name_file_and_line", "printf 'A\\001\\n%%\\n*#* x\\n  *#*\\n*#\\n' >w.txt",
+            "--from=fortune w.txt", 0, collection_of({{"A"}, {" *#* x", "  *#*", "*#"}}),
+            "quimbo-import: w.txt:1: control byte dropped\n"
+            "quimbo-import: w.txt:3: line begins with \"*#*\": a blank put before it, so that it is no "
+            "delimiter line\n"
+            "quimbo-import: w.txt:4: blank before \"*#*\": this is no delimiter line\n"
+            "quimbo-import: w.txt:5: \"*#\" alone is no delimiter line: a delimiter line begins with "
+            "\"*#*\"\n" +
                 summary(2, 2, TWO_DRAWN)},
         ImportCase{
             "preamble_larger_than_the_quotes", "printf 'Notes on notes on notes\\n*#*\\nA\\n' >c.txt",
@@ -144,6 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "printf 'Mine\\r\\n*#*\\r\\nA\\r\\n*#* end\\r\\n\\032' >c.txt", "c.txt", 0,
                    collection_of({{"A"}}, "Mine\r\n"),
                    read_as("c.txt", "collection") + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"a_fortune_file_told_by_its_last_line", "printf 'A\\n%%' >f.txt", "f.txt", 0,
+                   collection_of({{"A"}}),
+                   read_as("f.txt", "fortune") + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
         ImportCase{"formats_told_file_by_file",
                    "printf 'P\\n*#*\\nA\\n' >c.txt && printf 'B\\n\\nC\\n' >p.txt", "p.txt c.txt", 0,
                    collection_of({{"B"}, {"C"}, {"A"}}),
@@ -170,6 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
             "--help)\n"},
         ImportCase{"pick_of_none", "true", "--pick 0 q.txt", 2, "",
                    "quimbo-import: --pick: \"0\" is not a number of quotes of at least 1 (try --help)\n"},
+        ImportCase{"seed_not_a_number", "true", "--pick 1 --seed 0x10 q.txt", 2, "",
+                   "quimbo-import: --seed: \"0x10\" is not a number from 0 to 18446744073709551615 (try "
+                   "--help)\n"},
         ImportCase{"output_without_a_name", "true", "--output= q.txt", 2, "",
                    "quimbo-import: --output: needs a file name (try --help)\n"},
         ImportCase{"seed_without_pick", "true", "--seed 1 q.txt", 2, "",
@@ -188,26 +202,55 @@ INSTANTIATE_TEST_SUITE_P(
                    "r.txt", 0, collection_of({{"Hello, world!"}, {"A rotated quote"}}),
                    read_as("r.txt", "fortune") + summary(2, 2, TWO_DRAWN) +
                        "quimbo-import: decoded from ROT13: r.txt\n"},
-        ImportCase{
-            "index_that_marks_no_rotation_wins_over_rot13",
-            "printf 'Uryyb\\n' >r.txt && "
-            "printf '\\0\\0\\0\\2\\0\\0\\0\\1\\0\\0\\0\\6\\0\\0\\0\\6\\0\\0\\0\\0%%\\0\\0\\0' >r.txt.dat && "
-            "printf '\\0\\0\\0\\0\\0\\0\\0\\10' >>r.txt.dat",
-            "--from=fortune --rot13 r.txt", 0, collection_of({{"Uryyb"}}),
-            summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"index_that_marks_no_rotation_wins_over_rot13",
+                   "printf 'Uryyb\\n' >r.txt && " + one_quote_index(false, "r.txt.dat"),
+                   "--from=fortune --rot13 r.txt", 0, collection_of({{"Uryyb"}}),
+                   summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
         ImportCase{"rot13_decodes_files_without_an_index", "printf 'Uryyb\\n' >n.txt",
                    "--from=fortune --rot13 n.txt - <n.txt", 0, collection_of({{"Hello"}, {"Hello"}}),
                    summary(2, 2, TWO_DRAWN) + "quimbo-import: decoded from ROT13: n.txt, -\n"},
+        ImportCase{"rot13_decodes_a_collection",
+                   "printf 'Cer\\r\\n*#* 0\\r\\n\\003\\064Uryyb\\r\\n*#* raq\\r\\n\\032' >c.txt",
+                   "--rot13 c.txt", 0, collection_of({{"\x03\x34Hello"}}, "Pre\r\n"),
+                   read_as("c.txt", "collection") + summary(1, 1, "quimbo's draws 1 to 187 show nothing") +
+                       "quimbo-import: decoded from ROT13: c.txt\n"},
+        // Standard input has no index: a file named "-.dat" is none of its own.
+        ImportCase{"standard_input_has_no_index",
+                   "printf 'Uryyb\\n' >r.txt && " + one_quote_index(true, "-.dat"), "--from=fortune - <r.txt",
+                   0, collection_of({{"Uryyb"}}), summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
         ImportCase{"odd_index_ignored_with_a_warning",
                    "printf 'Uryyb\\n' >r.txt && printf '\\0\\0\\0\\2' >r.txt.dat", "--from=fortune r.txt", 0,
                    collection_of({{"Uryyb"}}),
                    "quimbo-import: r.txt.dat: index ignored: too short for its header and offsets\n" +
                        summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"index_that_is_a_directory_ignored_with_a_warning",
+                   "printf 'Uryyb\\n' >r.txt && mkdir r.txt.dat", "--from=fortune --rot13 r.txt", 0,
+                   collection_of({{"Hello"}}),
+                   "quimbo-import: r.txt.dat: index ignored: not a regular file\n" +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing") +
+                       "quimbo-import: decoded from ROT13: r.txt\n"},
         ImportCase{"a_name_that_holds_control_bytes", "printf 'A\\001\\n' >\"$(printf 'x\\033]0;T\\a')\"",
                    "--from=fortune \"$(printf 'x\\033]0;T\\a')\"", 0, collection_of({{"A"}}),
                    "quimbo-import: 'x'$'\\033'']0;T'$'\\a':1: control byte dropped\n" +
                        summary(1, 1, "quimbo's draws 1 to 187 show nothing")}),
     CaseName{});
+
+// An index that is a FIFO no one writes to is ignored, and the run goes on:
+// it neither waits to open it nor to read it. Should the run wait, the
+// script opens the FIFO's other side itself, so that the test ends.
+TEST_F(ImportRun, IndexThatIsAFifoIsIgnoredWithoutAWait)
+{
+    const RunResult result =
+        run("printf 'Uryyb\\n' >r.txt && mkfifo r.txt.dat && "
+            "{ (quimbo-import --from=fortune --rot13 r.txt >out 2>err; echo $? >status) & }; "
+            "wait_until test -s status || { echo waited >waited; exec 3<>r.txt.dat; exec 3>&-; }; wait");
+    EXPECT_EQ(read_file(path("waited")), "");
+    EXPECT_EQ(read_file(path("status")), "0\n");
+    EXPECT_EQ(result.out, collection_of({{"Hello"}}));
+    EXPECT_EQ(result.err, "quimbo-import: r.txt.dat: index ignored: not a regular file\n" +
+                              summary(1, 1, "quimbo's draws 1 to 187 show nothing") +
+                              "quimbo-import: decoded from ROT13: r.txt\n");
+}
 
 TEST_F(ImportRun, SummarySaysWhatTheDrawsMakeOfTheQuotes)
 {
@@ -285,6 +328,59 @@ TEST_F(ImportRun, RemakesACollectionInPlace)
     EXPECT_EQ(read_file(path("QUIMBO.TXT")), made);
     EXPECT_EQ(listing(), "QUIMBO.TXT\nerr\nlisting\nout\nq.txt\n");
 }
+
+// A collection remade in place, or read from standard input, without
+// --from: its "%" lines, in the preamble or in a quote, make no fortune file,
+// nor does a preamble longer than the first 64 KiB, in which no delimiter
+// line stands.
+struct RemadeCase {
+    const char* name;
+    std::string preamble;
+    const char* command;
+    const char* input_name;  // as the messages name it
+    const char* made;        // the file that holds the collection made
+};
+
+void PrintTo(const RemadeCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class CollectionRemade : public ImportRun, public testing::WithParamInterface<RemadeCase> {};
+
+TEST_P(CollectionRemade, GivesTheSameBytesWithoutFrom)
+{
+    // Quotes that outweigh the longest preamble, and two "%" lines among them.
+    Quotes quotes{{"A", "%", "B"}, {"%"}};
+    for (int k = 2; k < 1100; ++k) {
+        quotes.push_back(
+            {"Quote " + std::to_string(k) + " of the collection, on a line of some seventy bytes"});
+    }
+    const std::string collection = collection_of(quotes, GetParam().preamble);
+    write_file(path("QUIMBO.TXT"), collection);
+    const RunResult result = import(GetParam().command);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read_file(path(GetParam().made)), collection);
+    EXPECT_EQ(result.err,
+              read_as(GetParam().input_name, "collection") +
+                  summary(1100, 1100, "quimbo draws only quotes 0 to 187: --pick 188 keeps a random 188"));
+}
+
+std::string long_preamble()
+{
+    std::string preamble = "%\r\n";
+    while (preamble.size() < 70000) {
+        preamble += "Notes on the collection, kept above its quotes, never shown.\r\n";
+    }
+    return preamble;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CollectionRemade,
+    testing::Values(RemadeCase{"percent_lines_in_its_preamble_and_quotes", "Notes\r\n%\r\n\r\n",
+                               "quimbo-import --output QUIMBO.TXT QUIMBO.TXT", "QUIMBO.TXT", "QUIMBO.TXT"},
+                    RemadeCase{"preamble_longer_than_the_look", long_preamble(),
+                               "quimbo-import --output QUIMBO.TXT QUIMBO.TXT", "QUIMBO.TXT", "QUIMBO.TXT"},
+                    RemadeCase{"preamble_longer_than_the_look_on_standard_input", long_preamble(),
+                               "quimbo-import <QUIMBO.TXT", "-", "out"}),
+    CaseName{});
 
 struct KeptCase {
     const char* name;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "import_run.h"
 #include "quote_draw.h"
 #include "quote_pick.h"
+#include "test_helpers.h"
 #include "test_streams.h"
 
 namespace {
@@ -227,5 +229,72 @@ TEST(ImportRunOnAFullDisk, StopsAtTheFirstFailedBlock)
     std::fclose(full);
     std::fclose(input);
 }
+
+class ImportRunOnAReadFailure : public ReadFailureTest {};
+
+// A read that fails ends the import, and what was made before it reaches the
+// output, not only what filled a block.
+TEST_F(ImportRunOnAReadFailure, PassesOnWhatItMadeBefore)
+{
+    std::FILE* input = file_failing_after("A\n%\nB\n");
+    std::FILE* out = output_file();
+    std::FILE* messages = output_file();
+    {
+        ImportRun run(ImportSettings{true, FortuneFormat, false, 0, 0}, out, messages);
+        EXPECT_EQ(run.import_input(input, "q.txt"), InputReadFailed);
+    }
+    EXPECT_EQ(written_to(out), OWN_PREAMBLE_LINES + "*#* 0\r\nA\r\n*#* 1\r\nB\r\n");
+    std::fclose(messages);
+    std::fclose(out);
+    std::fclose(input);
+}
+
+struct DecodedCase {
+    const char* name;
+    std::vector<std::string> files;
+    std::string listed;
+};
+
+void PrintTo(const DecodedCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class DecodedFiles : public testing::TestWithParam<DecodedCase> {};
+
+// The summary names the files decoded while they fit on its line, with room
+// left for one last ", ...".
+TEST_P(DecodedFiles, AreNamedWhileTheyFitThenOnceMore)
+{
+    std::FILE* out = output_file();
+    std::FILE* messages = output_file();
+    {
+        ImportRun run(ImportSettings{true, FortuneFormat, false, 0, 0}, out, messages);
+        for (const std::string& name : GetParam().files) {
+            std::FILE* input = file_holding("Uryyb\n");
+            EXPECT_EQ(run.import_input(input, name.c_str(), InputTraits{true, false}), InputImported);
+            std::fclose(input);
+        }
+        run.finish();
+        run.write_summary();
+    }
+    const std::string summary = written_to(messages);
+    EXPECT_EQ(summary.substr(summary.find('\n') + 1),
+              "quimbo-import: decoded from ROT13: " + GetParam().listed + "\n");
+    std::fclose(messages);
+    std::fclose(out);
+}
+
+const std::string A100(100, 'a');
+const std::string B60(60, 'b');
+const std::string B92(92, 'b');
+const std::string B93(93, 'b');
+
+INSTANTIATE_TEST_SUITE_P(Cases, DecodedFiles,
+                         testing::Values(DecodedCase{"two", {"r.txt", "-"}, "r.txt, -"},
+                                         DecodedCase{"just_fit", {A100, B92}, A100 + ", " + B92},
+                                         DecodedCase{"one_byte_too_many", {A100, B93}, A100 + ", ..."},
+                                         DecodedCase{"cut_once_though_more_follow",
+                                                     {A100, B60, B60, "c", B60},
+                                                     A100 + ", " + B60 + ", ..."},
+                                         DecodedCase{"first_too_long", {A100 + A100, "c"}, "..."}),
+                         CaseName{});
 
 }  // namespace

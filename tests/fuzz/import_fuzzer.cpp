@@ -4,9 +4,14 @@
 // the collection has CR LF lines alone, each under 80 bytes and free of
 // control bytes, and one final 0x1A; its quotes hold the words of the input's
 // quotes in their order (a word too long for a line may be cut in pieces); read
-// back as a collection it gives the same bytes; quimbo-check reads it and
-// counts the same quotes, and finds nothing in it when no warning was given. A
-// pick keeps some of the same quotes, in their order.
+// back without --from it is told to be a collection and gives the same bytes
+// (read as a file can be, read on past its first 64 KiB, when its preamble
+// leaves no delimiter line there; else as a pipe is, by those alone);
+// quimbo-check reads it and counts the same quotes, and finds nothing in it
+// when no warning was given. A pick keeps some of the same quotes, in their
+// order. The input stored rotated (ROT13) and decoded gives the same bytes. A
+// collection that quimbo-check passes (the input, or the input before 188
+// quotes of filler) is told to be a collection.
 //
 // The words of the input come from a plain model of a terminal that holds the
 // whole line: the shared recogniser tells its text from its controls, which
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "collection_check.h"
+#include "fortune_index.h"
 #include "import_run.h"
 #include "line_making.h"
 #include "terminal_controls.h"
@@ -42,27 +48,34 @@ void require(bool holds, const char* what)
 
 struct Imported {
     std::string bytes;
+    std::string messages;
     long warnings;
     unsigned long long quotes;
 };
 
 // The import, run as the program runs it, into a collection in memory; its
-// warnings go nowhere, and are counted.
-Imported import(const std::vector<std::string>& files, const ImportSettings& settings)
+// messages are kept, and its warnings counted. The first file has the traits
+// given, the others none.
+Imported import(const std::vector<std::string>& files, const ImportSettings& settings,
+                InputTraits first_traits = {})
 {
     char* bytes = nullptr;
     std::size_t length = 0;
+    char* messages = nullptr;
+    std::size_t messages_length = 0;
     std::FILE* out = open_memstream(&bytes, &length);
-    std::FILE* messages = std::fopen("/dev/null", "w");
-    require(out != nullptr && messages != nullptr, "the output streams open");
+    std::FILE* messages_out = open_memstream(&messages, &messages_length);
+    require(out != nullptr && messages_out != nullptr, "the output streams open");
     Imported imported{};
     {
-        ImportRun run(settings, out, messages);
-        for (const std::string& file : files) {
+        ImportRun run(settings, out, messages_out);
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            const std::string& file = files[k];
             std::FILE* in = fmemopen(const_cast<char*>(file.data()), file.size(), "r");
             require(in != nullptr || file.empty(), "a memory stream opens");
             if (in != nullptr) {
-                require(run.import_input(in, "fuzz") == InputImported, "a memory stream reads");
+                require(run.import_input(in, "fuzz", k == 0 ? first_traits : InputTraits{}) == InputImported,
+                        "a memory stream reads");
                 (void)std::fclose(in);
             }
         }
@@ -70,22 +83,35 @@ Imported import(const std::vector<std::string>& files, const ImportSettings& set
         imported.warnings = run.warnings();
         imported.quotes = run.quotes_written();
     }
-    (void)std::fclose(messages);
+    (void)std::fclose(messages_out);
     (void)std::fclose(out);
     imported.bytes = std::string(bytes, length);
+    imported.messages = std::string(messages, messages_length);
     std::free(bytes);
+    std::free(messages);
     return imported;
 }
 
-Imported import(const std::vector<std::string>& files, InputFormat format)
+Imported import(const std::vector<std::string>& files, InputFormat format, InputTraits first_traits = {})
 {
-    return import(files, ImportSettings{true, format, false, 0, 0});
+    return import(files, ImportSettings{true, format, false, 0, 0}, first_traits);
 }
 
-// The collection, line by line: the preamble, and each quote's lines.
+// The import of one file whose format its start tells; a rereadable one is
+// read as a regular file is, else as a pipe.
+Imported import_told(const std::string& file, bool rereadable)
+{
+    return import({file}, ImportSettings{false, FortuneFormat, false, 0, 0}, InputTraits{false, rereadable});
+}
+
+constexpr char TOLD_A_COLLECTION[] = "quimbo-import: fuzz: read as --from=collection\n";
+
+// The collection, line by line: the preamble, and each quote's lines; and
+// where the "*#*" of its first delimiter line ends.
 struct Collection {
     std::vector<std::string> preamble;
     std::vector<std::vector<std::string>> quotes;
+    std::size_t first_mark_end = 0;
 };
 
 Collection parse_collection(const std::string& bytes)
@@ -112,6 +138,9 @@ Collection parse_collection(const std::string& bytes)
         }
         require(!closed, "nothing after the closing delimiter line");
         if (line.compare(0, 3, "*#*") == 0) {
+            if (collection.first_mark_end == 0) {
+                collection.first_mark_end = end - line.size() + 3;
+            }
             closed = line == "*#* end";
             require(closed || line == "*#* " + std::to_string(collection.quotes.size()),
                     "each quote after its numbered delimiter line");
@@ -328,17 +357,26 @@ void check_words(const Words& wanted, const std::vector<std::string>& lines)
     require(next == made.size(), "no word but those of the input");
 }
 
-void check_the_check(const std::string& bytes, const Imported& imported)
+CheckSummary check(const std::string& bytes)
 {
     std::FILE* in = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
     char* report = nullptr;
     std::size_t length = 0;
     std::FILE* out = open_memstream(&report, &length);
-    require(in != nullptr && out != nullptr, "memory streams open");
+    require((in != nullptr || bytes.empty()) && out != nullptr, "memory streams open");
+    if (in == nullptr) {
+        in = std::fopen("/dev/null", "r");
+    }
     const CheckSummary summary = check_collection(in, "fuzz", out);
     (void)std::fclose(in);
     (void)std::fclose(out);
     std::free(report);
+    return summary;
+}
+
+void check_the_check(const std::string& bytes, const Imported& imported)
+{
+    const CheckSummary summary = check(bytes);
     require(!summary.read_failed, "the check reads the collection");
     require(summary.quotes == static_cast<long>(imported.quotes), "the check counts the quotes written");
     if (imported.warnings == 0) {
@@ -356,6 +394,19 @@ std::string filler(InputFormat format)
                                                : "*#*\n" + line;
     }
     return quotes;
+}
+
+// A collection that quimbo-check passes is told to be one, as a file and as
+// a pipe: the quotes it needs to pass are within the first 64 KiB here.
+void check_passed_is_told(const std::string& candidate)
+{
+    const CheckSummary summary = check(candidate);
+    if (summary.read_failed || summary.findings != 0) {
+        return;
+    }
+    require(import_told(candidate, true).messages.rfind(TOLD_A_COLLECTION, 0) == 0 &&
+                import_told(candidate, false).messages.rfind(TOLD_A_COLLECTION, 0) == 0,
+            "a collection that quimbo-check passes is read as a collection");
 }
 
 // A pick keeps quotes of the whole import, in their order.
@@ -400,9 +451,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check_words(expected.preamble, collection.preamble);
         }
     }
-    require(import({imported.bytes}, CollectionFormat).bytes == imported.bytes,
-            "read back as a collection, it gives the same bytes");
+    const bool beyond_the_look = collection.first_mark_end > FORMAT_LOOK;
+    const Imported again = import_told(imported.bytes, beyond_the_look);
+    require(again.messages.rfind(TOLD_A_COLLECTION, 0) == 0, "read back without --from, it is a collection");
+    require(again.bytes == imported.bytes, "read back without --from, it gives the same bytes");
     check_the_check(imported.bytes, imported);
     check_pick(files, format, collection, data[0]);
+
+    std::string rotated = input;
+    decode_rot13(rotated.data(), rotated.size());
+    require(import({rotated, filler(format)}, format, InputTraits{true, false}).bytes == imported.bytes,
+            "stored rotated and decoded, it gives the same bytes");
+
+    check_passed_is_told(input);
+    check_passed_is_told(input + "\n" + filler(CollectionFormat) + "*#*\n");
     return 0;
 }

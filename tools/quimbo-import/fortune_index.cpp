@@ -1,8 +1,11 @@
 #include "fortune_index.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstring>
 
+#include "platform.h"
 #include "tool.h"
 
 namespace {
@@ -71,6 +74,8 @@ const char* index_verdict_text(IndexVerdict verdict)
             return "index ignored: of an unknown version";
         case IndexAbsurdCounts:
             return "index ignored: its longest quote is shorter than its shortest";
+        case IndexNotRegular:
+            return "index ignored: not a regular file";
     }
     return "";
 }
@@ -81,19 +86,19 @@ bool is_stored_rotated(const char* quote_file, bool rot13_asked, const char* pro
     if (std::strcmp(quote_file, STANDARD_INPUT_NAME) == 0 || !index_name(name, sizeof name, quote_file)) {
         return rot13_asked;
     }
-    std::FILE* index = std::fopen(name, "rb");
+    // A FIFO or a device would wait to open, or to read, for ever.
+    std::FILE* index = open_without_waiting(name);
     if (index == nullptr) {
         return rot13_asked;
     }
-    unsigned char header[FORTUNE_INDEX_HEADER];
-    const std::size_t header_length = std::fread(header, 1, sizeof header, index);
-    unsigned long long index_length = header_length;
-    if (header_length == sizeof header && std::fseek(index, 0, SEEK_END) == 0) {
-        const long end = std::ftell(index);
-        index_length = end > 0 ? static_cast<unsigned long long>(end) : 0;
+    IndexVerdict verdict = IndexNotRegular;
+    struct stat status {};
+    if (fstat(fileno(index), &status) == 0 && S_ISREG(status.st_mode)) {
+        unsigned char header[FORTUNE_INDEX_HEADER];
+        const std::size_t header_length = std::fread(header, 1, sizeof header, index);
+        verdict = judge_fortune_index(header, header_length, static_cast<unsigned long long>(status.st_size));
     }
     (void)std::fclose(index);
-    const IndexVerdict verdict = judge_fortune_index(header, header_length, index_length);
     if (verdict == IndexPlain || verdict == IndexRotated) {
         return verdict == IndexRotated;
     }

@@ -5,7 +5,9 @@
 // one flag: the quote file is stored rotated (ROT13).
 //
 // An index comes from outside: a short or odd one (too short, of a version
-// unknown here, with counts that cannot be) is ignored with a warning.
+// unknown here, with counts that cannot be) is ignored with a warning, and
+// so is one that is no regular file, which is opened without a wait and
+// never read.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,7 @@ enum IndexVerdict {
     IndexTooShort,        // shorter than its header, or than its offsets
     IndexUnknownVersion,  // of a version other than 1 or 2
     IndexAbsurdCounts,    // a longest quote shorter than the shortest
+    IndexNotRegular,      // a FIFO, a device, a directory: not read at all
 };
 
 // Judges an index by its first header_length bytes (at most the header's)

@@ -29,20 +29,48 @@ void describe_draws(char* text, unsigned long long quotes)
     }
 }
 
-// Adds name to the list of the files decoded; a list too long to hold ends
-// in "...".
-void note_decoded(char* list, const char* name)
+// Adds name to the list of the files decoded while it fits with room left
+// for a last ", ..."; the first name that does not fit ends the list there,
+// and none is added after it.
+void note_decoded(char* list, bool& cut, const char* name)
 {
-    static constexpr char MORE[] = ", ...";
-    const std::size_t used = std::strlen(list);
-    const std::size_t room = FINDING_SIZE - sizeof MORE;
-    if (used >= room) {
+    static constexpr char SEPARATOR[] = ", ";
+    static constexpr char MORE[] = "...";
+    if (cut) {
         return;
     }
-    const int written = std::snprintf(list + used, room - used, "%s%s", used == 0 ? "" : ", ", name);
-    if (written < 0 || used + static_cast<std::size_t>(written) >= room - 1) {
-        std::memcpy(list + used, MORE, sizeof MORE);
+    const std::size_t used = std::strlen(list);
+    const char* separator = used == 0 ? "" : SEPARATOR;
+    constexpr std::size_t room = FINDING_SIZE - (sizeof SEPARATOR - 1) - sizeof MORE;
+    cut = used + std::strlen(separator) + std::strlen(name) > room;
+    (void)std::snprintf(list + used, FINDING_SIZE - used, "%s%s", separator, cut ? MORE : name);
+}
+
+// The errno of a failed read, EIO should it give none.
+int read_errno() { return errno != 0 ? errno : EIO; }
+
+// Whether the rest of a file, after its head, the bytes already read from it,
+// holds a delimiter line; the file is then read on from where the head ended.
+// A file that cannot be put back there is not searched. Returns the errno of
+// a failed read, or 0.
+int search_past_the_head(std::FILE* input, const char* head, std::size_t head_length, bool& found)
+{
+    found = false;
+    std::fpos_t after_head{};
+    if (std::fgetpos(input, &after_head) != 0) {
+        return 0;
     }
+    DelimiterSearch search;
+    (void)finds_delimiter_line(search, head, head_length);
+    char block[READ_BLOCK];
+    std::size_t count = 0;
+    while (!found && (count = std::fread(block, 1, sizeof block, input)) > 0) {
+        found = finds_delimiter_line(search, block, count);
+    }
+    if (std::ferror(input) != 0 || std::fsetpos(input, &after_head) != 0) {
+        return read_errno();
+    }
+    return 0;
 }
 
 }  // namespace
@@ -59,35 +87,45 @@ ImportRun::ImportRun(const ImportSettings& settings, std::FILE* out, std::FILE* 
 ImportRun::~ImportRun() { release_pick(pick_); }
 
 // The format given, or the one the start of the input tells, which is then
-// read into the head and counted in head_length.
-InputFormat ImportRun::format_of(std::FILE* input, std::size_t& head_length)
+// read into the head and counted in head_length. Returns the errno of a
+// failed read, or 0.
+int ImportRun::tell_format(std::FILE* input, bool rereadable, InputFormat& format, std::size_t& head_length)
 {
     head_length = 0;
+    format = settings_.format;
     if (settings_.format_given) {
-        return settings_.format;
+        return 0;
     }
     head_length = std::fread(head_, 1, sizeof head_, input);
-    const InputFormat format = recognise_format(head_, head_length, head_length < sizeof head_);
     if (std::ferror(input) != 0) {
-        return format;
+        return read_errno();
+    }
+    const bool whole = head_length < sizeof head_;
+    format = recognise_format(head_, head_length, whole);
+    if (format != CollectionFormat && !whole && rereadable) {
+        bool found = false;
+        if (const int error = search_past_the_head(input, head_, head_length, found)) {
+            return error;
+        }
+        format = found ? CollectionFormat : format;
     }
     char quoted[QUOTED_NAME_SIZE];
     (void)std::fprintf(messages_, "%s: %s: read as --from=%s\n", PROGRAM_NAME, quote_name(name_, quoted),
                        format_name(format));
-    return format;
+    return 0;
 }
 
-InputEnd ImportRun::import_input(std::FILE* input, const char* name, bool rotated)
+InputEnd ImportRun::import_input(std::FILE* input, const char* name, InputTraits traits)
 {
-    if (rotated) {
+    if (traits.rotated) {
         char quoted[QUOTED_NAME_SIZE];
-        note_decoded(decoded_, quote_name(name, quoted));
+        note_decoded(decoded_, decoded_cut_, quote_name(name, quoted));
     }
     name_ = name;
     std::size_t head_length = 0;
-    const InputFormat format = format_of(input, head_length);
-    if (std::ferror(input) != 0) {
-        read_error_ = errno != 0 ? errno : EIO;
+    InputFormat format = settings_.format;
+    read_error_ = tell_format(input, traits.rereadable, format, head_length);
+    if (read_error_ != 0) {
         return InputReadFailed;
     }
     const bool first = first_name_ == nullptr;
@@ -98,7 +136,7 @@ InputEnd ImportRun::import_input(std::FILE* input, const char* name, bool rotate
             write_own_preamble(writer_);
         }
     }
-    read_error_ = read_quotes(input, head_, head_length, format, first, *this, rotated);
+    read_error_ = read_quotes(input, head_, head_length, format, first, *this, traits.rotated);
     const InputEnd end = read_error_ != 0      ? InputReadFailed
                          : writer_.error != 0  ? OutputFailed
                          : pick_.out_of_memory ? PickOutOfMemory

@@ -27,6 +27,15 @@ enum InputEnd {
     PickOutOfMemory,  // the pick could not hold a kept quote: it is spoilt
 };
 
+// What the entry knows of an input beside its bytes.
+struct InputTraits {
+    bool rotated = false;  // stored rotated (ROT13): it is decoded, and the summary names it
+    // A regular file, which can be read past the start that tells its format
+    // and again from there: one whose start holds no delimiter line is
+    // searched to its end for one, as a collection's preamble may be longer.
+    bool rereadable = false;
+};
+
 class ImportRun final : public QuoteSink {
 public:
     // The collection goes to out, the warnings to messages.
@@ -39,8 +48,8 @@ public:
     // messages call it. Unless the format was given, the start of the input
     // tells it, and the messages say which. The first input begins the
     // collection: with its own preamble if it is a collection, else with the
-    // import's. A rotated input is decoded, and the summary names it.
-    InputEnd import_input(std::FILE* input, const char* name, bool rotated = false);
+    // import's.
+    InputEnd import_input(std::FILE* input, const char* name, InputTraits traits = {});
 
     // Writes the pick and the closing delimiter line, and warns of a preamble
     // larger than the quotes. The output is then complete.
@@ -65,7 +74,7 @@ public:
 
 private:
     void warn(long line, const char* message);
-    InputFormat format_of(std::FILE* input, std::size_t& head_length);
+    int tell_format(std::FILE* input, bool rereadable, InputFormat& format, std::size_t& head_length);
 
     ImportSettings settings_;
     CollectionWriter writer_;
@@ -79,4 +88,5 @@ private:
     unsigned long long quotes_read_ = 0;
     long warnings_ = 0;
     char decoded_[FINDING_SIZE] = "";  // the names of the files decoded, as many as fit
+    bool decoded_cut_ = false;         // and the list ends in "...": no more are added
 };

@@ -2,6 +2,8 @@
 // quimbo's own collection format) into one collection that quimbo shows as
 // written and quimbo-check passes. Warnings and a summary go to standard
 // error. Status 0: done; 2: an input, an argument or the output failed.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -24,7 +26,8 @@ enum ImportOption { FromOption, PickOption, SeedOption, OutputOption, Rot13Optio
 
 constexpr OptionSpec OPTIONS[] = {
     {"--from", nullptr, "FORMAT",
-     "read every FILE as FORMAT, not as its first 64 KiB tell:\n"
+     "read every FILE as FORMAT, not as its start tells (a delimiter\n"
+     "line makes a collection, else a line of % alone a fortune file):\n"
      "fortune: quotes separated by lines that hold only %\n"
      "paragraphs: quotes separated by blank lines\n"
      "collection: quimbo's own format, preamble kept"},
@@ -148,6 +151,14 @@ std::optional<int> begin_output(Output& output)
     return report_name_trouble(PROGRAM_NAME, length == 0 ? "." : directory, std::strerror(error));
 }
 
+// Whether an input is a regular file, which can be read again from a place
+// it was read to.
+bool is_regular_file(std::FILE* input)
+{
+    struct stat status {};
+    return fstat(fileno(input), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // Reads every input into the run; returns the status to end with when one fails.
 std::optional<int> import_inputs(ImportRun& run, char* const* names, int count, bool rot13, Output& output)
 {
@@ -158,8 +169,9 @@ std::optional<int> import_inputs(ImportRun& run, char* const* names, int count, 
             give_up(output);
             return report_name_trouble(PROGRAM_NAME, names[i], std::strerror(error));
         }
-        const bool rotated = is_stored_rotated(names[i], rot13, PROGRAM_NAME, stderr);
-        const InputEnd end = run.import_input(input, names[i], rotated);
+        const InputTraits traits{is_stored_rotated(names[i], rot13, PROGRAM_NAME, stderr),
+                                 is_regular_file(input)};
+        const InputEnd end = run.import_input(input, names[i], traits);
         close_input(input);
         if (end != InputImported) {
             give_up(output);

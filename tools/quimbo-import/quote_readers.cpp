@@ -185,8 +185,10 @@ int read_lines(std::FILE* file, const char* head, std::size_t head_length, Quote
 
 // The collection format, read with quimbo's reading rules: every CR is
 // dropped, a 0x1A ends the file. A delimiter line is tested at the start of
-// a line only, as its writer wrote it, and its text is not kept.
-int read_collection(std::FILE* file, const char* head, std::size_t head_length, QuoteAssembly& assembly)
+// a line only, as its writer wrote it, and its text is not kept. A rotated
+// file is decoded a chunk at a time: the rules' bytes are no letters.
+int read_collection(std::FILE* file, const char* head, std::size_t head_length, QuoteAssembly& assembly,
+                    bool rotated)
 {
     TextStream stream{file};
     stream.head = head;
@@ -196,6 +198,9 @@ int read_collection(std::FILE* file, const char* head, std::size_t head_length, 
     bool in_delimiter_line = false;
     std::size_t length = 0;
     while (assembly.wants_more() && (length = read_text_chunk(stream, chunk, sizeof chunk)) > 0) {
+        if (rotated) {
+            decode_rot13(chunk, length);
+        }
         const bool ends_line = chunk[length - 1] == '\n';
         const std::size_t text_length = ends_line ? length - 1 : length;
         if (at_line_start) {
@@ -226,9 +231,39 @@ int read_collection(std::FILE* file, const char* head, std::size_t head_length, 
 
 }  // namespace
 
+bool finds_delimiter_line(DelimiterSearch& search, const char* bytes, std::size_t length)
+{
+    const char* at = bytes;
+    const char* const end = bytes + length;
+    while (at < end) {
+        // A line end before the delimiter's last byte rules the line out,
+        // and the next line begins after it.
+        if (!search.ruled_out) {
+            if (*at == QUOTE_DELIMITER[search.matched]) {
+                ++at;
+                if (++search.matched == QUOTE_DELIMITER_LENGTH) {
+                    return true;
+                }
+                continue;
+            }
+            search.ruled_out = true;
+        }
+        const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        if (lf == nullptr) {
+            return false;
+        }
+        at = static_cast<const char*>(lf) + 1;
+        search = DelimiterSearch{};
+    }
+    return false;
+}
+
 InputFormat recognise_format(const char* head, std::size_t length, bool whole)
 {
-    bool delimiters = false;
+    DelimiterSearch search;
+    if (finds_delimiter_line(search, head, length)) {
+        return CollectionFormat;
+    }
     for (const char* line = head; line < head + length;) {
         const auto* lf =
             static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(head + length - line)));
@@ -241,10 +276,9 @@ InputFormat recognise_format(const char* head, std::size_t length, bool whole)
         if (is_separator_line(line, text)) {
             return FortuneFormat;
         }
-        delimiters = delimiters || is_delimiter_line(line, text);
         line = end + 1;
     }
-    return delimiters ? CollectionFormat : ParagraphsFormat;
+    return ParagraphsFormat;
 }
 
 const char* format_name(InputFormat format)
@@ -265,6 +299,6 @@ int read_quotes(std::FILE* file, const char* head, std::size_t head_length, Inpu
 {
     // Each file has an assembly of its own: its end ends its last quote.
     QuoteAssembly assembly(format, keep_preamble, sink);
-    return format == CollectionFormat ? read_collection(file, head, head_length, assembly)
+    return format == CollectionFormat ? read_collection(file, head, head_length, assembly, rotated)
                                       : read_lines(file, head, head_length, assembly, rotated);
 }

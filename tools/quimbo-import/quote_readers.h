@@ -48,11 +48,26 @@ protected:
 // block the readers read.
 constexpr std::size_t FORMAT_LOOK = READ_BLOCK;
 
+// The search for a delimiter line, one that begins with "*#*", in bytes that
+// come a block at a time: how far the line in progress matches so far. It
+// begins at the start of a line.
+struct DelimiterSearch {
+    std::size_t matched = 0;  // of the delimiter's bytes, at the start of the line
+    bool ruled_out = false;   // the line in progress begins otherwise
+};
+
+// Goes on with the search through the next bytes; returns whether a
+// delimiter line begins there (or began before them, and its first bytes end
+// there). A line cut short by the end of the bytes goes on in the next ones.
+bool finds_delimiter_line(DelimiterSearch& search, const char* bytes, std::size_t length);
+
 // The format of a file whose first bytes are head[0..length): whole is set
-// when they are the whole file. A file with a line that holds only "%" is a
-// fortune file; else one with delimiter lines ("*#*") is a collection; any
-// other is read as paragraphs. A last line cut short by the look counts only
-// when the file ends there.
+// when they are the whole file. A file with a delimiter line is a
+// collection, whatever "%" lines stand in it (in its preamble or its quotes);
+// else one with a line that holds only "%" is a fortune file; any other is
+// read as paragraphs. Of a last line cut short by the look, a "%" line
+// counts only when the file ends there, and a delimiter line by its first
+// bytes. A file that is not whole may yet hold a delimiter line past them.
 InputFormat recognise_format(const char* head, std::size_t length, bool whole);
 
 // The name of a format, as --from names it.
@@ -60,8 +75,8 @@ const char* format_name(InputFormat format);
 
 // Reads file to its end, after head[0..head_length), the bytes already read
 // from it, and passes its quotes to sink; of a collection, the preamble too
-// when keep_preamble is set. A rotated file of the fortune or paragraphs
-// format is decoded (ROT13) as it is read. Stops early when the sink wants no
+// when keep_preamble is set. A rotated file, of any format, is decoded
+// (ROT13) as it is read. Stops early when the sink wants no
 // more. Returns the errno of a read failure, or 0.
 int read_quotes(std::FILE* file, const char* head, std::size_t head_length, InputFormat format,
                 bool keep_preamble, QuoteSink& sink, bool rotated = false);
