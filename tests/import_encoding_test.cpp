@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -237,5 +238,63 @@ TEST(EncodingList, NamesEveryEncoding)
     }
     EXPECT_EQ(listed[0], "utf-8");
 }
+
+// The count of the bytes that are not UTF-8: the same whatever the blocks.
+struct CountCase {
+    const char* name;
+    std::string bytes;
+    unsigned long long invalid;
+};
+
+void PrintTo(const CountCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class Utf8Counting : public testing::TestWithParam<CountCase> {};
+
+unsigned long long invalid_in(const std::vector<std::string>& blocks)
+{
+    Utf8Count count{};
+    for (const std::string& block : blocks) {
+        count_utf8(count, block.data(), block.size());
+    }
+    return end_utf8_count(count);
+}
+
+TEST_P(Utf8Counting, CountsTheBytesOfNoValidCharacterInAnyBlocks)
+{
+    const CountCase& c = GetParam();
+    EXPECT_EQ(invalid_in({c.bytes}), c.invalid) << "in one block";
+    for (std::size_t split = 0; split <= c.bytes.size(); ++split) {
+        EXPECT_EQ(invalid_in({c.bytes.substr(0, split), c.bytes.substr(split)}), c.invalid)
+            << "split after " << split;
+    }
+    std::vector<std::string> bytes_alone;
+    std::transform(c.bytes.begin(), c.bytes.end(), std::back_inserter(bytes_alone),
+                   [](char byte) { return std::string(1, byte); });
+    EXPECT_EQ(invalid_in(bytes_alone), c.invalid) << "a byte at a time";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8Counting,
+    testing::Values(CountCase{"ascii", "Caf\x01\x7F", 0}, CountCase{"nothing", "", 0},
+                    CountCase{"each_shape", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 0},
+                    CountCase{"lowest_of_each_shape", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80", 0},
+                    CountCase{"highest_of_each_shape", "\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF", 0},
+                    CountCase{"last_before_the_surrogates", "\xED\x9F\xBF", 0},
+                    CountCase{"latin1_bytes", "Caf\xE9 au lait, s'il vous pla\xEEt.", 2},
+                    CountCase{"lone_continuation", "\x80", 1},
+                    CountCase{"c1_byte",
+                              "a\x9B"
+                              "b",
+                              1},
+                    CountCase{"byte_0xff", "\xFF\xFE", 2}, CountCase{"overlong_lead", "\xC0\xAF", 2},
+                    CountCase{"overlong_three_bytes", "\xE0\x9F\xBF", 3},
+                    CountCase{"surrogate", "\xED\xA0\x80", 3},
+                    CountCase{"past_the_last_code_point", "\xF4\x90\x80\x80", 4},
+                    CountCase{"lead_before_ascii", "\xC3(", 1}, CountCase{"third_byte_wrong", "\xE2\x82(", 2},
+                    CountCase{"fourth_byte_wrong", "\xF0\x9F\x98(", 3},
+                    CountCase{"cut_by_a_lead", "\xE2\x82\xC3\xA9", 2},
+                    CountCase{"cut_by_the_end", "ab\xF0\x9F\x98", 3},
+                    CountCase{"after_a_long_run", run_of(17, 'a') + "\xE9" + run_of(9, 'b') + "\xC3\xA9", 1}),
+    CaseName{});
 
 }  // namespace

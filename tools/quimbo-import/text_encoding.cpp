@@ -44,6 +44,15 @@ bool names_alike(const char* name, const char* lower_name)
     return *name == '\0' && *lower_name == '\0';
 }
 
+// Whether byte goes on the character that count holds begun.
+bool continues_begun(const Utf8Count& count, unsigned char byte)
+{
+    if (count.begun == 1) {
+        return byte >= count.begun_shape.second_low && byte <= count.begun_shape.second_high;
+    }
+    return byte >= UTF8_CONTINUATION_LOW && byte <= UTF8_CONTINUATION_HIGH;
+}
+
 }  // namespace
 
 const TextEncoding* find_encoding(const char* name)
@@ -84,4 +93,45 @@ Conversion convert_to_utf8(const TextEncoding& encoding, const char* bytes, std:
         ++at;
     }
     return done;
+}
+
+void count_utf8(Utf8Count& count, const char* bytes, std::size_t length)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    std::size_t at = 0;
+    while (at < length) {
+        const unsigned char byte = in[at];
+        if (count.begun > 0) {
+            if (!continues_begun(count, byte)) {
+                // The character is cut short: its bytes are invalid, and this
+                // byte is read again on its own.
+                count.invalid += count.begun;
+                count.begun = 0;
+                continue;
+            }
+            ++count.begun;
+            if (count.begun == count.begun_shape.length) {
+                count.begun = 0;
+            }
+            ++at;
+        } else if (byte < ASCII_END) {
+            at += ascii_run(in + at, length - at);
+        } else {
+            const Utf8Shape shape = utf8_shape(byte);
+            if (shape.length == 0) {
+                ++count.invalid;
+            } else {
+                count.begun_shape = shape;
+                count.begun = 1;
+            }
+            ++at;
+        }
+    }
+}
+
+unsigned long long end_utf8_count(Utf8Count& count)
+{
+    count.invalid += count.begun;
+    count.begun = 0;
+    return count.invalid;
 }

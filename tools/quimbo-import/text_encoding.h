@@ -69,3 +69,18 @@ struct Conversion {
 // A reader that gives one warning a line converts a line, or a part of one,
 // at a time: an LF is the same byte before and after.
 Conversion convert_to_utf8(const TextEncoding& encoding, const char* bytes, std::size_t length, char* output);
+
+// The count of the bytes of a stream that are no part of a valid UTF-8
+// character, given a block at a time: a character split between two blocks
+// is valid. Begin with Utf8Count{} and end with end_utf8_count.
+struct Utf8Count {
+    unsigned long long invalid;  // so far
+    Utf8Shape begun_shape;       // of a character that the last block ended in
+    std::size_t begun;           // its bytes so far; 0: none was begun
+};
+
+void count_utf8(Utf8Count& count, const char* bytes, std::size_t length);
+
+// The stream's end: a character begun is cut short, and its bytes are
+// invalid too. Returns the count of the whole stream.
+unsigned long long end_utf8_count(Utf8Count& count);
