@@ -43,6 +43,7 @@ struct Utf8Shape {
     unsigned char second_high;
 };
 
+constexpr std::size_t UTF8_MOST_BYTES = 4;  // of a character
 constexpr unsigned char UTF8_CONTINUATION_LOW = 0x80;
 constexpr unsigned char UTF8_CONTINUATION_HIGH = 0xBF;
 
@@ -70,6 +71,28 @@ constexpr Utf8Shape utf8_shape(unsigned char lead)
         return {4, UTF8_CONTINUATION_LOW, 0x8F};
     }
     return {0, 0, 0};
+}
+
+// How many of bytes[0..length) follow the shape of the UTF-8 character that
+// its lead, bytes[0], begins: the shape's whole length when the character is
+// valid and all there, fewer otherwise (0 when the lead begins none). Here,
+// so that a reader of many characters has it without a call.
+constexpr std::size_t utf8_bytes_present(const unsigned char* bytes, std::size_t length,
+                                         const Utf8Shape& shape)
+{
+    if (shape.length == 0) {
+        return 0;
+    }
+    std::size_t present = 1;
+    while (present < shape.length && present < length) {
+        const unsigned char low = present == 1 ? shape.second_low : UTF8_CONTINUATION_LOW;
+        const unsigned char high = present == 1 ? shape.second_high : UTF8_CONTINUATION_HIGH;
+        if (bytes[present] < low || bytes[present] > high) {
+            break;
+        }
+        ++present;
+    }
+    return present;
 }
 
 // The forms of UTF-8: the first code point of each of 2, 3 and 4 bytes, and
