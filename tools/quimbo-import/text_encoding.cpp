@@ -1,5 +1,6 @@
 #include "text_encoding.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -44,13 +45,26 @@ bool names_alike(const char* name, const char* lower_name)
     return *name == '\0' && *lower_name == '\0';
 }
 
-// Whether byte goes on the character that count holds begun.
-bool continues_begun(const Utf8Count& count, unsigned char byte)
+// The bytes of the character that the last block ended in go on in in[0..length).
+// Returns how many of those bytes are taken.
+std::size_t go_on_begun(Utf8Count& count, const unsigned char* in, std::size_t length)
 {
-    if (count.begun == 1) {
-        return byte >= count.begun_shape.second_low && byte <= count.begun_shape.second_high;
+    unsigned char character[UTF8_MOST_BYTES];
+    const std::size_t begun = count.begun_length;
+    const std::size_t added = std::min(length, UTF8_MOST_BYTES - begun);
+    std::memcpy(character, count.begun, begun);
+    std::memcpy(character + begun, in, added);
+    const Utf8Shape shape = utf8_shape(character[0]);
+    const std::size_t present = utf8_bytes_present(character, begun + added, shape);
+    count.begun_length = 0;
+    if (present == begun + added && present < shape.length) {
+        // Still cut short by the end of the block.
+        std::memcpy(count.begun, character, present);
+        count.begun_length = present;
+    } else if (present < shape.length) {
+        count.invalid += present;
     }
-    return byte >= UTF8_CONTINUATION_LOW && byte <= UTF8_CONTINUATION_HIGH;
+    return std::min(present, shape.length) - begun;
 }
 
 }  // namespace
@@ -98,40 +112,35 @@ Conversion convert_to_utf8(const TextEncoding& encoding, const char* bytes, std:
 void count_utf8(Utf8Count& count, const char* bytes, std::size_t length)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
-    std::size_t at = 0;
+    std::size_t at = count.begun_length > 0 ? go_on_begun(count, in, length) : 0;
     while (at < length) {
-        const unsigned char byte = in[at];
-        if (count.begun > 0) {
-            if (!continues_begun(count, byte)) {
-                // The character is cut short: its bytes are invalid, and this
-                // byte is read again on its own.
-                count.invalid += count.begun;
-                count.begun = 0;
-                continue;
-            }
-            ++count.begun;
-            if (count.begun == count.begun_shape.length) {
-                count.begun = 0;
-            }
-            ++at;
-        } else if (byte < ASCII_END) {
+        if (in[at] < ASCII_END) {
             at += ascii_run(in + at, length - at);
-        } else {
-            const Utf8Shape shape = utf8_shape(byte);
-            if (shape.length == 0) {
-                ++count.invalid;
-            } else {
-                count.begun_shape = shape;
-                count.begun = 1;
-            }
+            continue;
+        }
+        const Utf8Shape shape = utf8_shape(in[at]);
+        const std::size_t present = utf8_bytes_present(in + at, length - at, shape);
+        if (present == 0) {
+            ++count.invalid;  // a byte that begins no character
             ++at;
+        } else if (present == shape.length) {
+            at += present;
+        } else if (at + present == length) {
+            // Cut short by the end of the block: the next may go on with it.
+            std::memcpy(count.begun, in + at, present);
+            count.begun_length = present;
+            at = length;
+        } else {
+            // Cut short by a byte that cannot go on with it, which is read again.
+            count.invalid += present;
+            at += present;
         }
     }
 }
 
 unsigned long long end_utf8_count(Utf8Count& count)
 {
-    count.invalid += count.begun;
-    count.begun = 0;
+    count.invalid += count.begun_length;
+    count.begun_length = 0;
     return count.invalid;
 }

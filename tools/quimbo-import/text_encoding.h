@@ -75,8 +75,9 @@ Conversion convert_to_utf8(const TextEncoding& encoding, const char* bytes, std:
 // is valid. Begin with Utf8Count{} and end with end_utf8_count.
 struct Utf8Count {
     unsigned long long invalid;  // so far
-    Utf8Shape begun_shape;       // of a character that the last block ended in
-    std::size_t begun;           // its bytes so far; 0: none was begun
+    // A character that the last block ended in, valid so far: its bytes.
+    unsigned char begun[UTF8_MOST_BYTES - 1];
+    std::size_t begun_length;  // 0: none
 };
 
 void count_utf8(Utf8Count& count, const char* bytes, std::size_t length);
