@@ -29,10 +29,13 @@ void PrintTo(const Converted& converted, std::ostream* os)
     *os << testing::PrintToString(converted.utf8) << " with " << converted.undefined << " undefined";
 }
 
+// The bytes and the room for their UTF-8 are held to their size, so that a
+// sanitizer sees a read or a write past either.
 Converted converted(const TextEncoding& encoding, const std::string& bytes)
 {
-    std::vector<char> output(UTF8_PER_BYTE * bytes.size() + 1);
-    const Conversion done = convert_to_utf8(encoding, bytes.data(), bytes.size(), output.data());
+    const std::vector<char> input(bytes.begin(), bytes.end());
+    std::vector<char> output(UTF8_PER_BYTE * bytes.size());
+    const Conversion done = convert_to_utf8(encoding, input.data(), input.size(), output.data());
     return Converted{std::string(output.data(), done.length), done.undefined};
 }
 
@@ -164,14 +167,17 @@ TEST(Conversion, KeepsAsciiInEveryEncoding)
     }
 }
 
-// A byte past the ASCII is found wherever it stands in a run.
+// A byte past the ASCII is found wherever it stands in a run of letters or
+// of NULs: 0x80, whose high bit alone is set, too.
 TEST(Conversion, FindsAByteAfterRunsOfEveryLength)
 {
-    const TextEncoding& latin1 = encoding_named("iso-8859-1");
-    for (std::size_t run = 0; run <= 17; ++run) {
-        const std::string text = run_of(run, 'a');
-        EXPECT_EQ(converted(latin1, text + "\xE9" + text), (Converted{text + "\xC3\xA9" + text, 0}))
-            << "after " << run << " bytes";
+    const TextEncoding& cp1252 = encoding_named("cp1252");
+    for (const char filler : {'a', '\0'}) {
+        for (std::size_t run = 0; run <= 17; ++run) {
+            const std::string text = run_of(run, filler);
+            EXPECT_EQ(converted(cp1252, text + "\x80" + text), (Converted{text + "\xE2\x82\xAC" + text, 0}))
+                << "after " << run << " bytes of " << static_cast<int>(filler);
+        }
     }
 }
 
@@ -195,23 +201,25 @@ TEST_P(Name, FindsTheEncodingItNames) { EXPECT_EQ(encoding_found(GetParam().name
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Name,
-    testing::Values(
-        NameCase{"utf-8", "utf-8"}, NameCase{"UTF8", "utf-8"}, NameCase{"iso-8859-1", "iso-8859-1"},
-        NameCase{"Latin1", "iso-8859-1"}, NameCase{"L1", "iso-8859-1"}, NameCase{"cp819", "iso-8859-1"},
-        NameCase{"IBM819", "iso-8859-1"}, NameCase{"ISO_8859-1", "iso-8859-1"},
-        NameCase{"iso8859-1", "iso-8859-1"}, NameCase{"ISO88591", "iso-8859-1"},
-        NameCase{"ISO_8859-1:1987", "iso-8859-1"}, NameCase{"ISO-8859-15", "iso-8859-15"},
-        NameCase{"Latin-9", "iso-8859-15"}, NameCase{"ISO-8859-3", "iso-8859-3"},
-        NameCase{"Iso-8859-16", "iso-8859-16"}, NameCase{"OSF0001000A", "iso-8859-10"},
-        NameCase{"CP1252", "cp1252"}, NameCase{"Windows-1252", "cp1252"}, NameCase{"MS-ANSI", "cp1252"},
-        NameCase{"cp437", "cp437"}, NameCase{"IBM437", "cp437"}, NameCase{"437", "cp437"},
-        NameCase{"KOI8-R", "koi8-r"}, NameCase{"koi8r", "koi8-r"}, NameCase{"KOI8-U", "koi8-u"},
-        NameCase{"ibm850", "cp850"}, NameCase{"WINDOWS-1251", "cp1251"}, NameCase{"ms-ee", "cp1250"},
-        NameCase{"MAC-ROMAN", "mac-roman"},
-        // Unknown: none names the encoding nearly, a part or more of a name.
-        NameCase{"", ""}, NameCase{"latin", ""}, NameCase{"iso-8859-12", ""}, NameCase{"iso-8859", ""},
-        NameCase{"iso-8859-1x", ""}, NameCase{"latin1 ", ""}, NameCase{"utf", ""}, NameCase{"utf-16", ""},
-        NameCase{"iso 8859-1", ""}, NameCase{"cp1253", ""}, NameCase{"ascii", ""}));
+    testing::Values(NameCase{"utf-8", "utf-8"}, NameCase{"UTF8", "utf-8"},
+                    NameCase{"iso-8859-1", "iso-8859-1"}, NameCase{"Latin1", "iso-8859-1"},
+                    NameCase{"L1", "iso-8859-1"}, NameCase{"cp819", "iso-8859-1"},
+                    NameCase{"IBM819", "iso-8859-1"}, NameCase{"ISO_8859-1", "iso-8859-1"},
+                    NameCase{"iso8859-1", "iso-8859-1"}, NameCase{"ISO88591", "iso-8859-1"},
+                    NameCase{"ISO_8859-1:1987", "iso-8859-1"}, NameCase{"ISO-8859-15", "iso-8859-15"},
+                    NameCase{"Latin-9", "iso-8859-15"}, NameCase{"ISO-8859-3", "iso-8859-3"},
+                    NameCase{"Iso-8859-16", "iso-8859-16"}, NameCase{"OSF0001000A", "iso-8859-10"},
+                    NameCase{"CP1252", "cp1252"}, NameCase{"Windows-1252", "cp1252"},
+                    NameCase{"MS-ANSI", "cp1252"}, NameCase{"cp437", "cp437"}, NameCase{"IBM437", "cp437"},
+                    NameCase{"437", "cp437"}, NameCase{"KOI8-R", "koi8-r"}, NameCase{"koi8r", "koi8-r"},
+                    NameCase{"KOI8-U", "koi8-u"}, NameCase{"ibm850", "cp850"},
+                    NameCase{"WINDOWS-1251", "cp1251"}, NameCase{"ms-ee", "cp1250"},
+                    NameCase{"MAC-ROMAN", "mac-roman"},
+                    // Unknown: none names the encoding nearly, a part or more of a name.
+                    NameCase{"", ""}, NameCase{"latin", ""}, NameCase{"iso-8859-12", ""},
+                    NameCase{"iso-8859", ""}, NameCase{"iso-8859-1x", ""}, NameCase{"latin1 ", ""},
+                    NameCase{"utf", ""}, NameCase{"utf-16", ""}, NameCase{"iso 8859-1", ""},
+                    NameCase{"latin1\xE9", ""}, NameCase{"cp1253", ""}, NameCase{"ascii", ""}));
 
 // The list for --help names every encoding by a name that finds it, and
 // holds those the import promises.
@@ -254,7 +262,8 @@ unsigned long long invalid_in(const std::vector<std::string>& blocks)
 {
     Utf8Count count{};
     for (const std::string& block : blocks) {
-        count_utf8(count, block.data(), block.size());
+        const std::vector<char> bytes(block.begin(), block.end());  // held to its size
+        count_utf8(count, bytes.data(), bytes.size());
     }
     return end_utf8_count(count);
 }
@@ -294,6 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"fourth_byte_wrong", "\xF0\x9F\x98(", 3},
                     CountCase{"cut_by_a_lead", "\xE2\x82\xC3\xA9", 2},
                     CountCase{"cut_by_the_end", "ab\xF0\x9F\x98", 3},
+                    CountCase{"continuation_after_a_word", run_of(8, 'a') + "\x80" + run_of(8, 'b'), 1},
+                    CountCase{"continuation_after_nuls", run_of(8, '\0') + "\x80" + run_of(8, '\0'), 1},
                     CountCase{"after_a_long_run", run_of(17, 'a') + "\xE9" + run_of(9, 'b') + "\xC3\xA9", 1}),
     CaseName{});
 

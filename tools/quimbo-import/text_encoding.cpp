@@ -57,14 +57,18 @@ std::size_t go_on_begun(Utf8Count& count, const unsigned char* in, std::size_t l
     const Utf8Shape shape = utf8_shape(character[0]);
     const std::size_t present = utf8_bytes_present(character, begun + added, shape);
     count.begun_length = 0;
-    if (present == begun + added && present < shape.length) {
+    if (present == shape.length) {
+        return present - begun;
+    }
+    if (present == begun + added) {
         // Still cut short by the end of the block.
         std::memcpy(count.begun, character, present);
         count.begun_length = present;
-    } else if (present < shape.length) {
-        count.invalid += present;
+        return added;
     }
-    return std::min(present, shape.length) - begun;
+    // Cut short by a byte that cannot go on with it, which is read again.
+    count.invalid += present;
+    return present - begun;
 }
 
 }  // namespace
@@ -81,6 +85,9 @@ const TextEncoding* find_encoding(const char* name)
 
 Conversion convert_to_utf8(const TextEncoding& encoding, const char* bytes, std::size_t length, char* output)
 {
+    if (length == 0) {
+        return Conversion{0, 0};  // bytes and output may then be null, which memcpy never takes
+    }
     if (!converts(encoding)) {
         std::memcpy(output, bytes, length);
         return Conversion{length, 0};
@@ -111,6 +118,9 @@ Conversion convert_to_utf8(const TextEncoding& encoding, const char* bytes, std:
 
 void count_utf8(Utf8Count& count, const char* bytes, std::size_t length)
 {
+    if (length == 0) {
+        return;  // bytes may then be null, which memcpy never takes
+    }
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
     std::size_t at = count.begun_length > 0 ? go_on_begun(count, in, length) : 0;
     while (at < length) {
