@@ -44,6 +44,9 @@ struct Utf8Shape {
 };
 
 constexpr std::size_t UTF8_MOST_BYTES = 4;  // of a character
+// U+FFFD, which stands for what is no character: a byte alone, a byte that an
+// encoding leaves undefined.
+constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
 constexpr unsigned char UTF8_CONTINUATION_LOW = 0x80;
 constexpr unsigned char UTF8_CONTINUATION_HIGH = 0xBF;
 

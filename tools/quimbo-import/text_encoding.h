@@ -24,7 +24,6 @@
 
 constexpr std::size_t HIGH_BYTE_COUNT = 128;  // the bytes 0x80..0xFF
 constexpr unsigned char FIRST_HIGH_BYTE = 0x80;
-constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;  // in place of an undefined byte
 
 // The most bytes of UTF-8 that converting one byte writes.
 constexpr std::size_t UTF8_PER_BYTE = 3;
