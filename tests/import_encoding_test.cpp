@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"mac_roman_apple", "mac-roman", "\xF0", "\xEF\xA3\xBF", 0},  // U+F8FF
         // UTF-8 is copied as it is, whatever it holds.
         ByteCase{"utf8_copied", "utf-8", "caf\xC3\xA9 \xE9\x80", "caf\xC3\xA9 \xE9\x80", 0},
-        ByteCase{"nothing", "cp437", "", "", 0}),
+        ByteCase{"nothing", "cp437", "", "", 0}, ByteCase{"nothing_of_utf8", "utf-8", "", "", 0}),
     CaseName{});
 
 // Every encoding keeps the bytes 0x00..0x7F, the controls among them.
