@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -167,5 +168,38 @@ INSTANTIATE_TEST_SUITE_P(
                             false},
                     CutCase{"past_the_last_code_point", "\xF4\x90", false}),
     CaseName{});
+
+// The UTF-8 of a code point, as the Unicode Standard's table of forms gives it.
+struct EncodeCase {
+    const char* name;
+    std::uint32_t code_point;
+    std::string utf8;
+};
+
+void PrintTo(const EncodeCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class EncodeUtf8 : public testing::TestWithParam<EncodeCase> {};
+
+TEST_P(EncodeUtf8, WritesTheFormOfTheCodePoint)
+{
+    char output[4] = {};
+    const std::size_t length = put_utf8(GetParam().code_point, output);
+    EXPECT_EQ(std::string(output, length), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EncodeUtf8,
+                         testing::Values(EncodeCase{"nul", 0x0, "\0"s}, EncodeCase{"letter", 0x41, "A"},
+                                         EncodeCase{"delete", 0x7F, "\x7F"},
+                                         EncodeCase{"lowest_of_two", 0x80, "\xC2\x80"},
+                                         EncodeCase{"e_acute", 0xE9, "\xC3\xA9"},
+                                         EncodeCase{"highest_of_two", 0x7FF, "\xDF\xBF"},
+                                         EncodeCase{"lowest_of_three", 0x800, "\xE0\xA0\x80"},
+                                         EncodeCase{"euro", 0x20AC, "\xE2\x82\xAC"},
+                                         EncodeCase{"replacement_character", 0xFFFD, "\xEF\xBF\xBD"},
+                                         EncodeCase{"highest_of_three", 0xFFFF, "\xEF\xBF\xBF"},
+                                         EncodeCase{"lowest_of_four", 0x10000, "\xF0\x90\x80\x80"},
+                                         EncodeCase{"grinning_face", 0x1F600, "\xF0\x9F\x98\x80"},
+                                         EncodeCase{"highest_code_point", 0x10FFFF, "\xF4\x8F\xBF\xBF"}),
+                         CaseName{});
 
 }  // namespace

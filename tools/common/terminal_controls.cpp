@@ -36,26 +36,6 @@ bool in_range(unsigned char byte, unsigned char low, unsigned char high)
     return byte >= low && byte <= high;
 }
 
-// How many bytes from the start follow the shape of a UTF-8 character: its
-// whole length when the character is valid and all there, fewer otherwise.
-std::size_t utf8_bytes_present(const unsigned char* bytes, std::size_t length, const Utf8Shape& shape)
-{
-    if (shape.length == 0) {
-        return 0;
-    }
-    std::size_t present = 1;
-    while (present < shape.length && present < length) {
-        const bool fits = present == 1
-                              ? in_range(bytes[1], shape.second_low, shape.second_high)
-                              : in_range(bytes[present], UTF8_CONTINUATION_LOW, UTF8_CONTINUATION_HIGH);
-        if (!fits) {
-            break;
-        }
-        ++present;
-    }
-    return present;
-}
-
 // The length of the valid UTF-8 character that begins bytes, or 0.
 std::size_t utf8_character(const unsigned char* bytes, std::size_t length)
 {

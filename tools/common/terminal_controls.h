@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 enum ControlKind {
     NoControl,        // text: a printable byte, or a byte of a valid UTF-8 character
@@ -42,6 +43,10 @@ struct Utf8Shape {
     unsigned char second_high;
 };
 
+constexpr std::size_t UTF8_MOST_BYTES = 4;  // of a character
+// U+FFFD, which stands for what is no character: a byte alone, a byte that an
+// encoding leaves undefined.
+constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
 constexpr unsigned char UTF8_CONTINUATION_LOW = 0x80;
 constexpr unsigned char UTF8_CONTINUATION_HIGH = 0xBF;
 
@@ -69,6 +74,71 @@ constexpr Utf8Shape utf8_shape(unsigned char lead)
         return {4, UTF8_CONTINUATION_LOW, 0x8F};
     }
     return {0, 0, 0};
+}
+
+// How many of bytes[0..length) follow the shape of the UTF-8 character that
+// its lead, bytes[0], begins: the shape's whole length when the character is
+// valid and all there, fewer otherwise (0 when the lead begins none). Here,
+// so that a reader of many characters has it without a call.
+constexpr std::size_t utf8_bytes_present(const unsigned char* bytes, std::size_t length,
+                                         const Utf8Shape& shape)
+{
+    if (shape.length == 0) {
+        return 0;
+    }
+    std::size_t present = 1;
+    while (present < shape.length && present < length) {
+        const unsigned char low = present == 1 ? shape.second_low : UTF8_CONTINUATION_LOW;
+        const unsigned char high = present == 1 ? shape.second_high : UTF8_CONTINUATION_HIGH;
+        if (bytes[present] < low || bytes[present] > high) {
+            break;
+        }
+        ++present;
+    }
+    return present;
+}
+
+// The forms of UTF-8: the first code point of each of 2, 3 and 4 bytes, and
+// the marker bits of its lead byte, below which the lead holds the highest
+// bits of the code point; each byte after the lead holds 6 more.
+constexpr std::uint32_t UTF8_TWO_BYTES_FROM = 0x80;
+constexpr std::uint32_t UTF8_THREE_BYTES_FROM = 0x800;
+constexpr std::uint32_t UTF8_FOUR_BYTES_FROM = 0x10000;
+constexpr unsigned int UTF8_CONTINUATION_SHIFT = 6;
+constexpr std::uint32_t UTF8_CONTINUATION_BITS = 0x3F;
+constexpr std::uint32_t UTF8_TWO_BYTE_LEAD = 0xC0;
+constexpr std::uint32_t UTF8_THREE_BYTE_LEAD = 0xE0;
+constexpr std::uint32_t UTF8_FOUR_BYTE_LEAD = 0xF0;
+
+constexpr char utf8_continuation(std::uint32_t code_point, unsigned int shift)
+{
+    return static_cast<char>(UTF8_CONTINUATION_LOW | ((code_point >> shift) & UTF8_CONTINUATION_BITS));
+}
+
+// Writes the UTF-8 form of code_point, a Unicode scalar value (at most
+// U+10FFFF, no surrogate), at output: returns its length, 1 to 4 bytes.
+constexpr std::size_t put_utf8(std::uint32_t code_point, char* output)
+{
+    if (code_point < UTF8_TWO_BYTES_FROM) {
+        output[0] = static_cast<char>(code_point);
+        return 1;
+    }
+    if (code_point < UTF8_THREE_BYTES_FROM) {
+        output[0] = static_cast<char>(UTF8_TWO_BYTE_LEAD | (code_point >> UTF8_CONTINUATION_SHIFT));
+        output[1] = utf8_continuation(code_point, 0);
+        return 2;
+    }
+    if (code_point < UTF8_FOUR_BYTES_FROM) {
+        output[0] = static_cast<char>(UTF8_THREE_BYTE_LEAD | (code_point >> (2 * UTF8_CONTINUATION_SHIFT)));
+        output[1] = utf8_continuation(code_point, UTF8_CONTINUATION_SHIFT);
+        output[2] = utf8_continuation(code_point, 0);
+        return 3;
+    }
+    output[0] = static_cast<char>(UTF8_FOUR_BYTE_LEAD | (code_point >> (3 * UTF8_CONTINUATION_SHIFT)));
+    output[1] = utf8_continuation(code_point, 2 * UTF8_CONTINUATION_SHIFT);
+    output[2] = utf8_continuation(code_point, UTF8_CONTINUATION_SHIFT);
+    output[3] = utf8_continuation(code_point, 0);
+    return 4;
 }
 
 // Recognises what begins bytes[0..length) (length at least 1). A sequence cut

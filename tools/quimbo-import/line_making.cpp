@@ -534,7 +534,6 @@ void write_character(LineMaker& maker, const Character& character)
 // A byte that is a character alone: an ASCII one is its code point; any
 // other is no character of Unicode, and is taken as the replacement
 // character, which a terminal shows in its place.
-constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
 void write_byte(LineMaker& maker, unsigned char byte)
 {

@@ -39,6 +39,7 @@
 #include <cstddef>
 
 #include "quote_file.h"
+#include "terminal_controls.h"
 #include "unicode_tables.h"
 
 // The most bytes of a made line: with its LF, a chunk of the reader holds it.
@@ -52,8 +53,6 @@ constexpr std::size_t TAB_STOP = 8;
 // characters go to the wrap as they come.
 constexpr std::size_t HELD_CHARACTERS = 4096;
 constexpr std::size_t OVERSTRIKE_REACH = HELD_CHARACTERS / 2;
-
-constexpr std::size_t UTF8_MOST_BYTES = 4;
 
 // A colour code: COLOUR_CODE_MARK and a digit.
 constexpr std::size_t COLOUR_CODE_LENGTH = 2;
