@@ -69,21 +69,37 @@ int write_escape(char* out, std::size_t room, unsigned char byte)
     return std::snprintf(out, room, "\\%03o", byte);
 }
 
-}  // namespace
-
-const char* quote_name(const char* name, char* quoted)
+// Copies name, which needs no quotes, as it stands: whole when it fits, else
+// as many whole characters as leave room for TRUNCATED. Leaves at on the
+// first byte not copied.
+std::size_t copy_plain(const unsigned char*& at, char* quoted)
 {
-    const auto* text = reinterpret_cast<const unsigned char*>(name);
-    if (!needs_quotes(text)) {
-        (void)std::snprintf(quoted, QUOTED_NAME_SIZE, "%s", name);
-        return quoted;
+    const std::size_t whole = std::strlen(reinterpret_cast<const char*>(at));
+    const std::size_t room = whole < QUOTED_NAME_SIZE ? whole : QUOTED_NAME_SIZE - sizeof TRUNCATED;
+    std::size_t used = 0;
+    while (*at != '\0') {
+        const std::size_t length = plain_length(at);
+        if (used + length > room) {
+            break;
+        }
+        std::memcpy(quoted + used, at, length);
+        used += length;
+        at += length;
     }
-    // Plain runs go inside '...', escaped runs inside $'...'; a quote
-    // closes the run, is escaped, and a new one opens.
+    quoted[used] = '\0';
+    return used;
+}
+
+// Writes name quoted: plain runs inside '...', escaped runs inside $'...'; a
+// quote closes the run, is escaped, and a new one opens. Stops where the room
+// left is that of the longest step and TRUNCATED, leaving at on the first
+// byte not written.
+std::size_t copy_quoted(const unsigned char*& at, char* quoted)
+{
     std::size_t used = 0;
     enum { Outside, InPlain, InEscaped } run = Outside;
     const std::size_t limit = QUOTED_NAME_SIZE - sizeof TRUNCATED - 8;
-    for (const unsigned char* at = text; *at != '\0' && used < limit;) {
+    while (*at != '\0' && used < limit) {
         const std::size_t length = *at == QUOTE ? 0 : plain_length(at);
         const bool plain = length > 0;
         if (plain && run != InPlain) {
@@ -106,7 +122,18 @@ const char* quote_name(const char* name, char* quoted)
             ++at;
         }
     }
-    (void)std::snprintf(quoted + used, QUOTED_NAME_SIZE - used, "'%s", used >= limit ? TRUNCATED : "");
+    return used + static_cast<std::size_t>(std::snprintf(quoted + used, QUOTED_NAME_SIZE - used, "'"));
+}
+
+}  // namespace
+
+const char* quote_name(const char* name, char* quoted)
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(name);
+    const std::size_t used = needs_quotes(at) ? copy_quoted(at, quoted) : copy_plain(at, quoted);
+    if (*at != '\0') {
+        std::memcpy(quoted + used, TRUNCATED, sizeof TRUNCATED);
+    }
     return quoted;
 }
 

@@ -21,7 +21,8 @@ constexpr std::size_t QUOTED_NAME_SIZE = 4 * 4096 + 16;
 // outside a valid UTF-8 character; otherwise quoted as a shell reads it back,
 // each such byte behind $'...' ("x" ESC "]0;T" BEL gives 'x'$'\033'']0;T'$'\a'),
 // so that no raw control byte reaches a terminal. A name too long for the
-// room ends in "...". Returns quoted.
+// room is cut after a whole character, or a whole escape, and ends in "...".
+// Returns quoted.
 const char* quote_name(const char* name, char* quoted);
 
 // Writes "program: subject: problem" to standard error; returns EXIT_TROUBLE.
