@@ -80,7 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"directory_with_a_slash", "mkdir folder" LISTED, "folder/",
                    "quimbo-import: folder/: is a directory\n"},
         TargetCase{"file_with_a_slash", "true" LISTED, "QUIMBO.TXT/",
-                   "quimbo-import: QUIMBO.TXT/: not a regular file\n"},
+                   "quimbo-import: QUIMBO.TXT/: Not a directory\n"},
+        TargetCase{"missing_directory_with_a_slash", "true" LISTED, "nodir/",
+                   "quimbo-import: nodir/: No such file or directory\n"},
+        TargetCase{"loop_of_links", "ln -s loop loop" LISTED, "loop",
+                   "quimbo-import: loop: Too many levels of symbolic links\n"},
         TargetCase{"link_to_a_device", "ln -s /dev/null null" LISTED, "null",
                    "quimbo-import: null: not a regular file\n"},
         TargetCase{"standard_output", "true" LISTED, "/dev/stdout",
@@ -100,18 +104,48 @@ TEST_F(HostileRun, ALinkToARegularFileIsReplacedAndItsFileKept)
     EXPECT_EQ(read_file(path("QUIMBO.TXT")), OLD_COLLECTION);
 }
 
-TEST_F(HostileRun, TheReplacementKeepsTheOwnerAndGroup)
+struct OwnerCase {
+    const char* name;
+    const char* target;  // the owner and the mode QUIMBO.TXT is given
+    const char* runner;  // what runs the import: root, or another user
+    std::string after;   // QUIMBO.TXT's owner, group and mode after the run
+};
+
+void PrintTo(const OwnerCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class ReplacementOwner : public HostileRun, public testing::WithParamInterface<OwnerCase> {};
+
+// A set-ID bit goes with the owner or group it gives: where the new file
+// cannot have them, it is dropped.
+TEST_P(ReplacementOwner, IsTheFilesWhereTheSystemAllowsAndTheModeGoesWithIt)
 {
     if (geteuid() != 0) {
         GTEST_SKIP() << "only root can give a file another owner: run the tests as root to check it";
     }
     const RunResult result =
-        run("chown 65534:65534 QUIMBO.TXT && chmod 640 QUIMBO.TXT && "
-            "quimbo-import --output QUIMBO.TXT q.txt 2>err && stat -c '%u:%g %a' QUIMBO.TXT >out");
+        run("chmod 777 . && " + std::string(GetParam().target) + " && " + GetParam().runner +
+            " quimbo-import --output QUIMBO.TXT q.txt 2>err && stat -c '%u:%g %a' QUIMBO.TXT >out");
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "65534:65534 640\n");
+    EXPECT_EQ(result.out, GetParam().after);
     EXPECT_EQ(read_file(path("QUIMBO.TXT")), MADE);
 }
+
+// Without libfaketime, whose shared clock is root's.
+constexpr char NOBODY[] = "env -u LD_PRELOAD setpriv --reuid=65534 --regid=65534 --clear-groups";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplacementOwner,
+    testing::Values(
+        OwnerCase{"given", "chown 65534:65534 QUIMBO.TXT && chmod 640 QUIMBO.TXT", "", "65534:65534 640\n"},
+        OwnerCase{"given_before_the_set_id_bits", "chown 65534:65534 QUIMBO.TXT && chmod 7750 QUIMBO.TXT", "",
+                  "65534:65534 7750\n"},
+        OwnerCase{"neither_owner_nor_group_given", "chown 0:0 QUIMBO.TXT && chmod 7775 QUIMBO.TXT", NOBODY,
+                  "65534:65534 1775\n"},
+        OwnerCase{"the_owner_had_but_not_the_group", "chown 65534:0 QUIMBO.TXT && chmod 6775 QUIMBO.TXT",
+                  NOBODY, "65534:65534 4775\n"},
+        OwnerCase{"the_group_had_but_not_the_owner", "chown 0:65534 QUIMBO.TXT && chmod 6775 QUIMBO.TXT",
+                  NOBODY, "65534:65534 2775\n"}),
+    CaseName{});
 
 struct DescriptorCase {
     const char* name;

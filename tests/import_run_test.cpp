@@ -268,6 +268,37 @@ TEST_F(ImportRun, MakesANewOutputFileAsTheUmaskSays)
     EXPECT_EQ(read_file(path("mode")), "640\n");
 }
 
+struct ModeCase {
+    const char* name;
+    const char* setup;  // gives QUIMBO.TXT its mode, or none
+    const char* mode;   // of the replaced file, as stat -c %a writes it
+};
+
+void PrintTo(const ModeCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class OutputFileMode : public ImportRun, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(OutputFileMode, IsTheOneTheFileHad)
+{
+    write_file(path("QUIMBO.TXT"), OLD_COLLECTION);
+    const RunResult result =
+        import(std::string(GetParam().setup) +
+               "; quimbo-import --output QUIMBO.TXT q.txt && stat -c %a QUIMBO.TXT >mode");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), Q_COLLECTION);
+    EXPECT_EQ(read_file(path("mode")), std::string(GetParam().mode) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputFileMode,
+                         testing::Values(ModeCase{"permissions", "chmod 604 QUIMBO.TXT", "604"},
+                                         ModeCase{"set_user_id", "chmod 4755 QUIMBO.TXT", "4755"},
+                                         ModeCase{"set_group_id", "chmod 2750 QUIMBO.TXT", "2750"},
+                                         ModeCase{"sticky", "chmod 1644 QUIMBO.TXT", "1644"},
+                                         ModeCase{"all_three", "chmod 7701 QUIMBO.TXT", "7701"},
+                                         ModeCase{"a_new_file_under_the_umask", "rm QUIMBO.TXT; umask 002",
+                                                  "664"}),
+                         CaseName{});
+
 TEST_F(ImportRun, ReadsMoreFilesThanItMayHoldOpenAtOnce)
 {
     const RunResult result = import("ulimit -n 10; quimbo-import --from=fortune" + repeated(" q.txt", 20));
@@ -387,6 +418,39 @@ TEST_F(ImportRun, SignalIgnoredWhenTheRunBeginsStaysIgnored)
     EXPECT_EQ(read_file(path("target/QUIMBO.TXT")), collection_of({{"A"}}));
     EXPECT_EQ(listing(), "QUIMBO.TXT\n");
 }
+
+struct MovedCase {
+    const char* name;
+    const char* end;  // ends $import, the run in the moved directory
+    int status;
+    std::string collection;  // moved/QUIMBO.TXT afterwards
+};
+
+void PrintTo(const MovedCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class DirectoryMovedDuringTheRun : public ImportRun, public testing::WithParamInterface<MovedCase> {};
+
+// The target's directory is moved away, and another made in its place, while
+// the run waits: the run goes on in the moved one, and leaves no temporary
+// file in either.
+TEST_P(DirectoryMovedDuringTheRun, KeepsToTheMovedDirectory)
+{
+    ASSERT_EQ(shell("mkdir '" + path("target") + "'"), 0);
+    write_file(path("target/QUIMBO.TXT"), OLD_COLLECTION);
+    run(std::string(WAITING_RUN) + "mv target moved; mkdir target; " + GetParam().end +
+        "; wait $import; echo $? >status; LC_ALL=C ls -A target moved >listing");
+    EXPECT_EQ(read_file(path("seen")), "1\n");
+    EXPECT_EQ(read_file(path("status")), std::to_string(GetParam().status) + "\n") << read_file(path("err"));
+    EXPECT_EQ(read_file(path("moved/QUIMBO.TXT")), GetParam().collection);
+    EXPECT_EQ(listing(), "moved:\nQUIMBO.TXT\n\ntarget:\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DirectoryMovedDuringTheRun,
+    testing::Values(MovedCase{"ended_by_a_signal", "kill -TERM $import", 143, OLD_COLLECTION},
+                    MovedCase{"to_the_end_of_its_input", "printf 'A\\n%%\\n' >&3; exec 3>&-", 0,
+                              collection_of({{"A"}})}),
+    CaseName{});
 
 // 200 quotes of two lines: the first long enough to be wrapped, the second
 // an attribution behind a tab.

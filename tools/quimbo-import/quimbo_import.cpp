@@ -135,6 +135,8 @@ std::optional<int> begin_output(Output& output)
             return report_name_trouble(PROGRAM_NAME, output.name, "is a directory");
         case TargetNotRegular:
             return report_name_trouble(PROGRAM_NAME, output.name, "not a regular file");
+        case TargetUnusable:
+            return report_name_trouble(PROGRAM_NAME, output.name, std::strerror(errno));
         case TemporaryFileFailed:
             break;
     }
@@ -214,7 +216,7 @@ int main(int argc, char** argv)
     }
     // The collection's CR LF line ends are written as they stand.
     use_binary_mode(stdout);
-    Output output{line.values[OutputOption], Replacement{nullptr, nullptr, nullptr}};
+    Output output{line.values[OutputOption], Replacement{nullptr, nullptr, nullptr, -1}};
     if (output.name != nullptr) {
         if (const auto status = begin_output(output)) {
             return *status;
