@@ -45,7 +45,9 @@ void set_binary_descriptor(std::FILE* stream) { (void)_setmode(_fileno(stream), 
 
 bool is_open_descriptor(int descriptor) { return _get_osfhandle(descriptor) != -1; }
 
-int open_null_device(bool for_reading) { return _open("NUL", for_reading ? _O_RDONLY : _O_WRONLY); }
+constexpr char NULL_DEVICE[] = "NUL";
+
+int open_null_device(bool for_reading) { return _open(NULL_DEVICE, for_reading ? _O_RDONLY : _O_WRONLY); }
 
 // Older headers of mingw-w64 lack the flag; its value is fixed.
 #if !defined(ENABLE_VIRTUAL_TERMINAL_PROCESSING)
@@ -104,7 +106,9 @@ void set_binary_descriptor(std::FILE* /*stream*/) {}
 
 bool is_open_descriptor(int descriptor) { return fcntl(descriptor, F_GETFD) != -1 || errno != EBADF; }
 
-int open_null_device(bool for_reading) { return open("/dev/null", for_reading ? O_RDONLY : O_WRONLY); }
+constexpr char NULL_DEVICE[] = "/dev/null";
+
+int open_null_device(bool for_reading) { return open(NULL_DEVICE, for_reading ? O_RDONLY : O_WRONLY); }
 
 bool enable_sequences(std::FILE* stream) { return is_terminal_descriptor(stream); }
 
@@ -149,6 +153,8 @@ AvailableRead read_available(std::FILE* file, char* buffer, std::size_t capacity
         }
     }
 }
+
+const char* null_device_name() { return NULL_DEVICE; }
 
 std::uint64_t wall_clock_ticks() { return read_wall_clock(); }
 

@@ -49,6 +49,9 @@ struct AvailableRead {
 // read with it is read with nothing else. An interrupted read is retried.
 AvailableRead read_available(std::FILE* file, char* buffer, std::size_t capacity);
 
+// The name of the null device, which reads as an empty file.
+const char* null_device_name();
+
 // The wall clock in the finest unit the system keeps: a seed that differs
 // from one run to the next, even within a second.
 std::uint64_t wall_clock_ticks();

@@ -15,6 +15,9 @@ constexpr unsigned char FIRST_PRINTABLE = 0x20;
 constexpr unsigned char DELETE = 0x7F;
 constexpr char TRUNCATED[] = "...";
 
+// Whether standard input was read by an input of the command line.
+bool standard_input_read = false;
+
 // The bytes of the valid UTF-8 character, other than a C1 control, that
 // begins text, or 0. C2 80..C2 9F are the C1 controls U+0080..U+009F.
 constexpr unsigned char C1_CHARACTER_LEAD = 0xC2;
@@ -164,16 +167,26 @@ int finish_output(const char* program, int status)
 
 std::FILE* open_input(const char* name)
 {
-    if (std::strcmp(name, STANDARD_INPUT_NAME) == 0) {
-        use_binary_mode(stdin);
-        return stdin;
+    if (std::strcmp(name, STANDARD_INPUT_NAME) != 0) {
+        return open_text_file(name);
     }
-    return open_text_file(name);
+    if (standard_input_read) {
+        return open_text_file(null_device_name());
+    }
+    use_binary_mode(stdin);
+    return stdin;
 }
 
 void close_input(std::FILE* input)
 {
-    if (input != stdin) {
+    if (input == stdin) {
+        standard_input_read = true;
+    } else {
         close_text_file(input);
     }
+}
+
+std::size_t read_block(std::FILE* input, char* buffer, std::size_t size)
+{
+    return std::feof(input) != 0 ? 0 : std::fread(buffer, 1, size, input);
 }

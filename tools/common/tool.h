@@ -43,8 +43,17 @@ int report_output_failure(const char* program, int error);
 
 // Opens an input named on the command line, in binary mode, so that every
 // byte is read as it stands: "-" is standard input, and a directory is
-// refused. Returns null, with errno set, when it cannot be opened.
+// refused. Standard input is read once: a "-" after the one that read it is
+// an empty input, so that one end of input typed at a terminal ends them all.
+// Returns null, with errno set, when it cannot be opened.
 std::FILE* open_input(const char* name);
 
-// Closes an input opened by open_input; standard input stays open.
+// Closes an input opened by open_input; standard input stays open, and has
+// been read.
 void close_input(std::FILE* input);
+
+// Reads up to size bytes of input into buffer, as fread does, but nothing
+// once the input's end was met: an end is final, and a terminal is not asked
+// for more after it. (The C library of glibc reads a large block from the
+// file whatever the stream's end-of-file indicator says.)
+std::size_t read_block(std::FILE* input, char* buffer, std::size_t size);

@@ -66,7 +66,7 @@ InputFormat ImportRun::format_of(std::FILE* input, std::size_t& head_length)
     if (settings_.format_given) {
         return settings_.format;
     }
-    head_length = std::fread(head_, 1, sizeof head_, input);
+    head_length = read_block(input, head_, sizeof head_);
     const InputFormat format = recognise_format(head_, head_length, head_length < sizeof head_);
     if (std::ferror(input) != 0) {
         return format;
