@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <ctime>
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -32,7 +33,8 @@ void write_stream(std::FILE* out, const char* bytes, std::size_t length)
 // The descriptor under a stream: read(2) and isatty(3) on POSIX systems, and
 // their forms of the C runtime on Windows, whose descriptors also translate
 // line ends unless told not to. The wall clock: GetSystemTimeAsFileTime counts
-// 100 ns ticks on Windows; clock_gettime counts nanoseconds elsewhere.
+// 100 ns ticks on Windows; clock_gettime counts nanoseconds elsewhere. A
+// broken pipe: SIGPIPE on POSIX systems, a failed write alone on Windows.
 #if defined(_WIN32)
 int read_descriptor(std::FILE* file, char* buffer, std::size_t capacity)
 {
@@ -88,6 +90,10 @@ void restore_console_mode()
 
 constexpr bool TERM_NAMES_THE_TERMINAL = false;
 
+void ignore_broken_pipes() {}
+
+void raise_broken_pipe() {}
+
 std::uint64_t read_wall_clock()
 {
     FILETIME now{};
@@ -115,6 +121,19 @@ bool enable_sequences(std::FILE* stream) { return is_terminal_descriptor(stream)
 void restore_console_mode() {}
 
 constexpr bool TERM_NAMES_THE_TERMINAL = true;
+
+// Whether SIGPIPE ended the program when it started.
+bool broken_pipe_ends = false;
+
+void ignore_broken_pipes() { broken_pipe_ends = std::signal(SIGPIPE, SIG_IGN) != SIG_IGN; }
+
+void raise_broken_pipe()
+{
+    if (broken_pipe_ends) {
+        (void)std::signal(SIGPIPE, SIG_DFL);
+        (void)std::raise(SIGPIPE);
+    }
+}
 
 constexpr std::uint64_t NANOSECONDS_PER_SECOND = 1000000000U;
 
@@ -153,6 +172,10 @@ AvailableRead read_available(std::FILE* file, char* buffer, std::size_t capacity
         }
     }
 }
+
+void take_broken_pipes_as_errors() { ignore_broken_pipes(); }
+
+void end_by_broken_pipe() { raise_broken_pipe(); }
 
 const char* null_device_name() { return NULL_DEVICE; }
 

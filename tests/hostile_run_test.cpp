@@ -173,8 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DescriptorCase{"import_without_standard_input",
                                    "quimbo-import --from=collection --output QUIMBO.TXT <&- 2>err", 2,
                                    "quimbo-import: -: Bad file descriptor\n", OLD_COLLECTION},
+                    // The seed and the summary are lost, and the status says so.
                     DescriptorCase{"import_without_standard_error_keeps_the_seed_out",
-                                   "quimbo-import --pick 2 --output QUIMBO.TXT q.txt 2>&-", 0, "", MADE},
+                                   "quimbo-import --pick 2 --output QUIMBO.TXT q.txt 2>&-", 2, "", MADE},
                     DescriptorCase{"check_without_standard_input", "quimbo-check - <&- >out 2>err", 2,
                                    "quimbo-check: -: Bad file descriptor\n", OLD_COLLECTION},
                     DescriptorCase{"colour_without_standard_input", "quimbo-colour <&- >out 2>err", 2,
@@ -208,11 +209,11 @@ TEST_P(SignalDuringTheRun, LeavesNoTemporaryFileAndEndsByTheSignal)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SignalDuringTheRun,
     testing::Values(SignalCase{"hup", "kill -HUP", 129}, SignalCase{"int", "kill -INT", 130},
-                    SignalCase{"quit", "kill -QUIT", 131}, SignalCase{"pipe", "kill -PIPE", 141},
-                    SignalCase{"alrm", "kill -ALRM", 142}, SignalCase{"term", "kill -TERM", 143},
-                    SignalCase{"usr1", "kill -USR1", 138}, SignalCase{"usr2", "kill -USR2", 140},
-                    SignalCase{"xcpu", "kill -XCPU", 152}, SignalCase{"xfsz", "kill -XFSZ", 153},
-                    SignalCase{"vtalrm", "kill -VTALRM", 154}, SignalCase{"prof", "kill -PROF", 155}),
+                    SignalCase{"quit", "kill -QUIT", 131}, SignalCase{"alrm", "kill -ALRM", 142},
+                    SignalCase{"term", "kill -TERM", 143}, SignalCase{"usr1", "kill -USR1", 138},
+                    SignalCase{"usr2", "kill -USR2", 140}, SignalCase{"xcpu", "kill -XCPU", 152},
+                    SignalCase{"xfsz", "kill -XFSZ", 153}, SignalCase{"vtalrm", "kill -VTALRM", 154},
+                    SignalCase{"prof", "kill -PROF", 155}),
     CaseName{});
 
 TEST_F(HostileRun, AFileSizeLimitEndsTheRunAsAFailure)
@@ -225,17 +226,69 @@ TEST_F(HostileRun, AFileSizeLimitEndsTheRunAsAFailure)
     EXPECT_EQ(listing().find(".quimbo-"), std::string::npos) << listing();
 }
 
-TEST_F(HostileRun, AReaderOfTheMessagesThatGoesAwayLeavesNoTemporaryFile)
+TEST_F(HostileRun, AReaderOfTheMessagesThatGoesAwayCostsTheMessagesAlone)
 {
     // A warning for each of 20000 lines: more than a pipe holds.
     run_and_list(
         "i=0; while [ $i -lt 20000 ]; do printf 'bell\\a\\n%%\\n'; i=$((i + 1)); done >bells.txt; "
+        "quimbo-import bells.txt >quiet 2>/dev/null; "
         "{ env --default-signal=PIPE quimbo-import --output QUIMBO.TXT bells.txt 2>&1; echo $? >status; } "
         "| head -n 1 >out");
-    EXPECT_EQ(read_file(path("status")), "141\n") << "ended by SIGPIPE";
-    EXPECT_EQ(read_file(path("QUIMBO.TXT")), OLD_COLLECTION);
+    EXPECT_EQ(read_file(path("status")), "2\n") << "the messages that were lost";
+    EXPECT_EQ(read_file(path("out")), "quimbo-import: bells.txt: read as --from=fortune\n");
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), read_file(path("quiet")));
     EXPECT_EQ(listing().find(".quimbo-"), std::string::npos) << listing();
 }
+
+struct GoneCase {
+    const char* name;
+    const char* command;  // its standard error, or its output, is a pipe whose reader is gone (gone)
+    int status;
+    std::string out;
+    std::string collection;  // QUIMBO.TXT afterwards
+};
+
+void PrintTo(const GoneCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class ReaderGone : public HostileRun, public testing::WithParamInterface<GoneCase> {};
+
+// A message that cannot be written is lost, and the status says so; but the
+// output is whole, and a run with nothing to say ends as it would. A reader
+// of the output that is gone ends the run by SIGPIPE.
+TEST_P(ReaderGone, CostsTheMessagesNeverTheOutput)
+{
+    write_file(path("line"),
+               "\x03"
+               "2Line\n");
+    write_file(path("clean.txt"), numbered_collection());
+    const RunResult result =
+        run_and_list("mkfifo gone && exec 4<>gone 3>gone 4<&- && env --default-signal=PIPE " +
+                     std::string(GetParam().command) + " 3>&-");
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), GetParam().collection);
+    EXPECT_EQ(listing().find(".quimbo-"), std::string::npos) << listing();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReaderGone,
+    testing::Values(
+        GoneCase{"import", "quimbo-import --output QUIMBO.TXT q.txt 2>&3", 2, "", MADE},
+        GoneCase{"import_into_a_full_disk", "quimbo-import --output QUIMBO.TXT q.txt 2>/dev/full", 2, "",
+                 MADE},
+        GoneCase{"import_of_a_pick", "quimbo-import --pick 2 q.txt >out 2>&3", 2, MADE, OLD_COLLECTION},
+        GoneCase{"import_output", "quimbo-import q.txt >&3 2>/dev/null", 141, "", OLD_COLLECTION},
+        GoneCase{"colour_with_a_file_missing", "quimbo-colour --colour=never missing line >out 2>&3", 2,
+                 "Line\n", OLD_COLLECTION},
+        GoneCase{"colour_with_nothing_to_say", "quimbo-colour --colour=never line >out 2>&3", 0, "Line\n",
+                 OLD_COLLECTION},
+        GoneCase{"check_of_a_missing_file", "quimbo-check missing >out 2>&3", 2, "", OLD_COLLECTION},
+        GoneCase{"check_with_nothing_to_say", "quimbo-check clean.txt >out 2>&3", 0,
+                 "clean.txt: 188 quotes; 188 of the 188 drawable numbers show a closed quote; the longest "
+                 "quote has 1 line\nclean.txt: no findings\n",
+                 OLD_COLLECTION},
+        GoneCase{"check_output", "quimbo-check >&3", 141, "", OLD_COLLECTION}),
+    CaseName{});
 
 struct EndlessCase {
     const char* name;

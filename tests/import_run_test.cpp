@@ -386,9 +386,10 @@ TEST_F(ImportRun, PickThatRunsOutOfMemoryFailsAndLeavesNoFile)
 // makes its temporary file beside the target in target/ and then waits on
 // the pipe. The script goes on once the run is blocked reading it, past
 // the handling of signals, which comes after the temporary file is made.
+// SIGPIPE is as the system gives it to a program, whatever the test's own.
 constexpr char WAITING_RUN[] =
     "mkdir -p target; mkfifo in; exec 3<>in; "
-    "quimbo-import --output target/QUIMBO.TXT in 2>err 3>&- & import=$!; "
+    "env --default-signal=PIPE quimbo-import --output target/QUIMBO.TXT in 2>err 3>&- & import=$!; "
     "made() { ls -A target | grep -q '^\\.quimbo-'; }; "
     "wait_until made && wait_until waits_for_input $import; "
     "ls -A target | grep -c '^\\.quimbo-' >seen; ";
@@ -405,19 +406,36 @@ TEST_F(ImportRun, TemporaryFileGoesWhenASignalEndsTheRun)
     EXPECT_EQ(listing(), "QUIMBO.TXT\n");
 }
 
-TEST_F(ImportRun, SignalIgnoredWhenTheRunBeginsStaysIgnored)
+struct IgnoredCase {
+    const char* name;
+    const char* before;  // what the script does before the run begins
+    const char* kill;    // sends $import a signal that the run ignores
+};
+
+void PrintTo(const IgnoredCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class SignalThatIsIgnored : public ImportRun, public testing::WithParamInterface<IgnoredCase> {};
+
+TEST_P(SignalThatIsIgnored, LeavesTheRunToItsEnd)
 {
-    // The quote comes after the hangup, with no wait between: kill returns
+    // The quote comes after the signal, with no wait between: kill returns
     // with the signal discarded, or made pending, and a run that took it
     // would take it before it reads the quote.
-    run("trap '' HUP; " + std::string(WAITING_RUN) +
-        "kill -HUP $import; printf 'A\\n%%\\n' >&3; exec 3>&-; wait $import; echo $? >status; "
+    run(std::string(GetParam().before) + WAITING_RUN + GetParam().kill +
+        " $import; printf 'A\\n%%\\n' >&3; exec 3>&-; wait $import; echo $? >status; "
         "LC_ALL=C ls -A target >listing");
     EXPECT_EQ(read_file(path("seen")), "1\n");
     EXPECT_EQ(read_file(path("status")), "0\n");
     EXPECT_EQ(read_file(path("target/QUIMBO.TXT")), collection_of({{"A"}}));
     EXPECT_EQ(listing(), "QUIMBO.TXT\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignalThatIsIgnored,
+                         testing::Values(IgnoredCase{"ignored_when_the_run_begins", "trap '' HUP; ",
+                                                     "kill -HUP"},
+                                         // A broken pipe is met by the stream that meets it.
+                                         IgnoredCase{"sigpipe_which_the_tools_ignore", "", "kill -PIPE"}),
+                         CaseName{});
 
 struct MovedCase {
     const char* name;

@@ -140,6 +140,13 @@ const char* quote_name(const char* name, char* quoted)
     return quoted;
 }
 
+int run_tool(int (*tool_main)(int, char**), int argc, char** argv)
+{
+    take_broken_pipes_as_errors();
+    const int status = tool_main(argc, argv);
+    return std::ferror(stderr) != 0 ? EXIT_TROUBLE : status;
+}
+
 int report_trouble(const char* program, const char* subject, const char* problem)
 {
     (void)std::fprintf(stderr, "%s: %s: %s\n", program, subject, problem);
@@ -154,6 +161,9 @@ int report_name_trouble(const char* program, const char* name, const char* probl
 
 int report_output_failure(const char* program, int error)
 {
+    if (error == EPIPE) {
+        end_by_broken_pipe();
+    }
     return report_trouble(program, "standard output", std::strerror(error != 0 ? error : EIO));
 }
 

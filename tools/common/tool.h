@@ -25,6 +25,13 @@ constexpr std::size_t QUOTED_NAME_SIZE = 4 * 4096 + 16;
 // Returns quoted.
 const char* quote_name(const char* name, char* quoted);
 
+// Runs a tool's main, tool_main, with broken pipes taken as errors: a reader
+// of standard error that goes away, a closed or a full one, costs the
+// messages and never the output, and the status is then EXIT_TROUBLE when a
+// message could not be written. A reader of standard output that goes away
+// still ends the tool quietly, by SIGPIPE, as report_output_failure says.
+int run_tool(int (*tool_main)(int, char**), int argc, char** argv);
+
 // Writes "program: subject: problem" to standard error; returns EXIT_TROUBLE.
 // The subject is the program's own text ("standard output", "--pick").
 int report_trouble(const char* program, const char* subject, const char* problem);
@@ -38,7 +45,8 @@ int finish_output(const char* program, int status);
 
 // Reports that standard output failed, with the errno of the failure (EIO
 // when it gave none: a failure is never taken for success); returns
-// EXIT_TROUBLE.
+// EXIT_TROUBLE. A reader that went away (EPIPE) ends the tool by SIGPIPE
+// instead, quietly, unless SIGPIPE was ignored when it started.
 int report_output_failure(const char* program, int error);
 
 // Opens an input named on the command line, in binary mode, so that every

@@ -28,7 +28,8 @@ constexpr ToolSpec TOOL{
     "the quotes.\n",
     nullptr,
     0,
-    "Exit status: 0 no finding, 1 findings, 2 the file cannot be opened or read.\n",
+    "Exit status: 0 no finding, 1 findings, 2 the file cannot be opened or read, or the\n"
+    "output or a message cannot be written.\n",
 };
 
 void print_summary(const char* name, const CheckSummary& summary)
@@ -45,9 +46,8 @@ void print_summary(const char* name, const CheckSummary& summary)
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The check, with its status.
+int check_main(int argc, char** argv)
 {
     CommandLine line{};
     if (const auto status = read_command_line(TOOL, argc, argv, line)) {
@@ -75,3 +75,7 @@ int main(int argc, char** argv)
     print_summary(shown_name, summary);
     return finish_output(PROGRAM_NAME, summary.findings == 0 ? EXIT_CLEAN : EXIT_FINDINGS);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_tool(check_main, argc, argv); }

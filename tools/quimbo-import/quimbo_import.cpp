@@ -44,7 +44,8 @@ constexpr ToolSpec TOOL{
     "overstrikes resolved, control bytes dropped) and wrapped below 80 bytes.\n",
     OPTIONS,
     std::size(OPTIONS),
-    "Exit status: 0 done (warnings included), 2 an input, an argument or the output failed.\n",
+    "Exit status: 0 done (warnings included), 2 an input, an argument or the output failed,\n"
+    "or a message could not be written (the collection is written all the same).\n",
 };
 
 // The names of the formats, in the order of InputFormat.
@@ -200,9 +201,8 @@ int finish(ImportRun& run, Output& output)
     return EXIT_CLEAN;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The import, with its status.
+int import_main(int argc, char** argv)
 {
     CommandLine line{};
     if (const auto status = read_command_line(TOOL, argc, argv, line)) {
@@ -232,3 +232,7 @@ int main(int argc, char** argv)
     }
     return finish(run, output);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_tool(import_main, argc, argv); }
