@@ -406,6 +406,22 @@ TEST_F(ImportRun, TemporaryFileGoesWhenASignalEndsTheRun)
     EXPECT_EQ(listing(), "QUIMBO.TXT\n");
 }
 
+// A second run waits beside the first, with a target of its own in the same
+// directory: each has a temporary file of its own.
+TEST_F(ImportRun, RunsInOneDirectoryAtOnceHaveATemporaryFileEach)
+{
+    run(std::string(WAITING_RUN) +
+        "mkfifo in2; exec 5<>in2; quimbo-import --output target/OTHER.TXT in2 2>err2 3>&- 5>&- & other=$!; "
+        "two() { [ $(ls -A target | grep -c '^\\.quimbo-') -eq 2 ]; }; "
+        "wait_until two && wait_until waits_for_input $other; "
+        "printf 'A\\n%%\\n' >&3; printf 'B\\n%%\\n' >&5; exec 3>&- 5>&-; "
+        "wait $import; echo $? >status; wait $other; echo $? >>status; LC_ALL=C ls -A target >listing");
+    EXPECT_EQ(read_file(path("status")), "0\n0\n") << read_file(path("err2"));
+    EXPECT_EQ(read_file(path("target/QUIMBO.TXT")), collection_of({{"A"}}));
+    EXPECT_EQ(read_file(path("target/OTHER.TXT")), collection_of({{"B"}}));
+    EXPECT_EQ(listing(), "OTHER.TXT\nQUIMBO.TXT\n");
+}
+
 struct IgnoredCase {
     const char* name;
     const char* before;  // what the script does before the run begins
@@ -441,7 +457,9 @@ struct MovedCase {
     const char* name;
     const char* end;  // ends $import, the run in the moved directory
     int status;
-    std::string collection;  // moved/QUIMBO.TXT afterwards
+    std::string err;
+    std::optional<std::string> collection;  // moved/QUIMBO.TXT afterwards, when it is a file
+    std::string listing;                    // of target and moved
 };
 
 void PrintTo(const MovedCase& test_case, std::ostream* os) { *os << test_case.name; }
@@ -456,18 +474,34 @@ TEST_P(DirectoryMovedDuringTheRun, KeepsToTheMovedDirectory)
     ASSERT_EQ(shell("mkdir '" + path("target") + "'"), 0);
     write_file(path("target/QUIMBO.TXT"), OLD_COLLECTION);
     run(std::string(WAITING_RUN) + "mv target moved; mkdir target; " + GetParam().end +
-        "; wait $import; echo $? >status; LC_ALL=C ls -A target moved >listing");
+        "; wait $import; echo $? >status; LC_ALL=C ls -A target moved >listing 2>/dev/null");
     EXPECT_EQ(read_file(path("seen")), "1\n");
-    EXPECT_EQ(read_file(path("status")), std::to_string(GetParam().status) + "\n") << read_file(path("err"));
-    EXPECT_EQ(read_file(path("moved/QUIMBO.TXT")), GetParam().collection);
-    EXPECT_EQ(listing(), "moved:\nQUIMBO.TXT\n\ntarget:\n");
+    EXPECT_EQ(read_file(path("status")), std::to_string(GetParam().status) + "\n");
+    EXPECT_EQ(read_file(path("err")), GetParam().err);
+    if (GetParam().collection) {
+        EXPECT_EQ(read_file(path("moved/QUIMBO.TXT")), *GetParam().collection);
+    }
+    EXPECT_EQ(listing(), GetParam().listing);
 }
+
+const std::string MOVED_LISTING = "moved:\nQUIMBO.TXT\n\ntarget:\n";
+constexpr char INPUT_ENDS[] = "printf 'A\\n%%\\n' >&3; exec 3>&-";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DirectoryMovedDuringTheRun,
-    testing::Values(MovedCase{"ended_by_a_signal", "kill -TERM $import", 143, OLD_COLLECTION},
-                    MovedCase{"to_the_end_of_its_input", "printf 'A\\n%%\\n' >&3; exec 3>&-", 0,
-                              collection_of({{"A"}})}),
+    testing::Values(
+        MovedCase{"ended_by_a_signal", "kill -TERM $import", 143, "", OLD_COLLECTION, MOVED_LISTING},
+        MovedCase{"to_the_end_of_its_input", INPUT_ENDS, 0,
+                  read_as("in", "fortune") + summary(1, 1, "quimbo's draws 1 to 187 show nothing"),
+                  collection_of({{"A"}}), MOVED_LISTING},
+        // Where the new file cannot be put, the run fails.
+        MovedCase{"and_removed_before_the_end", "rm -r moved; printf 'A\\n%%\\n' >&3; exec 3>&-", 2,
+                  read_as("in", "fortune") + "quimbo-import: target/QUIMBO.TXT: No such file or directory\n",
+                  "", "target:\n"},
+        MovedCase{"whose_target_became_a_directory",
+                  "rm moved/QUIMBO.TXT; mkdir moved/QUIMBO.TXT; printf 'A\\n%%\\n' >&3; exec 3>&-", 2,
+                  read_as("in", "fortune") + "quimbo-import: target/QUIMBO.TXT: Is a directory\n",
+                  std::nullopt, MOVED_LISTING}),
     CaseName{});
 
 // 200 quotes of two lines: the first long enough to be wrapped, the second
