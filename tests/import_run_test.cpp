@@ -170,6 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
             "--help)\n"},
         ImportCase{"pick_of_none", "true", "--pick 0 q.txt", 2, "",
                    "quimbo-import: --pick: \"0\" is not a number of quotes of at least 1 (try --help)\n"},
+        ImportCase{
+            "seed_that_is_no_number", "true", "--pick 1 --seed x q.txt", 2, "",
+            "quimbo-import: --seed: \"x\" is not a number from 0 to 18446744073709551615 (try --help)\n"},
         ImportCase{"output_without_a_name", "true", "--output= q.txt", 2, "",
                    "quimbo-import: --output: needs a file name (try --help)\n"},
         ImportCase{"seed_without_pick", "true", "--seed 1 q.txt", 2, "",
