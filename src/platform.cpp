@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <ctime>
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -32,7 +33,8 @@ void write_stream(std::FILE* out, const char* bytes, std::size_t length)
 // The descriptor under a stream: read(2) and isatty(3) on POSIX systems, and
 // their forms of the C runtime on Windows, whose descriptors also translate
 // line ends unless told not to. The wall clock: GetSystemTimeAsFileTime counts
-// 100 ns ticks on Windows; clock_gettime counts nanoseconds elsewhere.
+// 100 ns ticks on Windows; clock_gettime counts nanoseconds elsewhere. A
+// broken pipe: SIGPIPE on POSIX systems, a failed write alone on Windows.
 #if defined(_WIN32)
 int read_descriptor(std::FILE* file, char* buffer, std::size_t capacity)
 {
@@ -45,7 +47,9 @@ void set_binary_descriptor(std::FILE* stream) { (void)_setmode(_fileno(stream), 
 
 bool is_open_descriptor(int descriptor) { return _get_osfhandle(descriptor) != -1; }
 
-int open_null_device(bool for_reading) { return _open("NUL", for_reading ? _O_RDONLY : _O_WRONLY); }
+constexpr char NULL_DEVICE[] = "NUL";
+
+int open_null_device(bool for_reading) { return _open(NULL_DEVICE, for_reading ? _O_RDONLY : _O_WRONLY); }
 
 // Older headers of mingw-w64 lack the flag; its value is fixed.
 #if !defined(ENABLE_VIRTUAL_TERMINAL_PROCESSING)
@@ -88,6 +92,10 @@ constexpr bool TERM_NAMES_THE_TERMINAL = false;
 
 std::FILE* open_stream_without_waiting(const char* name) { return std::fopen(name, "rb"); }
 
+void ignore_broken_pipes() {}
+
+void raise_broken_pipe() {}
+
 std::uint64_t read_wall_clock()
 {
     FILETIME now{};
@@ -106,7 +114,9 @@ void set_binary_descriptor(std::FILE* /*stream*/) {}
 
 bool is_open_descriptor(int descriptor) { return fcntl(descriptor, F_GETFD) != -1 || errno != EBADF; }
 
-int open_null_device(bool for_reading) { return open("/dev/null", for_reading ? O_RDONLY : O_WRONLY); }
+constexpr char NULL_DEVICE[] = "/dev/null";
+
+int open_null_device(bool for_reading) { return open(NULL_DEVICE, for_reading ? O_RDONLY : O_WRONLY); }
 
 bool enable_sequences(std::FILE* stream) { return is_terminal_descriptor(stream); }
 
@@ -127,6 +137,19 @@ std::FILE* open_stream_without_waiting(const char* name)
         errno = error;
     }
     return file;
+}
+
+// Whether SIGPIPE ended the program when it started.
+bool broken_pipe_ends = false;
+
+void ignore_broken_pipes() { broken_pipe_ends = std::signal(SIGPIPE, SIG_IGN) != SIG_IGN; }
+
+void raise_broken_pipe()
+{
+    if (broken_pipe_ends) {
+        (void)std::signal(SIGPIPE, SIG_DFL);
+        (void)std::raise(SIGPIPE);
+    }
 }
 
 constexpr std::uint64_t NANOSECONDS_PER_SECOND = 1000000000U;
@@ -168,6 +191,12 @@ AvailableRead read_available(std::FILE* file, char* buffer, std::size_t capacity
 }
 
 std::FILE* open_without_waiting(const char* name) { return open_stream_without_waiting(name); }
+
+void take_broken_pipes_as_errors() { ignore_broken_pipes(); }
+
+void end_by_broken_pipe() { raise_broken_pipe(); }
+
+const char* null_device_name() { return NULL_DEVICE; }
 
 std::uint64_t wall_clock_ticks() { return read_wall_clock(); }
 

@@ -56,6 +56,22 @@ AvailableRead read_available(std::FILE* file, char* buffer, std::size_t capacity
 // Returns null, with errno set, when the file cannot be opened.
 std::FILE* open_without_waiting(const char* name);
 
+// Makes a write to a pipe whose reader went away fail with EPIPE, in place
+// of ending the program by SIGPIPE, so that each stream's failure is met
+// where it happens: a reader of the messages that goes away costs the
+// messages, not the run. Where the system has no SIGPIPE there is nothing to
+// do.
+void take_broken_pipes_as_errors();
+
+// Ends the program by SIGPIPE, as a write to a pipe whose reader went away
+// ended it before take_broken_pipes_as_errors. Returns where SIGPIPE was
+// ignored when the program started, or the system has none: the failed write
+// is then reported as any other.
+void end_by_broken_pipe();
+
+// The name of the null device, which reads as an empty file.
+const char* null_device_name();
+
 // The wall clock in the finest unit the system keeps: a seed that differs
 // from one run to the next, even within a second.
 std::uint64_t wall_clock_ticks();

@@ -113,10 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
         // As long as --flag, and before it and after it in byte order.
         LineCase{"name_as_long_as_a_known_one_before_it", {"--flaa"}, fails("--flaa" + UNKNOWN)},
         LineCase{"name_as_long_as_a_known_one_after_it", {"--flug"}, fails("--flug" + UNKNOWN)},
-        LineCase{"name_with_a_high_byte", {"--colour\xE9"}, fails("--colour\xE9" + UNKNOWN)},
+        LineCase{"name_with_a_high_byte", {"--colour\xE9"}, fails("'--colour'$'\\351'" + UNKNOWN)},
+        LineCase{"name_that_sets_the_title",
+                 {"--x\x1b]0;TITLE\a"},
+                 fails("'--x'$'\\033'']0;TITLE'$'\\a'" + UNKNOWN)},
+        LineCase{"name_with_a_value_that_clears_the_screen",
+                 {"--colours=\x9b"
+                  "2J"},
+                 fails("'--colours='$'\\233''2J'" + UNKNOWN)},
         LineCase{"no_one_letter_options", {"-c"}, fails("-c" + UNKNOWN)},
         LineCase{"one_dash_and_a_name", {"-colour=always"}, fails("-colour=always" + UNKNOWN)},
-        LineCase{"one_dash_and_a_high_byte", {"-\xE9"}, fails("-\xE9" + UNKNOWN)},
+        LineCase{"one_dash_and_a_high_byte", {"-\xE9"}, fails("'-'$'\\351'" + UNKNOWN)},
         LineCase{"missing_value", {"a", "--colour"}, fails("--colour: needs a value (try --help)")},
         LineCase{
             "missing_value_of_the_other_spelling", {"--color"}, fails("--color: needs a value (try --help)")},
@@ -174,11 +181,28 @@ TEST(ParseNumber, TakesDecimalDigitsAloneUpToTheLargest64BitNumber)
     }
 }
 
-TEST(ReportBadValue, QuotesTheValueAndSaysWhatIsWanted)
+struct BadValueCase {
+    const char* name;
+    const char* value;
+    std::string err;
+};
+
+TEST(ReportBadValue, QuotesTheValueAsANameAndSaysWhatIsWanted)
 {
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(report_bad_value("tool", "--pick", "x", "a number"), 2);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tool: --pick: \"x\" is not a number (try --help)\n");
+    const std::vector<BadValueCase> cases{
+        {"plain", "x", "tool: --pick: \"x\" is not a number (try --help)\n"},
+        {"title_set", "x\x1b]0;TITLE\a",
+         "tool: --pick: \"'x'$'\\033'']0;TITLE'$'\\a'\" is not a number (try --help)\n"},
+        {"eight_bit_screen_clear",
+         "\xC2\x9B"
+         "2J",
+         "tool: --pick: \"$'\\302\\233''2J'\" is not a number (try --help)\n"},
+    };
+    for (const BadValueCase& test_case : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(report_bad_value("tool", "--pick", test_case.value, "a number"), 2) << test_case.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), test_case.err) << test_case.name;
+    }
 }
 
 }  // namespace

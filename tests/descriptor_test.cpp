@@ -1,6 +1,6 @@
 // The services on a stream's descriptor where only a POSIX system can make
-// the fixture: a pipe whose writer stays, a stream open for writing alone, and
-// a terminal.
+// the fixture: a pipe whose writer stays, a stream open for writing alone, a
+// terminal, and a file that grows under a stream that met its end.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,6 +13,7 @@
 
 #include "platform.h"
 #include "test_streams.h"
+#include "tool.h"
 
 namespace {
 
@@ -63,6 +64,22 @@ TEST(IsTerminal, TellsATerminalFromAFile)
     EXPECT_TRUE(is_terminal(terminal));
     std::fclose(terminal);
     close(controller);
+}
+
+// Bytes written to the file after the stream met its end, as a terminal
+// gives more after an end of input: they are not read.
+TEST(ReadBlock, ReadsNothingOnceTheEndWasMet)
+{
+    std::FILE* file = file_holding("ab");
+    ASSERT_NE(file, nullptr);
+    static char block[65536];
+    EXPECT_EQ(read_block(file, block, sizeof block), 2U);
+    EXPECT_EQ(std::string(block, 2), "ab");
+    EXPECT_EQ(read_block(file, block, sizeof block), 0U);
+    ASSERT_EQ(pwrite(fileno(file), "cd", 2, 2), 2);
+    EXPECT_EQ(read_block(file, block, sizeof block), 0U);
+    EXPECT_EQ(read_block(file, block, 1), 0U);
+    std::fclose(file);
 }
 
 }  // namespace

@@ -80,7 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"directory_with_a_slash", "mkdir folder" LISTED, "folder/",
                    "quimbo-import: folder/: is a directory\n"},
         TargetCase{"file_with_a_slash", "true" LISTED, "QUIMBO.TXT/",
-                   "quimbo-import: QUIMBO.TXT/: not a regular file\n"},
+                   "quimbo-import: QUIMBO.TXT/: Not a directory\n"},
+        TargetCase{"missing_directory_with_a_slash", "true" LISTED, "nodir/",
+                   "quimbo-import: nodir/: No such file or directory\n"},
+        TargetCase{"loop_of_links", "ln -s loop loop" LISTED, "loop",
+                   "quimbo-import: loop: Too many levels of symbolic links\n"},
         TargetCase{"link_to_a_device", "ln -s /dev/null null" LISTED, "null",
                    "quimbo-import: null: not a regular file\n"},
         TargetCase{"standard_output", "true" LISTED, "/dev/stdout",
@@ -100,18 +104,48 @@ TEST_F(HostileRun, ALinkToARegularFileIsReplacedAndItsFileKept)
     EXPECT_EQ(read_file(path("QUIMBO.TXT")), OLD_COLLECTION);
 }
 
-TEST_F(HostileRun, TheReplacementKeepsTheOwnerAndGroup)
+struct OwnerCase {
+    const char* name;
+    const char* target;  // the owner and the mode QUIMBO.TXT is given
+    const char* runner;  // what runs the import: root, or another user
+    std::string after;   // QUIMBO.TXT's owner, group and mode after the run
+};
+
+void PrintTo(const OwnerCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class ReplacementOwner : public HostileRun, public testing::WithParamInterface<OwnerCase> {};
+
+// A set-ID bit goes with the owner or group it gives: where the new file
+// cannot have them, it is dropped.
+TEST_P(ReplacementOwner, IsTheFilesWhereTheSystemAllowsAndTheModeGoesWithIt)
 {
     if (geteuid() != 0) {
         GTEST_SKIP() << "only root can give a file another owner: run the tests as root to check it";
     }
     const RunResult result =
-        run("chown 65534:65534 QUIMBO.TXT && chmod 640 QUIMBO.TXT && "
-            "quimbo-import --output QUIMBO.TXT q.txt 2>err && stat -c '%u:%g %a' QUIMBO.TXT >out");
+        run("chmod 777 . && " + std::string(GetParam().target) + " && " + GetParam().runner +
+            " quimbo-import --output QUIMBO.TXT q.txt 2>err && stat -c '%u:%g %a' QUIMBO.TXT >out");
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "65534:65534 640\n");
+    EXPECT_EQ(result.out, GetParam().after);
     EXPECT_EQ(read_file(path("QUIMBO.TXT")), MADE);
 }
+
+// Without libfaketime, whose shared clock is root's.
+constexpr char NOBODY[] = "env -u LD_PRELOAD setpriv --reuid=65534 --regid=65534 --clear-groups";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplacementOwner,
+    testing::Values(
+        OwnerCase{"given", "chown 65534:65534 QUIMBO.TXT && chmod 640 QUIMBO.TXT", "", "65534:65534 640\n"},
+        OwnerCase{"given_before_the_set_id_bits", "chown 65534:65534 QUIMBO.TXT && chmod 7750 QUIMBO.TXT", "",
+                  "65534:65534 7750\n"},
+        OwnerCase{"neither_owner_nor_group_given", "chown 0:0 QUIMBO.TXT && chmod 7775 QUIMBO.TXT", NOBODY,
+                  "65534:65534 1775\n"},
+        OwnerCase{"the_owner_had_but_not_the_group", "chown 65534:0 QUIMBO.TXT && chmod 6775 QUIMBO.TXT",
+                  NOBODY, "65534:65534 4775\n"},
+        OwnerCase{"the_group_had_but_not_the_owner", "chown 0:65534 QUIMBO.TXT && chmod 6775 QUIMBO.TXT",
+                  NOBODY, "65534:65534 2775\n"}),
+    CaseName{});
 
 struct DescriptorCase {
     const char* name;
@@ -139,8 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DescriptorCase{"import_without_standard_input",
                                    "quimbo-import --from=collection --output QUIMBO.TXT <&- 2>err", 2,
                                    "quimbo-import: -: Bad file descriptor\n", OLD_COLLECTION},
+                    // The seed and the summary are lost, and the status says so.
                     DescriptorCase{"import_without_standard_error_keeps_the_seed_out",
-                                   "quimbo-import --pick 2 --output QUIMBO.TXT q.txt 2>&-", 0, "", MADE},
+                                   "quimbo-import --pick 2 --output QUIMBO.TXT q.txt 2>&-", 2, "", MADE},
                     DescriptorCase{"check_without_standard_input", "quimbo-check - <&- >out 2>err", 2,
                                    "quimbo-check: -: Bad file descriptor\n", OLD_COLLECTION},
                     DescriptorCase{"colour_without_standard_input", "quimbo-colour <&- >out 2>err", 2,
@@ -174,11 +209,11 @@ TEST_P(SignalDuringTheRun, LeavesNoTemporaryFileAndEndsByTheSignal)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SignalDuringTheRun,
     testing::Values(SignalCase{"hup", "kill -HUP", 129}, SignalCase{"int", "kill -INT", 130},
-                    SignalCase{"quit", "kill -QUIT", 131}, SignalCase{"pipe", "kill -PIPE", 141},
-                    SignalCase{"alrm", "kill -ALRM", 142}, SignalCase{"term", "kill -TERM", 143},
-                    SignalCase{"usr1", "kill -USR1", 138}, SignalCase{"usr2", "kill -USR2", 140},
-                    SignalCase{"xcpu", "kill -XCPU", 152}, SignalCase{"xfsz", "kill -XFSZ", 153},
-                    SignalCase{"vtalrm", "kill -VTALRM", 154}, SignalCase{"prof", "kill -PROF", 155}),
+                    SignalCase{"quit", "kill -QUIT", 131}, SignalCase{"alrm", "kill -ALRM", 142},
+                    SignalCase{"term", "kill -TERM", 143}, SignalCase{"usr1", "kill -USR1", 138},
+                    SignalCase{"usr2", "kill -USR2", 140}, SignalCase{"xcpu", "kill -XCPU", 152},
+                    SignalCase{"xfsz", "kill -XFSZ", 153}, SignalCase{"vtalrm", "kill -VTALRM", 154},
+                    SignalCase{"prof", "kill -PROF", 155}),
     CaseName{});
 
 TEST_F(HostileRun, AFileSizeLimitEndsTheRunAsAFailure)
@@ -191,17 +226,69 @@ TEST_F(HostileRun, AFileSizeLimitEndsTheRunAsAFailure)
     EXPECT_EQ(listing().find(".quimbo-"), std::string::npos) << listing();
 }
 
-TEST_F(HostileRun, AReaderOfTheMessagesThatGoesAwayLeavesNoTemporaryFile)
+TEST_F(HostileRun, AReaderOfTheMessagesThatGoesAwayCostsTheMessagesAlone)
 {
     // A warning for each of 20000 lines: more than a pipe holds.
     run_and_list(
         "i=0; while [ $i -lt 20000 ]; do printf 'bell\\a\\n%%\\n'; i=$((i + 1)); done >bells.txt; "
+        "quimbo-import bells.txt >quiet 2>/dev/null; "
         "{ env --default-signal=PIPE quimbo-import --output QUIMBO.TXT bells.txt 2>&1; echo $? >status; } "
         "| head -n 1 >out");
-    EXPECT_EQ(read_file(path("status")), "141\n") << "ended by SIGPIPE";
-    EXPECT_EQ(read_file(path("QUIMBO.TXT")), OLD_COLLECTION);
+    EXPECT_EQ(read_file(path("status")), "2\n") << "the messages that were lost";
+    EXPECT_EQ(read_file(path("out")), "quimbo-import: bells.txt: read as --from=fortune\n");
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), read_file(path("quiet")));
     EXPECT_EQ(listing().find(".quimbo-"), std::string::npos) << listing();
 }
+
+struct GoneCase {
+    const char* name;
+    const char* command;  // its standard error, or its output, is a pipe whose reader is gone (gone)
+    int status;
+    std::string out;
+    std::string collection;  // QUIMBO.TXT afterwards
+};
+
+void PrintTo(const GoneCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class ReaderGone : public HostileRun, public testing::WithParamInterface<GoneCase> {};
+
+// A message that cannot be written is lost, and the status says so; but the
+// output is whole, and a run with nothing to say ends as it would. A reader
+// of the output that is gone ends the run by SIGPIPE.
+TEST_P(ReaderGone, CostsTheMessagesNeverTheOutput)
+{
+    write_file(path("line"),
+               "\x03"
+               "2Line\n");
+    write_file(path("clean.txt"), numbered_collection());
+    const RunResult result =
+        run_and_list("mkfifo gone && exec 4<>gone 3>gone 4<&- && env --default-signal=PIPE " +
+                     std::string(GetParam().command) + " 3>&-");
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), GetParam().collection);
+    EXPECT_EQ(listing().find(".quimbo-"), std::string::npos) << listing();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReaderGone,
+    testing::Values(
+        GoneCase{"import", "quimbo-import --output QUIMBO.TXT q.txt 2>&3", 2, "", MADE},
+        GoneCase{"import_into_a_full_disk", "quimbo-import --output QUIMBO.TXT q.txt 2>/dev/full", 2, "",
+                 MADE},
+        GoneCase{"import_of_a_pick", "quimbo-import --pick 2 q.txt >out 2>&3", 2, MADE, OLD_COLLECTION},
+        GoneCase{"import_output", "quimbo-import q.txt >&3 2>/dev/null", 141, "", OLD_COLLECTION},
+        GoneCase{"colour_with_a_file_missing", "quimbo-colour --colour=never missing line >out 2>&3", 2,
+                 "Line\n", OLD_COLLECTION},
+        GoneCase{"colour_with_nothing_to_say", "quimbo-colour --colour=never line >out 2>&3", 0, "Line\n",
+                 OLD_COLLECTION},
+        GoneCase{"check_of_a_missing_file", "quimbo-check missing >out 2>&3", 2, "", OLD_COLLECTION},
+        GoneCase{"check_with_nothing_to_say", "quimbo-check clean.txt >out 2>&3", 0,
+                 "clean.txt: 188 quotes; 188 of the 188 drawable numbers show a closed quote; the longest "
+                 "quote has 1 line\nclean.txt: no findings\n",
+                 OLD_COLLECTION},
+        GoneCase{"check_output", "quimbo-check >&3", 141, "", OLD_COLLECTION}),
+    CaseName{});
 
 struct EndlessCase {
     const char* name;

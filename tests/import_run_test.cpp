@@ -311,6 +311,37 @@ TEST_F(ImportRun, MakesANewOutputFileAsTheUmaskSays)
     EXPECT_EQ(read_file(path("mode")), "640\n");
 }
 
+struct ModeCase {
+    const char* name;
+    const char* setup;  // gives QUIMBO.TXT its mode, or none
+    const char* mode;   // of the replaced file, as stat -c %a writes it
+};
+
+void PrintTo(const ModeCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class OutputFileMode : public ImportRun, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(OutputFileMode, IsTheOneTheFileHad)
+{
+    write_file(path("QUIMBO.TXT"), OLD_COLLECTION);
+    const RunResult result =
+        import(std::string(GetParam().setup) +
+               "; quimbo-import --output QUIMBO.TXT q.txt && stat -c %a QUIMBO.TXT >mode");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), Q_COLLECTION);
+    EXPECT_EQ(read_file(path("mode")), std::string(GetParam().mode) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputFileMode,
+                         testing::Values(ModeCase{"permissions", "chmod 604 QUIMBO.TXT", "604"},
+                                         ModeCase{"set_user_id", "chmod 4755 QUIMBO.TXT", "4755"},
+                                         ModeCase{"set_group_id", "chmod 2750 QUIMBO.TXT", "2750"},
+                                         ModeCase{"sticky", "chmod 1644 QUIMBO.TXT", "1644"},
+                                         ModeCase{"all_three", "chmod 7701 QUIMBO.TXT", "7701"},
+                                         ModeCase{"a_new_file_under_the_umask", "rm QUIMBO.TXT; umask 002",
+                                                  "664"}),
+                         CaseName{});
+
 TEST_F(ImportRun, ReadsMoreFilesThanItMayHoldOpenAtOnce)
 {
     const RunResult result = import("ulimit -n 10; quimbo-import --from=fortune" + repeated(" q.txt", 20));
@@ -451,9 +482,10 @@ TEST_F(ImportRun, PickThatRunsOutOfMemoryFailsAndLeavesNoFile)
 // makes its temporary file beside the target in target/ and then waits on
 // the pipe. The script goes on once the run is blocked reading it, past
 // the handling of signals, which comes after the temporary file is made.
+// SIGPIPE is as the system gives it to a program, whatever the test's own.
 constexpr char WAITING_RUN[] =
     "mkdir -p target; mkfifo in; exec 3<>in; "
-    "quimbo-import --output target/QUIMBO.TXT in 2>err 3>&- & import=$!; "
+    "env --default-signal=PIPE quimbo-import --output target/QUIMBO.TXT in 2>err 3>&- & import=$!; "
     "made() { ls -A target | grep -q '^\\.quimbo-'; }; "
     "wait_until made && wait_until waits_for_input $import; "
     "ls -A target | grep -c '^\\.quimbo-' >seen; ";
@@ -470,19 +502,103 @@ TEST_F(ImportRun, TemporaryFileGoesWhenASignalEndsTheRun)
     EXPECT_EQ(listing(), "QUIMBO.TXT\n");
 }
 
-TEST_F(ImportRun, SignalIgnoredWhenTheRunBeginsStaysIgnored)
+// A second run waits beside the first, with a target of its own in the same
+// directory: each has a temporary file of its own.
+TEST_F(ImportRun, RunsInOneDirectoryAtOnceHaveATemporaryFileEach)
 {
-    // The quote comes after the hangup, with no wait between: kill returns
+    run(std::string(WAITING_RUN) +
+        "mkfifo in2; exec 5<>in2; quimbo-import --output target/OTHER.TXT in2 2>err2 3>&- 5>&- & other=$!; "
+        "two() { [ $(ls -A target | grep -c '^\\.quimbo-') -eq 2 ]; }; "
+        "wait_until two && wait_until waits_for_input $other; "
+        "printf 'A\\n%%\\n' >&3; printf 'B\\n%%\\n' >&5; exec 3>&- 5>&-; "
+        "wait $import; echo $? >status; wait $other; echo $? >>status; LC_ALL=C ls -A target >listing");
+    EXPECT_EQ(read_file(path("status")), "0\n0\n") << read_file(path("err2"));
+    EXPECT_EQ(read_file(path("target/QUIMBO.TXT")), collection_of({{"A"}}));
+    EXPECT_EQ(read_file(path("target/OTHER.TXT")), collection_of({{"B"}}));
+    EXPECT_EQ(listing(), "OTHER.TXT\nQUIMBO.TXT\n");
+}
+
+struct IgnoredCase {
+    const char* name;
+    const char* before;  // what the script does before the run begins
+    const char* kill;    // sends $import a signal that the run ignores
+};
+
+void PrintTo(const IgnoredCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class SignalThatIsIgnored : public ImportRun, public testing::WithParamInterface<IgnoredCase> {};
+
+TEST_P(SignalThatIsIgnored, LeavesTheRunToItsEnd)
+{
+    // The quote comes after the signal, with no wait between: kill returns
     // with the signal discarded, or made pending, and a run that took it
     // would take it before it reads the quote.
-    run("trap '' HUP; " + std::string(WAITING_RUN) +
-        "kill -HUP $import; printf 'A\\n%%\\n' >&3; exec 3>&-; wait $import; echo $? >status; "
+    run(std::string(GetParam().before) + WAITING_RUN + GetParam().kill +
+        " $import; printf 'A\\n%%\\n' >&3; exec 3>&-; wait $import; echo $? >status; "
         "LC_ALL=C ls -A target >listing");
     EXPECT_EQ(read_file(path("seen")), "1\n");
     EXPECT_EQ(read_file(path("status")), "0\n");
     EXPECT_EQ(read_file(path("target/QUIMBO.TXT")), collection_of({{"A"}}));
     EXPECT_EQ(listing(), "QUIMBO.TXT\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignalThatIsIgnored,
+                         testing::Values(IgnoredCase{"ignored_when_the_run_begins", "trap '' HUP; ",
+                                                     "kill -HUP"},
+                                         // A broken pipe is met by the stream that meets it.
+                                         IgnoredCase{"sigpipe_which_the_tools_ignore", "", "kill -PIPE"}),
+                         CaseName{});
+
+struct MovedCase {
+    const char* name;
+    const char* end;  // ends $import, the run in the moved directory
+    int status;
+    std::string err;
+    std::optional<std::string> collection;  // moved/QUIMBO.TXT afterwards, when it is a file
+    std::string listing;                    // of target and moved
+};
+
+void PrintTo(const MovedCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class DirectoryMovedDuringTheRun : public ImportRun, public testing::WithParamInterface<MovedCase> {};
+
+// The target's directory is moved away, and another made in its place, while
+// the run waits: the run goes on in the moved one, and leaves no temporary
+// file in either.
+TEST_P(DirectoryMovedDuringTheRun, KeepsToTheMovedDirectory)
+{
+    ASSERT_EQ(shell("mkdir '" + path("target") + "'"), 0);
+    write_file(path("target/QUIMBO.TXT"), OLD_COLLECTION);
+    run(std::string(WAITING_RUN) + "mv target moved; mkdir target; " + GetParam().end +
+        "; wait $import; echo $? >status; LC_ALL=C ls -A target moved >listing 2>/dev/null");
+    EXPECT_EQ(read_file(path("seen")), "1\n");
+    EXPECT_EQ(read_file(path("status")), std::to_string(GetParam().status) + "\n");
+    EXPECT_EQ(read_file(path("err")), GetParam().err);
+    if (GetParam().collection) {
+        EXPECT_EQ(read_file(path("moved/QUIMBO.TXT")), *GetParam().collection);
+    }
+    EXPECT_EQ(listing(), GetParam().listing);
+}
+
+const std::string MOVED_LISTING = "moved:\nQUIMBO.TXT\n\ntarget:\n";
+constexpr char INPUT_ENDS[] = "printf 'A\\n%%\\n' >&3; exec 3>&-";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DirectoryMovedDuringTheRun,
+    testing::Values(
+        MovedCase{"ended_by_a_signal", "kill -TERM $import", 143, "", OLD_COLLECTION, MOVED_LISTING},
+        MovedCase{"to_the_end_of_its_input", INPUT_ENDS, 0,
+                  read_as("in", "fortune") + summary(1, 1, "quimbo's draws 1 to 187 show nothing"),
+                  collection_of({{"A"}}), MOVED_LISTING},
+        // Where the new file cannot be put, the run fails.
+        MovedCase{"and_removed_before_the_end", "rm -r moved; printf 'A\\n%%\\n' >&3; exec 3>&-", 2,
+                  read_as("in", "fortune") + "quimbo-import: target/QUIMBO.TXT: No such file or directory\n",
+                  "", "target:\n"},
+        MovedCase{"whose_target_became_a_directory",
+                  "rm moved/QUIMBO.TXT; mkdir moved/QUIMBO.TXT; printf 'A\\n%%\\n' >&3; exec 3>&-", 2,
+                  read_as("in", "fortune") + "quimbo-import: target/QUIMBO.TXT: Is a directory\n",
+                  std::nullopt, MOVED_LISTING}),
+    CaseName{});
 
 // 200 quotes of two lines: the first long enough to be wrapped, the second
 // an attribution behind a tab.

@@ -7,6 +7,15 @@
 
 namespace {
 
+std::string repeated(const std::string& text, std::size_t count)
+{
+    std::string all;
+    for (std::size_t i = 0; i < count; ++i) {
+        all += text;
+    }
+    return all;
+}
+
 TEST(OpenInput, DashIsStandardInput) { EXPECT_EQ(open_input("-"), stdin); }
 
 TEST(OpenInput, RefusesADirectoryAndAMissingFile)
@@ -66,6 +75,52 @@ TEST(QuoteName, EndsATooLongNameInDots)
     EXPECT_LT(shown.size(), QUOTED_NAME_SIZE);
     EXPECT_EQ(shown.substr(0, 6), "$'\\a\\a");
     EXPECT_EQ(shown.substr(shown.size() - 4), "'...");
+}
+
+struct LongNameCase {
+    const char* name;
+    std::string character;  // the name is this, again and again
+    std::string open;       // and its whole form is open, each character's form, close
+    std::string form;
+    std::string close;
+};
+
+// Around the length where a name stops fitting the room: a name is shown whole,
+// or cut after a whole character's form and ended in "...", never cut silently,
+// and never with dots when nothing was cut.
+TEST(QuoteName, CutsOnlyWhatDoesNotFitAndSaysSo)
+{
+    const std::vector<LongNameCase> cases{
+        {"plain", "x", "", "x", ""},
+        {"plain_of_three_bytes", "\xE2\x82\xAC", "", "\xE2\x82\xAC", ""},
+        {"escaped", "\a", "$'", "\\a", "'"},
+        {"escaped_in_octal", "\x1b", "$'", "\\033", "'"},
+    };
+    for (const LongNameCase& test_case : cases) {
+        const std::size_t around = QUOTED_NAME_SIZE / test_case.form.size();
+        for (std::size_t count = around - 12; count <= around + 2; ++count) {
+            const std::string name = repeated(test_case.character, count);
+            const std::string whole = test_case.open + repeated(test_case.form, count) + test_case.close;
+            char quoted[QUOTED_NAME_SIZE];
+            const std::string shown = quote_name(name.c_str(), quoted);
+            const std::string where = std::string(test_case.name) + " of " + std::to_string(count);
+            EXPECT_LT(shown.size(), QUOTED_NAME_SIZE) << where;
+            if (shown == whole) {
+                continue;
+            }
+            EXPECT_GE(whole.size() + 1, QUOTED_NAME_SIZE - 16) << where << ": cut though it fits";
+            if (shown.size() < 3 || shown.substr(shown.size() - 3) != "...") {
+                ADD_FAILURE() << where << ": cut without dots";
+                continue;
+            }
+            const std::string kept = shown.substr(0, shown.size() - 3 - test_case.close.size());
+            EXPECT_LE(kept.size() + test_case.form.size() + test_case.close.size(), whole.size())
+                << where << ": dots, but nothing was cut";
+            EXPECT_EQ(whole.substr(0, kept.size()), kept) << where;
+            EXPECT_EQ((kept.size() - test_case.open.size()) % test_case.form.size(), 0U)
+                << where << ": a character's form was split";
+        }
+    }
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ const OptionSpec* find_option(const ToolSpec& tool, const char* argument, std::s
     return nullptr;
 }
 
+// The option is one of the table's, named by its first length bytes: the
+// program's own text, which needs no quoting.
 int report_option(const char* program, const char* option, std::size_t length, const char* problem)
 {
     char subject[MESSAGE_SIZE];
@@ -69,7 +71,7 @@ std::optional<int> read_option(const ToolSpec& tool, int argc, char** argv, int&
     }
     const OptionSpec* option = find_option(tool, argument, length);
     if (option == nullptr) {
-        return report_trouble(tool.program, argument, "unknown option (try --help)");
+        return report_name_trouble(tool.program, argument, "unknown option (try --help)");
     }
     const char*& value = line.values[option - tool.options];
     if (option->value_name == nullptr) {
@@ -173,7 +175,9 @@ bool parse_number(const char* text, std::uint64_t& number)
 
 int report_bad_value(const char* program, const char* option, const char* value, const char* wanted)
 {
-    char problem[MESSAGE_SIZE];
-    (void)std::snprintf(problem, sizeof problem, "\"%s\" is not %s (try --help)", value, wanted);
+    char shown[QUOTED_NAME_SIZE];
+    char problem[QUOTED_NAME_SIZE + MESSAGE_SIZE];
+    (void)std::snprintf(problem, sizeof problem, "\"%s\" is not %s (try --help)", quote_name(value, shown),
+                        wanted);
     return report_trouble(program, option, problem);
 }

@@ -1,7 +1,8 @@
 // The command line of a tool, read the GNU way from a table that declares
 // each option once: its name, whether it takes a value, and its help. The
 // reader answers --help, --version, an unknown option and a missing value
-// itself, and hands back the value of each option and the operands.
+// itself, and hands back the value of each option and the operands. An
+// argument that a message echoes is shown as quote_name shows a name.
 //
 // "--name=VALUE" and "--name VALUE" give a value; "--" ends the options; "-"
 // is an operand (standard input, for the tools). The last of an option given
@@ -59,6 +60,6 @@ void write_help(const ToolSpec& tool, std::FILE* out);
 bool parse_number(const char* text, std::uint64_t& number);
 
 // Reports a value that is not what its option takes, as
-// "program: option: "value" is not WANTED (try --help)". Returns the status
-// to end with.
+// "program: option: "value" is not WANTED (try --help)", the value shown as
+// quote_name shows a name. Returns the status to end with.
 int report_bad_value(const char* program, const char* option, const char* value, const char* wanted);

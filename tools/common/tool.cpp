@@ -15,6 +15,9 @@ constexpr unsigned char FIRST_PRINTABLE = 0x20;
 constexpr unsigned char DELETE = 0x7F;
 constexpr char TRUNCATED[] = "...";
 
+// Whether standard input was read by an input of the command line.
+bool standard_input_read = false;
+
 // The bytes of the valid UTF-8 character, other than a C1 control, that
 // begins text, or 0. C2 80..C2 9F are the C1 controls U+0080..U+009F.
 constexpr unsigned char C1_CHARACTER_LEAD = 0xC2;
@@ -69,21 +72,37 @@ int write_escape(char* out, std::size_t room, unsigned char byte)
     return std::snprintf(out, room, "\\%03o", byte);
 }
 
-}  // namespace
-
-const char* quote_name(const char* name, char* quoted)
+// Copies name, which needs no quotes, as it stands: whole when it fits, else
+// as many whole characters as leave room for TRUNCATED. Leaves at on the
+// first byte not copied.
+std::size_t copy_plain(const unsigned char*& at, char* quoted)
 {
-    const auto* text = reinterpret_cast<const unsigned char*>(name);
-    if (!needs_quotes(text)) {
-        (void)std::snprintf(quoted, QUOTED_NAME_SIZE, "%s", name);
-        return quoted;
+    const std::size_t whole = std::strlen(reinterpret_cast<const char*>(at));
+    const std::size_t room = whole < QUOTED_NAME_SIZE ? whole : QUOTED_NAME_SIZE - sizeof TRUNCATED;
+    std::size_t used = 0;
+    while (*at != '\0') {
+        const std::size_t length = plain_length(at);
+        if (used + length > room) {
+            break;
+        }
+        std::memcpy(quoted + used, at, length);
+        used += length;
+        at += length;
     }
-    // Plain runs go inside '...', escaped runs inside $'...'; a quote
-    // closes the run, is escaped, and a new one opens.
+    quoted[used] = '\0';
+    return used;
+}
+
+// Writes name quoted: plain runs inside '...', escaped runs inside $'...'; a
+// quote closes the run, is escaped, and a new one opens. Stops where the room
+// left is that of the longest step and TRUNCATED, leaving at on the first
+// byte not written.
+std::size_t copy_quoted(const unsigned char*& at, char* quoted)
+{
     std::size_t used = 0;
     enum { Outside, InPlain, InEscaped } run = Outside;
     const std::size_t limit = QUOTED_NAME_SIZE - sizeof TRUNCATED - 8;
-    for (const unsigned char* at = text; *at != '\0' && used < limit;) {
+    while (*at != '\0' && used < limit) {
         const std::size_t length = *at == QUOTE ? 0 : plain_length(at);
         const bool plain = length > 0;
         if (plain && run != InPlain) {
@@ -106,8 +125,26 @@ const char* quote_name(const char* name, char* quoted)
             ++at;
         }
     }
-    (void)std::snprintf(quoted + used, QUOTED_NAME_SIZE - used, "'%s", used >= limit ? TRUNCATED : "");
+    return used + static_cast<std::size_t>(std::snprintf(quoted + used, QUOTED_NAME_SIZE - used, "'"));
+}
+
+}  // namespace
+
+const char* quote_name(const char* name, char* quoted)
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(name);
+    const std::size_t used = needs_quotes(at) ? copy_quoted(at, quoted) : copy_plain(at, quoted);
+    if (*at != '\0') {
+        std::memcpy(quoted + used, TRUNCATED, sizeof TRUNCATED);
+    }
     return quoted;
+}
+
+int run_tool(int (*tool_main)(int, char**), int argc, char** argv)
+{
+    take_broken_pipes_as_errors();
+    const int status = tool_main(argc, argv);
+    return std::ferror(stderr) != 0 ? EXIT_TROUBLE : status;
 }
 
 int report_trouble(const char* program, const char* subject, const char* problem)
@@ -124,6 +161,9 @@ int report_name_trouble(const char* program, const char* name, const char* probl
 
 int report_output_failure(const char* program, int error)
 {
+    if (error == EPIPE) {
+        end_by_broken_pipe();
+    }
     return report_trouble(program, "standard output", std::strerror(error != 0 ? error : EIO));
 }
 
@@ -137,16 +177,26 @@ int finish_output(const char* program, int status)
 
 std::FILE* open_input(const char* name)
 {
-    if (std::strcmp(name, STANDARD_INPUT_NAME) == 0) {
-        use_binary_mode(stdin);
-        return stdin;
+    if (std::strcmp(name, STANDARD_INPUT_NAME) != 0) {
+        return open_text_file(name);
     }
-    return open_text_file(name);
+    if (standard_input_read) {
+        return open_text_file(null_device_name());
+    }
+    use_binary_mode(stdin);
+    return stdin;
 }
 
 void close_input(std::FILE* input)
 {
-    if (input != stdin) {
+    if (input == stdin) {
+        standard_input_read = true;
+    } else {
         close_text_file(input);
     }
+}
+
+std::size_t read_block(std::FILE* input, char* buffer, std::size_t size)
+{
+    return std::feof(input) != 0 ? 0 : std::fread(buffer, 1, size, input);
 }

@@ -9,6 +9,7 @@
 #include "quote_file.h"
 #include "terminal_controls.h"
 #include "text_reader.h"
+#include "tool.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ int finish_raw_bytes(RawTap& tap, std::FILE* file)
     }
     char block[COUNTING_BLOCK];
     std::size_t count = 0;
-    while (tap.after_mark <= COUNTED_AFTER_MARK && (count = std::fread(block, 1, sizeof block, file)) > 0) {
+    while (tap.after_mark <= COUNTED_AFTER_MARK && (count = read_block(file, block, sizeof block)) > 0) {
         tap.after_mark += count;
     }
     if (std::ferror(file) != 0) {

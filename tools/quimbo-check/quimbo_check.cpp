@@ -42,7 +42,7 @@ constexpr ToolSpec TOOL{
     OPTIONS,
     std::size(OPTIONS),
     "Exit status: 0 no finding, 1 findings, 2 the file cannot be opened or read, the output\n"
-    "cannot be written or the arguments are wrong; with --show, quimbo's statuses.\n",
+    "or a message cannot be written, or the arguments are wrong; with --show, quimbo's.\n",
 };
 
 void print_summary(const char* name, const CheckSummary& summary)
@@ -91,9 +91,8 @@ int show(const char* name, std::int16_t k)
     return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The check, with its status.
+int check_main(int argc, char** argv)
 {
     CommandLine line{};
     if (const auto status = read_command_line(TOOL, argc, argv, line)) {
@@ -128,3 +127,7 @@ int main(int argc, char** argv)
     print_summary(shown_name, summary);
     return finish_output(PROGRAM_NAME, summary.findings == 0 ? EXIT_CLEAN : EXIT_FINDINGS);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_tool(check_main, argc, argv); }

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr char PROGRAM_NAME[] = "quimbo-colour";
-constexpr char OUTPUT_NAME[] = "standard output";
 
 enum ColourOption { WhenOption };
 
@@ -39,8 +38,8 @@ constexpr ToolSpec TOOL{
     "every other byte passes unchanged. Typical use: quimbo | quimbo-colour\n",
     OPTIONS,
     std::size(OPTIONS),
-    "Exit status: 0 all shown, 2 a FILE could not be read, the output could not be\n"
-    "written, or the arguments are wrong.\n",
+    "Exit status: 0 all shown, 2 a FILE could not be read, the output or a message could\n"
+    "not be written, or the arguments are wrong.\n",
 };
 
 constexpr char WHEN_WANTED[] = "a WHEN: auto, always or never";
@@ -53,8 +52,6 @@ char input_block[READ_SIZE];
 char output_block[filtered_room(READ_SIZE)];
 
 enum ShowEnd { Shown, ReadFailed, WriteFailed };
-
-int fail(const char* subject, const char* problem) { return report_trouble(PROGRAM_NAME, subject, problem); }
 
 // Writes bytes to standard output at once, so that they are seen before the
 // next read waits. Returns the errno of a failed write (EIO should it give
@@ -101,7 +98,7 @@ bool show_file(const char* name, ColourFilter& filter, int& status)
     const ShowEnd end = show_input(input, filter, error);
     close_input(input);
     if (end == WriteFailed) {
-        status = fail(OUTPUT_NAME, std::strerror(error));
+        status = report_output_failure(PROGRAM_NAME, error);
         return false;
     }
     if (end == ReadFailed) {
@@ -121,9 +118,8 @@ int show_files(char* const* names, int count, ColourMode mode)
     return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The filter, with its status.
+int colour_main(int argc, char** argv)
 {
     CommandLine line{};
     if (const auto status = read_command_line(TOOL, argc, argv, line)) {
@@ -149,3 +145,7 @@ int main(int argc, char** argv)
     restore_terminal_mode();
     return status;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_tool(colour_main, argc, argv); }

@@ -64,7 +64,7 @@ int search_past_the_head(std::FILE* input, const char* head, std::size_t head_le
     (void)finds_delimiter_line(search, head, head_length);
     char block[READ_BLOCK];
     std::size_t count = 0;
-    while (!found && (count = std::fread(block, 1, sizeof block, input)) > 0) {
+    while (!found && (count = read_block(input, block, sizeof block)) > 0) {
         found = finds_delimiter_line(search, block, count);
     }
     if (std::ferror(input) != 0 || std::fsetpos(input, &after_head) != 0) {
@@ -96,7 +96,7 @@ int ImportRun::tell_format(std::FILE* input, bool rereadable, InputFormat& forma
     if (settings_.format_given) {
         return 0;
     }
-    head_length = std::fread(head_, 1, sizeof head_, input);
+    head_length = read_block(input, head_, sizeof head_);
     if (std::ferror(input) != 0) {
         return read_errno();
     }

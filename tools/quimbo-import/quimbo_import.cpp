@@ -47,7 +47,8 @@ constexpr ToolSpec TOOL{
     "overstrikes resolved, control bytes dropped) and wrapped below 80 bytes.\n",
     OPTIONS,
     std::size(OPTIONS),
-    "Exit status: 0 done (warnings included), 2 an input, an argument or the output failed.\n",
+    "Exit status: 0 done (warnings included), 2 an input, an argument or the output failed,\n"
+    "or a message could not be written (the collection is written all the same).\n",
 };
 
 // The names of the formats, in the order of InputFormat.
@@ -138,6 +139,8 @@ std::optional<int> begin_output(Output& output)
             return report_name_trouble(PROGRAM_NAME, output.name, "is a directory");
         case TargetNotRegular:
             return report_name_trouble(PROGRAM_NAME, output.name, "not a regular file");
+        case TargetUnusable:
+            return report_name_trouble(PROGRAM_NAME, output.name, std::strerror(errno));
         case TemporaryFileFailed:
             break;
     }
@@ -210,9 +213,8 @@ int finish(ImportRun& run, Output& output)
     return EXIT_CLEAN;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The import, with its status.
+int import_main(int argc, char** argv)
 {
     CommandLine line{};
     if (const auto status = read_command_line(TOOL, argc, argv, line)) {
@@ -226,7 +228,7 @@ int main(int argc, char** argv)
     }
     // The collection's CR LF line ends are written as they stand.
     use_binary_mode(stdout);
-    Output output{line.values[OutputOption], Replacement{nullptr, nullptr, nullptr}};
+    Output output{line.values[OutputOption], Replacement{nullptr, nullptr, nullptr, -1}};
     if (output.name != nullptr) {
         if (const auto status = begin_output(output)) {
             return *status;
@@ -242,3 +244,7 @@ int main(int argc, char** argv)
     }
     return finish(run, output);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_tool(import_main, argc, argv); }

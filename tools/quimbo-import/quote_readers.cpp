@@ -7,6 +7,7 @@
 #include "fortune_index.h"
 #include "quote_file.h"
 #include "text_reader.h"
+#include "tool.h"
 
 namespace {
 // Whether line[0..length), its line end taken off, is a fortune separator.
@@ -143,7 +144,7 @@ int read_lines(std::FILE* file, const char* head, std::size_t head_length, Quote
     std::size_t unread_head = head_length;
     while (assembly.wants_more()) {
         const std::size_t count = unread_head > 0 ? std::exchange(unread_head, 0)
-                                                  : std::fread(block + kept, 1, sizeof block - kept, file);
+                                                  : read_block(file, block + kept, sizeof block - kept);
         if (rotated) {
             decode_rot13(block + kept, count);
         }
