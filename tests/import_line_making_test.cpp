@@ -323,6 +323,40 @@ INSTANTIATE_TEST_SUITE_P(
                  {"ab"},
                  {ControlByteDropped}},
         LineCase{"c1_byte_after_an_invalid_lead_dropped", "\xC0\x80", {"\xC0"}, {ControlByteDropped}},
+        // U+0080..U+009F in UTF-8 go as the C1 bytes of their value go.
+        LineCase{"c1_controls_in_utf8_dropped",
+                 "a\xC2\x85"
+                 "b\xC2\x80\xC2\x9C"
+                 "c",
+                 {"abc"},
+                 {ControlByteDropped}},
+        LineCase{"csi_in_utf8_dropped_with_its_sequence",
+                 "a\xC2\x9B"
+                 "2Jb",
+                 {"ab"},
+                 {ControlSequenceDropped}},
+        LineCase{"colour_sequence_in_utf8",
+                 "a\xC2\x9B"
+                 "35mb",
+                 {"a" + code('5') + "b"},
+                 {}},
+        LineCase{"string_in_utf8_dropped_whole",
+                 "a\xC2\x9D"
+                 "0;title\xC2\x9C"
+                 "b",
+                 {"ab"},
+                 {ControlSequenceDropped}},
+        LineCase{"long_string_in_utf8_dropped_whole",
+                 "a\xC2\x9D"
+                 "8;;" +
+                     x(200) + "\xC2\x9C" + "b",
+                 {"ab"},
+                 {ControlSequenceDropped}},
+        LineCase{"long_colour_sequence_in_utf8_dropped",
+                 "a\xC2\x9B" + run_of(100, ';') + "31mb",
+                 {"ab"},
+                 {ControlSequenceDropped}},
+        LineCase{"c1_lead_before_text_is_text", "\xC2\xBFs\xC2", {"\xC2\xBFs\xC2"}, {}},
         LineCase{"blanks_before_a_no_break_space_show_nothing", "  " + NBSP, {""}, {}},
         LineCase{"sequence_broken_by_a_character_takes_it_whole",
                  "a\x1B[\xE4\xB8\xAD"
@@ -363,7 +397,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xF0\x01\xA0\x01\xBFx",
                  {"\xF0\xA0\xBFx"},
                  {ControlByteDropped}},
-        LineCase{"continuation_bytes_of_utf8_kept", "\xE2\x80\x85\xC2\x85", {"\xE2\x80\x85\xC2\x85"}, {}},
+        LineCase{"continuation_bytes_of_utf8_kept_c1_in_utf8_dropped",
+                 "\xE2\x80\x85\xC2\x85",
+                 {"\xE2\x80\x85"},
+                 {ControlByteDropped}},
         LineCase{"code_counts_two_bytes", "\x1B[31m" + x(78), {code('4') + x(77), code('4') + "x"}, {}},
         LineCase{"colour_given_again_after_a_break",
                  "\x1B[31m" + x(40) + " " + x(50),
