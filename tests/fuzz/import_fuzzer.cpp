@@ -103,8 +103,8 @@ Collection parse_collection(const std::string& bytes)
         for (std::size_t k = 0; k < line.size(); ++k) {
             const auto value = static_cast<unsigned char>(line[k]);
             if (value == 0x03) {
-                require(k + 1 < line.size() && line[k + 1] >= '1' && line[k + 1] <= '9',
-                        "a 0x03 only in a colour code");
+                require(k + 1 < line.size() && line[k + 1] >= '0' && line[k + 1] <= '9',
+                        "a 0x03 only in a colour code 0..9");
                 ++k;
                 continue;
             }
@@ -202,7 +202,7 @@ struct ShownLine {
     std::size_t columns;
 };
 
-// A collection's colour code (0x03 and a digit 1 to 9) gives a colour.
+// A collection's colour code (0x03 and a digit 0 to 9) gives a colour.
 ShownLine shown(const std::string& line, bool colour_codes)
 {
     std::vector<std::string> cells;
@@ -210,7 +210,7 @@ ShownLine shown(const std::string& line, bool colour_codes)
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
     for (std::size_t at = 0; at < line.size();) {
         const TerminalControl control = recognise_control(bytes + at, line.size() - at);
-        if (colour_codes && line[at] == '\x03' && at + 1 < line.size() && line[at + 1] >= '1' &&
+        if (colour_codes && line[at] == '\x03' && at + 1 < line.size() && line[at + 1] >= '0' &&
             line[at + 1] <= '9') {
             at += 2;
             continue;

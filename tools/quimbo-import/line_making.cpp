@@ -100,6 +100,10 @@ constexpr unsigned int SGR_DIRECT = 2;   // 38;2;R;G;B: three follow
 constexpr unsigned int SGR_DIRECT_PARAMETERS = 3;
 constexpr unsigned int SGR_PARAMETER_CAP = 10000;  // a larger one means nothing
 constexpr unsigned char SGR_FINAL = 'm';
+// A collection's code 0 gives the terminal's own colour, which no SGR
+// foreground gives here (a reset gives the colour of the quote lines).
+constexpr unsigned char TERMINAL_OWN_FOREGROUND = 0xFF;
+constexpr char END_OF_COLOUR_DIGIT = '0';
 constexpr unsigned char CSI_8BIT = 0x9B;
 constexpr unsigned char CSI_7BIT = '[';
 
@@ -710,10 +714,11 @@ void begin_control(LineMaker& maker, unsigned char byte)
     maker.control_cut = false;
 }
 
-// The digits of a collection's colour codes and the foregrounds that give them.
-constexpr char FIRST_COLOUR_DIGIT = '1';
+// The digits of a collection's colour codes and the foregrounds that give
+// them; code 0 ends the colour, as quimbo-colour shows it.
+constexpr char FIRST_COLOUR_DIGIT = '0';
 constexpr char LAST_COLOUR_DIGIT = '9';
-constexpr unsigned char FOREGROUND_OF_DIGIT[] = {34, 0, 36, 31, 35, 33, 37, 90, 94};
+constexpr unsigned char FOREGROUND_OF_DIGIT[] = {TERMINAL_OWN_FOREGROUND, 34, 0, 36, 31, 35, 33, 37, 90, 94};
 
 // A collection's colour code gives its colour; a 0x03 before anything else
 // is a control byte.
@@ -986,7 +991,7 @@ char colour_digit(TerminalColour colour)
                    ? BRIGHT_DIGITS[SGR_BRIGHT_BLUE - SGR_BRIGHT_FIRST]
                    : DARK_DIGITS[colour.foreground - SGR_DARK_FIRST];
     }
-    return QUOTE_LINE_COLOUR;
+    return colour.foreground == TERMINAL_OWN_FOREGROUND ? END_OF_COLOUR_DIGIT : QUOTE_LINE_COLOUR;
 }
 
 namespace {

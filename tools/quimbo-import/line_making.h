@@ -21,8 +21,8 @@
 // colour in force lasts to the end of the quote: every line of the quote, and
 // every piece of a wrapped one, begins again in colour 2, so a code gives it
 // again where it differs. In a collection, a colour code (0x03 and a digit
-// 1..9) gives its colour, which ends with the line, as quimbo shows it; any
-// other 0x03 is a control byte.
+// 0..9, 0 the terminal's own colour) gives its colour, which ends with the
+// line, as quimbo shows it; any other 0x03 is a control byte.
 //
 // The made line is then wrapped below 80 bytes, so that quimbo reads each of
 // its lines in one chunk: it is broken at the last break that leaves at most
