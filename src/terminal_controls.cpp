@@ -192,6 +192,11 @@ TerminalControl recognise_control(const unsigned char* bytes, std::size_t length
     return {NoControl, 1};
 }
 
+std::size_t utf8_character_length(const unsigned char* bytes, std::size_t length)
+{
+    return utf8_character(bytes, length);
+}
+
 bool is_cut_utf8(const unsigned char* bytes, std::size_t length)
 {
     const Utf8Shape shape = utf8_shape(bytes[0]);

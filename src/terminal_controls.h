@@ -111,6 +111,10 @@ constexpr Utf8Shape utf8_text_shape(unsigned char lead)
 // is no valid one: its first byte is text of its own (NoControl, length 1).
 TerminalControl recognise_control(const unsigned char* bytes, std::size_t length);
 
+// The length of the valid UTF-8 character, a C1 control or text, that begins
+// bytes[0..length) (length at least 1), or 0 when none does.
+std::size_t utf8_character_length(const unsigned char* bytes, std::size_t length);
+
 // Whether bytes[0..length) begin a valid UTF-8 character of more bytes than
 // length: a reader of a stream holds them back until the rest has come, so
 // that a character split between two reads is not read as broken.
