@@ -218,34 +218,38 @@ INSTANTIATE_TEST_SUITE_P(
         // own colour code: the character shows broken, and the bytes of each
         // piece are judged as written (0x9F, 0x80 and 0x9B alone are C1
         // controls); the next line owes nothing to the cut.
-        FindingCase{"utf8_across_two_pieces_is_cut",
-                    collection_with_quote(run_of(77) + "\xF0\x9F\x98\x80\n" + run_of(78) + "\xE2\x80\x9B\n" +
-                                          run_of(79) + "\xE2\x80\x9B\n\x80\x9Bx\n"),
-                    "C:11: " + SEQUENCE_FINDING + "C:11: " + cut_finding(78, 81) + "C:11: " + C1_0x80_FINDING +
-                        "C:11: " + long_line_finding(81) + "C:12: " + C1_0x80_FINDING + "C:12: " +
-                        cut_finding(79, 81) + "C:12: " + SEQUENCE_FINDING + "C:12: " + long_line_finding(81) +
-                        "C:13: " + cut_finding(80, 82) + "C:13: " + C1_0x80_FINDING + "C:13: " +
-                        SEQUENCE_FINDING + "C:13: " + long_line_finding(82) + "C:14: " + C1_0x80_FINDING +
-                        "C:14: " + SEQUENCE_FINDING},
+        FindingCase{
+            "utf8_across_two_pieces_is_cut",
+            collection_with_quote(run_of(77) + "\xF0\x9F\x98\x80\n" + run_of(78) + "\xE2\x80\x9B\n" +
+                                  run_of(79) + "\xE2\x80\x9B\n\x80\x9Bx\n"),
+            "C:11: " + SEQUENCE_FINDING + "C:11: " + cut_finding(78, 81) + "C:11: " + C1_0x80_FINDING +
+                "C:11: " + long_line_finding(81) + "C:12: " + C1_0x80_FINDING + "C:12: " +
+                cut_finding(79, 81) + "C:12: " + SEQUENCE_FINDING + "C:12: " + long_line_finding(81) +
+                "C:13: " + cut_finding(80, 82) + "C:13: " + C1_0x80_FINDING + "C:13: " + SEQUENCE_FINDING +
+                "C:13: " + long_line_finding(82) + "C:14: " + C1_0x80_FINDING + "C:14: " + SEQUENCE_FINDING},
         // quimbo writes C2, its colour code, then 9B 2J: a raw CSI.
-        FindingCase{"cut_c1_in_utf8_leaves_a_raw_csi", collection_with_quote(run_of(79) + "\xC2\x9B" "2J\n"),
-                    "C:11: " + cut_finding(80, 81) + "C:11: " + SEQUENCE_FINDING + "C:11: " + long_line_finding(83)},
+        FindingCase{
+            "cut_c1_in_utf8_leaves_a_raw_csi",
+            collection_with_quote(run_of(79) + "\xC2\x9B"
+                                               "2J\n"),
+            "C:11: " + cut_finding(80, 81) + "C:11: " + SEQUENCE_FINDING + "C:11: " + long_line_finding(83)},
         FindingCase{"cut_text_character", collection_with_quote(run_of(79) + "\xC3\xA9\n"),
                     "C:11: " + cut_finding(80, 81) + "C:11: " + long_line_finding(81)},
-        FindingCase{"character_that_ends_at_the_split_is_whole", collection_with_quote(run_of(78) + "\xC3\xA9x\n"),
-                    "C:11: " + long_line_finding(81)},
-        FindingCase{"lead_before_the_split_that_nothing_continues", collection_with_quote(run_of(79) + "\xC3x\n"),
-                    "C:11: " + long_line_finding(81)},
-        FindingCase{"c1_controls_in_utf8",
-                    collection_with_quote("\xC2\x9B"
-                                          "2J\xC2\x85\n\xC2\x9D"
-                                          "0;t\xC2\x9C\n\x85\xC2\x85\n"),
-                    "C:11: " + SEQUENCE_FINDING +
-                        "C:11: C1 control U+0085: a terminal that reads UTF-8 may act on it instead of showing it\n"
-                        "C:12: " +
-                        SEQUENCE_FINDING +
-                        "C:13: C1 control 0x85: a terminal of 8-bit controls acts on it instead of showing it\n"
-                        "C:13: C1 control U+0085: a terminal that reads UTF-8 may act on it instead of showing it\n"},
+        FindingCase{"character_that_ends_at_the_split_is_whole",
+                    collection_with_quote(run_of(78) + "\xC3\xA9x\n"), "C:11: " + long_line_finding(81)},
+        FindingCase{"lead_before_the_split_that_nothing_continues",
+                    collection_with_quote(run_of(79) + "\xC3x\n"), "C:11: " + long_line_finding(81)},
+        FindingCase{
+            "c1_controls_in_utf8",
+            collection_with_quote("\xC2\x9B"
+                                  "2J\xC2\x85\n\xC2\x9D"
+                                  "0;t\xC2\x9C\n\x85\xC2\x85\n"),
+            "C:11: " + SEQUENCE_FINDING +
+                "C:11: C1 control U+0085: a terminal that reads UTF-8 may act on it instead of showing it\n"
+                "C:12: " +
+                SEQUENCE_FINDING +
+                "C:13: C1 control 0x85: a terminal of 8-bit controls acts on it instead of showing it\n"
+                "C:13: C1 control U+0085: a terminal that reads UTF-8 may act on it instead of showing it\n"},
         // What quimbo never shows: the preamble, and the first 80 characters
         // of a delimiter line; but what a long one shows after them is a line
         // of the next quote.

@@ -137,12 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "2J\xc2\x9d"
                    "0;t\xc2\x9c\xc2\x85\xc2\x80\xc2\x9f"},
         FilterCase{"c1_in_utf8_split_between_reads",
-                   {"a\xc2", "\x9b"
-                              "2J"},
+                   {"a\xc2",
+                    "\x9b"
+                    "2J"},
                    "aM-^[2J",
                    "a\xc2\x9b"
                    "2J"},
-        FilterCase{"text_after_the_c1_lead_passes", {"\xc2\xa0\xc2\xbf"}, "\xc2\xa0\xc2\xbf", "\xc2\xa0\xc2\xbf"},
+        FilterCase{
+            "text_after_the_c1_lead_passes", {"\xc2\xa0\xc2\xbf"}, "\xc2\xa0\xc2\xbf", "\xc2\xa0\xc2\xbf"},
         FilterCase{"a_code_inside_a_c1_in_utf8_leaves_its_byte",
                    {"\xc2\x03"
                     "2\x9b"

@@ -186,8 +186,8 @@ TEST_P(CutCharacter, IsTheStartOfAValidOne)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CutCharacter,
     testing::Values(CutCase{"lead_of_two", "\xC3", true}, CutCase{"lead_of_a_c1_in_utf8", "\xC2", true},
-                    CutCase{"lead_of_three", "\xE2", true},
-                    CutCase{"two_of_three", "\xE2\x82", true}, CutCase{"three_of_four", "\xF0\x9F\x98", true},
+                    CutCase{"lead_of_three", "\xE2", true}, CutCase{"two_of_three", "\xE2\x82", true},
+                    CutCase{"three_of_four", "\xF0\x9F\x98", true},
                     CutCase{"whole_character", "\xC3\xA9", false}, CutCase{"ascii", "a", false},
                     CutCase{"continuation", "\x9B", false}, CutCase{"invalid_lead", "\xC0", false},
                     CutCase{"wrong_second_byte", "\xE0\x80", false},

@@ -10,9 +10,10 @@
 //
 // The words of the input come from a plain model of a terminal that holds the
 // whole line: the shared recogniser tells its text from its controls (the C1
-// controls U+0080..U+009F among them), which are dropped (a colour becomes a colour code, which the words leave out), and
-// no-break spaces count for nothing in a word, and a byte alone that would
-// make a character with those alone before it goes.
+// controls U+0080..U+009F among them), which are dropped (a colour becomes a
+// colour code, which the words leave out), and no-break spaces count for
+// nothing in a word, and a byte alone that would make a character with those
+// alone before it goes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -75,7 +75,8 @@ bool shows_what_acts(const PlainScan& scan)
 
 bool reports_what_acts(const std::string& report)
 {
-    for (const char* finding : {": terminal control sequence: ", ": bell: ", ": C1 control ", ": control byte "}) {
+    for (const char* finding :
+         {": terminal control sequence: ", ": bell: ", ": C1 control ", ": control byte "}) {
         if (report.find(finding) != std::string::npos) {
             return true;
         }
@@ -171,6 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Shown again = real_scan(collection, collection_size, k);
     require(again.output == shown.output && again.end == shown.end, "the same input gives the same output");
-    check_the_shown_controls(collection, collection_size, expected, check_the_check(collection, collection_size));
+    check_the_shown_controls(collection, collection_size, expected,
+                             check_the_check(collection, collection_size));
     return 0;
 }

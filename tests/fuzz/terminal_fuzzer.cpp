@@ -96,7 +96,8 @@ void check_piece(const unsigned char* piece, std::size_t length, ControlKind kin
                     "a C0 control is one byte");
             break;
         case C1Control:
-            require(c1 >= 0 && length == c1_bytes, "a C1 control is a byte 0x80..0x9F or a character U+0080..U+009F");
+            require(c1 >= 0 && length == c1_bytes,
+                    "a C1 control is a byte 0x80..0x9F or a character U+0080..U+009F");
             break;
     }
     for (std::size_t k = 1; k < length && kind != NoControl; ++k) {
