@@ -153,6 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "C:11: CR inside the line: it is dropped on display\n"
                     "C:12: CR inside the line: it is dropped on display\n"
                     "C:12: control byte 0x03: the terminal acts on it instead of showing it\n"},
+        FindingCase{"crs_in_two_pieces_of_a_line_are_one_finding",
+                    collection_with_quote("a\rb" + run_of(80) + "c\rd\n"),
+                    "C:11: CR inside the line: it is dropped on display\nC:11: " + long_line_finding(84)},
         FindingCase{"crs_before_the_line_end_are_no_finding", collection_with_quote("ab\r\r\n"), ""},
         FindingCase{"cr_inside_a_line_before_a_mark", "*#*\r\na\rb\r\nc\rd\x1A",
                     "C:2: CR inside the line: it is dropped on display\n"
@@ -207,6 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                     collection_with_quote("\tA\x03"
                                           "5b\x7f\n"),
                     "C:11: control byte 0x7F: the terminal acts on it instead of showing it\n"},
+        FindingCase{"control_byte_before_a_digit",
+                    collection_with_quote("\x02"
+                                          "5\n"),
+                    "C:11: control byte 0x02: the terminal acts on it instead of showing it\n"},
         FindingCase{"marks_beside_the_digits_are_control_bytes", collection_with_quote("a\x03:\nb\x03/\n"),
                     "C:11: control byte 0x03: the terminal acts on it instead of showing it\n"
                     "C:12: control byte 0x03: the terminal acts on it instead of showing it\n"},

@@ -204,6 +204,18 @@ TEST(FilterStreaming, HoldsBackOnlyWhatWaitsForTheNextByte)
     EXPECT_EQ(finished(filter), "");
 }
 
+// A read ends where its length says, though printable bytes follow it.
+TEST(FilterStreaming, TakesNothingPastTheRead)
+{
+    const std::string bytes = "ab" + run_of(16);
+    for (const std::size_t length : {std::size_t{2}, std::size_t{9}}) {
+        ColourFilter filter = colour_filter(ShowColours);
+        std::vector<char> room(filtered_room(length));
+        EXPECT_EQ(std::string(room.data(), filter_colours(filter, bytes.data(), length, room.data())),
+                  bytes.substr(0, length));
+    }
+}
+
 TEST(FilterStreaming, StartsAfreshAfterTheFinish)
 {
     ColourFilter filter = colour_filter(ShowColours);

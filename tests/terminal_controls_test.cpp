@@ -35,6 +35,17 @@ TEST_P(Recognise, TakesWhatBeginsTheBytes)
     EXPECT_EQ(control.length, c.length);
 }
 
+// What lies past the length is never looked at, whatever it would make of
+// the bytes before it.
+TEST_P(Recognise, TakesNothingPastTheLength)
+{
+    const ControlCase& c = GetParam();
+    const std::string longer = c.bytes + " 0~\x9C\x07\x80\xBF";
+    const TerminalControl control = recognise_control(bytes_of(longer), c.bytes.size());
+    EXPECT_EQ(control.kind, c.kind);
+    EXPECT_EQ(control.length, c.length);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Recognise,
     testing::Values(

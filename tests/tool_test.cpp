@@ -38,6 +38,7 @@ TEST(QuoteName, QuotesForAShellWhatATerminalWouldTakeOrSplit)
         {"my file", "'my file'"},
         {"it's", "'it'$'\\'''s'"},
         {"say \"hi\"", "'say \"hi\"'"},
+        {"a\"b", "'a\"b'"},  // a double quote alone is quoted
         {"x\x1b]0;TITLE\a", "'x'$'\\033'']0;TITLE'$'\\a'"},
         {"\t\n", "$'\\t\\n'"},
         {"a\x7F", "'a'$'\\177'"},

@@ -282,7 +282,6 @@ void check_cut(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size
                             first, first + character - 1, scan.line_length);
         report(reporter, scan.line, message);
     }
-    scan.cut_length = 0;
 }
 
 void close_quote(ChunkScan& scan, Reporter& reporter)
