@@ -269,6 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                     with_first_delimiter("*#* \x1b]0;T\x07 \x9b"
                                          "2J a\rb \xC2\x85 \0c"s),
                     ""},
+        FindingCase{"hidden_part_of_a_later_delimiter_line_is_not_shown",
+                    collection_with_quote("A\n*#* \x1b[2J\x07\nB\n"), ""},
         FindingCase{"tail_of_a_long_delimiter_line_is_a_quote_line",
                     with_first_delimiter("*#*" + run_of(77, '-') + "a\rb\x1b[2J\x07" + "c\0d"s),
                     "C:2: CR inside the line: it is dropped on display\n"

@@ -161,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ascii_over_a_utf8_character", "\xC3\xA9\bx", {"x"}, {}},
         LineCase{"utf8_character_over_ascii", "xy\b\b\xE2\x82\xAC", {"\xE2\x82\xACy"}, {}},
         // The 0x82 of a character cut short is a C1 control.
+        LineCase{"line_end_ends_a_utf8_character", "a\xE2\x82", {"a\xE2"}, {ControlByteDropped}},
         LineCase{"backspace_ends_a_utf8_character", "\xE2\x82\b\xAC", {"\xAC"}, {ControlByteDropped}},
         LineCase{"blank_written_last_is_trailing", "ab\b ", {"a"}, {}},
         LineCase{"control_bytes_dropped_with_one_warning",
@@ -340,6 +341,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "35mb",
                  {"a" + code('5') + "b"},
                  {}},
+        LineCase{"highest_c1_in_utf8_begins_a_string",
+                 "a\xC2\x9F"
+                 "x\x07"
+                 "b",
+                 {"ab"},
+                 {ControlSequenceDropped}},
         LineCase{"string_in_utf8_dropped_whole",
                  "a\xC2\x9D"
                  "0;title\xC2\x9C"
@@ -436,6 +443,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a", x(70) + "123456789"},
                  {}},
         LineCase{"break_after_an_ideograph_before_letters", zh(25) + "abcdef", {zh(25), "abcdef"}, {}},
+        LineCase{"break_after_an_ideograph_before_a_word_that_fits",
+                 zh(22) + "abcdefghijk" + FULL_STOP,
+                 {zh(22), "abcdefghijk" + FULL_STOP},
+                 {}},
         LineCase{"no_break_at_a_no_break_space",
                  x(70) + "\xC2\xA0" + x(10),
                  {x(70) + "\xC2\xA0" + x(7), x(3)},

@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"csi_cut_by_the_end", "\x1b[12;", ControlSequence, 5},
         ControlCase{"csi_introducer_alone", "\x1b[", ControlSequence, 2},
         ControlCase{"parameter_after_intermediate_breaks_it", "\x1b[ 1mx", ControlSequence, 4},
+        ControlCase{"slash_is_the_last_intermediate", "\x1b[/1mx", ControlSequence, 4},
         ControlCase{"control_byte_breaks_it_and_is_taken", "\x1b[1\x07x", ControlSequence, 4},
         ControlCase{"character_breaks_it_and_is_taken", "\x1b[1\xC3\xA9x", ControlSequence, 5},
         ControlCase{"c1_in_utf8_breaks_it_and_is_taken",

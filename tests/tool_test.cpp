@@ -48,6 +48,7 @@ TEST(QuoteName, QuotesForAShellWhatATerminalWouldTakeOrSplit)
         {"\xC2\x9B"
          "2J",
          "$'\\302\\233''2J'"},                            // and inside it: a C1 control still
+        {"\xC2\x9F", "$'\\302\\237'"},                    // the last of them
         {"a\xC3", "'a'$'\\303'"},                         // a lead byte without its continuation
         {"\xE0\x80\x80", "$'\\340\\200\\200'"},           // an overlong form
         {"\xED\xA0\x80", "$'\\355\\240\\200'"},           // a surrogate

@@ -268,8 +268,8 @@ void keep_cut(ChunkScan& scan, const char* chunk, std::size_t length)
 // to act on a terminal of 8-bit controls.
 void check_cut(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size_t length)
 {
-    unsigned char joined[LONGEST_CUT_CHARACTER + 1];
-    const std::size_t taken = std::min(length, sizeof joined - scan.cut_length);
+    unsigned char joined[2 * LONGEST_CUT_CHARACTER];
+    const std::size_t taken = std::min(length, LONGEST_CUT_CHARACTER);
     std::memcpy(joined, scan.cut, scan.cut_length);
     std::memcpy(joined + scan.cut_length, chunk, taken);
     const std::size_t character = utf8_character_length(joined, scan.cut_length + taken);
