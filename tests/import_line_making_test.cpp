@@ -701,6 +701,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ColourCase{"bold_ended", {"\x1B[1;34m", "\x1B[22m"}, '1'},
                     ColourCase{"bold_red_is_red", {"\x1B[1;31m"}, '4'},
                     ColourCase{"reset", {"\x1B[31m", "\x1B[0m"}, '2'},
+                    ColourCase{"reset_ends_the_bold", {"\x1B[1m", "\x1B[0m", "\x1B[34m"}, '1'},
                     ColourCase{"empty_reset", {"\x1B[31m", "\x1B[m"}, '2'},
                     ColourCase{"reset_among_others", {"\x1B[31;0m"}, '2'},
                     ColourCase{"default_foreground", {"\x1B[1;31m", "\x1B[39m"}, '2'},
