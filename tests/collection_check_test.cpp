@@ -42,6 +42,13 @@ std::string full_collection(const std::string& preamble = "A preamble.\r\n")
     return collection + "*#*\r\n\x1A";
 }
 
+// A full collection whose first delimiter line, line 2, is the one given.
+std::string with_first_delimiter(const std::string& line)
+{
+    std::string collection = full_collection();
+    return collection.replace(collection.find("*#*\r\n"), 3, line);
+}
+
 // Nine lines of preamble, then quote 0 starts at line 11 and quote 1 on.
 std::string collection_with_quote(const std::string& quote)
 {
@@ -50,6 +57,22 @@ std::string collection_with_quote(const std::string& quote)
 
 const std::string SEQUENCE_FINDING =
     "terminal control sequence: it acts on the terminal quimbo's output is shown on\n";
+const std::string C1_0x80_FINDING =
+    "C1 control 0x80: a terminal of 8-bit controls acts on it instead of showing it\n";
+
+// The finding of a UTF-8 character cut by the split after character 80.
+std::string cut_finding(int first, int last)
+{
+    return "UTF-8 character at characters " + std::to_string(first) + " to " + std::to_string(last) +
+           " cut by the split after character 80: it shows broken, and its bytes after the colour code "
+           "may act on the terminal\n";
+}
+
+std::string long_line_finding(int length)
+{
+    return "line of " + std::to_string(length) +
+           " characters: it is shown in pieces of 80, each behind its own colour code\n";
+}
 
 // What follows the findings of a 0x1A that cuts "*#*\r\nA\r\nB" short.
 const std::string ONE_UNCLOSED_QUOTE =
@@ -99,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "C:4: NUL at column 2: the text after it is not shown\n"
                     "C:4: the last quote, 1, is not closed by a delimiter line\n"
                     "C:4: 2 delimiter lines: draws 1 to 187 show no closed quote (it takes 189)\n"},
-        FindingCase{"nul_in_the_first_line", full_collection("ab\0cd\r\n"s),
-                    "C:1: NUL at column 3: the text after it is not shown\n"},
+        FindingCase{"nul_in_the_preamble_hides_nothing_shown", full_collection("ab\0cd\r\n"s), ""},
         FindingCase{"nul_inside_the_delimiter", collection_with_quote("*\0#*\n"s),
                     "C:11: NUL among the first three characters: this is no delimiter line\n"
                     "C:11: NUL at column 2: the text after it is not shown\n"},
@@ -131,6 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "C:11: CR inside the line: it is dropped on display\n"
                     "C:12: CR inside the line: it is dropped on display\n"
                     "C:12: control byte 0x03: the terminal acts on it instead of showing it\n"},
+        FindingCase{"crs_in_two_pieces_of_a_line_are_one_finding",
+                    collection_with_quote("a\rb" + run_of(80) + "c\rd\n"),
+                    "C:11: CR inside the line: it is dropped on display\nC:11: " + long_line_finding(84)},
         FindingCase{"crs_before_the_line_end_are_no_finding", collection_with_quote("ab\r\r\n"), ""},
         FindingCase{"cr_inside_a_line_before_a_mark", "*#*\r\na\rb\r\nc\rd\x1A",
                     "C:2: CR inside the line: it is dropped on display\n"
@@ -185,6 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                     collection_with_quote("\tA\x03"
                                           "5b\x7f\n"),
                     "C:11: control byte 0x7F: the terminal acts on it instead of showing it\n"},
+        FindingCase{"control_byte_before_a_digit",
+                    collection_with_quote("\x02"
+                                          "5\n"),
+                    "C:11: control byte 0x02: the terminal acts on it instead of showing it\n"},
         FindingCase{"marks_beside_the_digits_are_control_bytes", collection_with_quote("a\x03:\nb\x03/\n"),
                     "C:11: control byte 0x03: the terminal acts on it instead of showing it\n"
                     "C:12: control byte 0x03: the terminal acts on it instead of showing it\n"},
@@ -192,18 +221,77 @@ INSTANTIATE_TEST_SUITE_P(
                     ""},
         FindingCase{"broken_utf8_holds_a_c1_byte", collection_with_quote("\xE2\x85x\n"),
                     "C:11: C1 control 0x85: a terminal of 8-bit controls acts on it instead of showing it\n"},
-        // Cut after its first, second or third byte; the next line owes
-        // nothing to the cut.
+        // Cut after its first, second or third byte, each piece behind its
+        // own colour code: the character shows broken, and the bytes of each
+        // piece are judged as written (0x9F, 0x80 and 0x9B alone are C1
+        // controls); the next line owes nothing to the cut.
         FindingCase{
-            "utf8_across_two_pieces_is_text",
+            "utf8_across_two_pieces_is_cut",
             collection_with_quote(run_of(77) + "\xF0\x9F\x98\x80\n" + run_of(78) + "\xE2\x80\x9B\n" +
                                   run_of(79) + "\xE2\x80\x9B\n\x80\x9Bx\n"),
-            "C:11: line of 81 characters: it is shown in pieces of 80, each behind its own colour code\n"
-            "C:12: line of 81 characters: it is shown in pieces of 80, each behind its own colour code\n"
-            "C:13: line of 82 characters: it is shown in pieces of 80, each behind its own colour code\n"
-            "C:14: C1 control 0x80: a terminal of 8-bit controls acts on it instead of showing it\n"
-            "C:14: " +
-                SEQUENCE_FINDING},
+            "C:11: " + SEQUENCE_FINDING + "C:11: " + cut_finding(78, 81) + "C:11: " + C1_0x80_FINDING +
+                "C:11: " + long_line_finding(81) + "C:12: " + C1_0x80_FINDING + "C:12: " +
+                cut_finding(79, 81) + "C:12: " + SEQUENCE_FINDING + "C:12: " + long_line_finding(81) +
+                "C:13: " + cut_finding(80, 82) + "C:13: " + C1_0x80_FINDING + "C:13: " + SEQUENCE_FINDING +
+                "C:13: " + long_line_finding(82) + "C:14: " + C1_0x80_FINDING + "C:14: " + SEQUENCE_FINDING},
+        // quimbo writes C2, its colour code, then 9B 2J: a raw CSI.
+        FindingCase{
+            "cut_c1_in_utf8_leaves_a_raw_csi",
+            collection_with_quote(run_of(79) + "\xC2\x9B"
+                                               "2J\n"),
+            "C:11: " + cut_finding(80, 81) + "C:11: " + SEQUENCE_FINDING + "C:11: " + long_line_finding(83)},
+        FindingCase{"cut_text_character", collection_with_quote(run_of(79) + "\xC3\xA9\n"),
+                    "C:11: " + cut_finding(80, 81) + "C:11: " + long_line_finding(81)},
+        FindingCase{"character_that_ends_at_the_split_is_whole",
+                    collection_with_quote(run_of(78) + "\xC3\xA9x\n"), "C:11: " + long_line_finding(81)},
+        FindingCase{"lead_before_the_split_that_nothing_continues",
+                    collection_with_quote(run_of(79) + "\xC3x\n"), "C:11: " + long_line_finding(81)},
+        FindingCase{
+            "c1_controls_in_utf8",
+            collection_with_quote("\xC2\x9B"
+                                  "2J\xC2\x85\n\xC2\x9D"
+                                  "0;t\xC2\x9C\n\x85\xC2\x85\n"),
+            "C:11: " + SEQUENCE_FINDING +
+                "C:11: C1 control U+0085: a terminal that reads UTF-8 may act on it instead of showing it\n"
+                "C:12: " +
+                SEQUENCE_FINDING +
+                "C:13: C1 control 0x85: a terminal of 8-bit controls acts on it instead of showing it\n"
+                "C:13: C1 control U+0085: a terminal that reads UTF-8 may act on it instead of showing it\n"},
+        // What quimbo never shows: the preamble, and the first 80 characters
+        // of a delimiter line; but what a long one shows after them is a line
+        // of the next quote.
+        FindingCase{"preamble_is_not_shown",
+                    full_collection("\x1b]0;T\x07\x9b"
+                                    "2J\xC2\x85 a\rb ab\0cd "s +
+                                    run_of(90) + "\r\n" + run_of(79) + "\xC2\x9B" + "2J\r\n"),
+                    ""},
+        FindingCase{"hidden_part_of_a_delimiter_line_is_not_shown",
+                    with_first_delimiter("*#* \x1b]0;T\x07 \x9b"
+                                         "2J a\rb \xC2\x85 \0c"s),
+                    ""},
+        FindingCase{"hidden_part_of_a_later_delimiter_line_is_not_shown",
+                    collection_with_quote("A\n*#* \x1b[2J\x07\nB\n"), ""},
+        FindingCase{"tail_of_a_long_delimiter_line_is_a_quote_line",
+                    with_first_delimiter("*#*" + run_of(77, '-') + "a\rb\x1b[2J\x07" + "c\0d"s),
+                    "C:2: CR inside the line: it is dropped on display\n"
+                    "C:2: NUL at column 89: the text after it is not shown\n"
+                    "C:2: " +
+                        SEQUENCE_FINDING +
+                        "C:2: bell: it rings the terminal quimbo's output is shown on\n"
+                        "C:2: delimiter line of 90 characters: what follows its 80th character, its line end "
+                        "included, is read as a line of the next quote\n"},
+        FindingCase{"tail_of_a_long_delimiter_line_shows_a_cut_character",
+                    with_first_delimiter("*#*" + run_of(76, '-') + "\xC3\xA9"),
+                    "C:2: " + cut_finding(80, 81) +
+                        "C:2: delimiter line of 81 characters: what follows its 80th character, its line end "
+                        "included, is read as a line of the next quote\n"},
+        // The preamble's own traps stay: a delimiter line meant and not
+        // made, or made where none was meant, moves every quote.
+        FindingCase{"look_alike_in_the_preamble", full_collection(" *#*\r\n"),
+                    "C:1: blank before \"*#*\": this is no delimiter line\n"},
+        FindingCase{"delimiter_at_column_81_of_the_preamble", full_collection(run_of(80) + "*#*\r\n"),
+                    "C:1: characters 81 to 83 are \"*#*\": the line is read as a delimiter line there\n"
+                    "C:2: quote 0 is empty\n"},
         FindingCase{"cut_utf8_at_the_end_of_the_file", "*#*\nA\n*#*\na\xE2\x9B",
                     "C:4: " + SEQUENCE_FINDING +
                         "C:4: the last quote, 1, is not closed by a delimiter line\n"
@@ -235,11 +323,9 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"preamble_as_large_as_the_quotes", "ppp\n*#*\n",
                     "C:2: 1 delimiter line: draws 0 to 187 show no closed quote (it takes 189)\n"},
         FindingCase{"empty_file", "", "C:1: no delimiter line: no draw shows a quote\n"},
-        FindingCase{
-            "preamble_larger_than_the_quotes", full_collection(std::string(5000, 'p') + "\n"),
-            "C:1: line of 5000 characters: it is shown in pieces of 80, each behind its own colour code\n"
-            "C:1: the preamble (5001 bytes) is larger than the quotes (2526 bytes), and every run "
-            "reads it\n"}),
+        FindingCase{"preamble_larger_than_the_quotes", full_collection(std::string(5000, 'p') + "\n"),
+                    "C:1: the preamble (5001 bytes) is larger than the quotes (2526 bytes), and every run "
+                    "reads it\n"}),
     [](const testing::TestParamInfo<FindingCase>& param_info) { return std::string(param_info.param.name); });
 
 // Counts, for quote numbers 0..299, those quimbo shows closed and those it

@@ -126,6 +126,32 @@ INSTANTIATE_TEST_SUITE_P(
                    {"\xe2\x80\x9b\xc5\x9c\xf0\x9f\x98\x80\xe9t\xe9\xa0"},
                    "\xe2\x80\x9b\xc5\x9c\xf0\x9f\x98\x80\xe9t\xe9\xa0",
                    "\xe2\x80\x9b\xc5\x9c\xf0\x9f\x98\x80\xe9t\xe9\xa0"},
+        // U+0080..U+009F in UTF-8 are the C1 controls of their value, and
+        // show as the bytes do; what follows is text.
+        FilterCase{"c1_controls_in_utf8",
+                   {"\xc2\x9b"
+                    "2J\xc2\x9d"
+                    "0;t\xc2\x9c\xc2\x85\xc2\x80\xc2\x9f"},
+                   "M-^[2JM-^]0;tM-^\\M-^EM-^@M-^_",
+                   "\xc2\x9b"
+                   "2J\xc2\x9d"
+                   "0;t\xc2\x9c\xc2\x85\xc2\x80\xc2\x9f"},
+        FilterCase{"c1_in_utf8_split_between_reads",
+                   {"a\xc2",
+                    "\x9b"
+                    "2J"},
+                   "aM-^[2J",
+                   "a\xc2\x9b"
+                   "2J"},
+        FilterCase{
+            "text_after_the_c1_lead_passes", {"\xc2\xa0\xc2\xbf"}, "\xc2\xa0\xc2\xbf", "\xc2\xa0\xc2\xbf"},
+        FilterCase{"a_code_inside_a_c1_in_utf8_leaves_its_byte",
+                   {"\xc2\x03"
+                    "2\x9b"
+                    "2J"},
+                   "\xc2\x1b[32mM-^[2J\x1b[0m",
+                   "\xc2\x9b"
+                   "2J"},
         FilterCase{
             "broken_utf8_shows_its_c1_byte", {"\xe2\x9bx\xe2\x82"}, "\xe2M-^[x\xe2M-^B", "\xe2\x9bx\xe2\x82"},
         FilterCase{"cr_before_lf_passes", {"a\r\nb\rc\r\r\nd\r"}, "a\r\nb^Mc^M\r\nd^M", "a\r\nb\rc\r\r\nd\r"},
@@ -176,6 +202,18 @@ TEST(FilterStreaming, HoldsBackOnlyWhatWaitsForTheNextByte)
     EXPECT_EQ(filtered(filter, "\n\xe2\x82"), "\r\n");
     EXPECT_EQ(filtered(filter, "\xac \xc3\xa9"), "\xe2\x82\xac \xc3\xa9");
     EXPECT_EQ(finished(filter), "");
+}
+
+// A read ends where its length says, though printable bytes follow it.
+TEST(FilterStreaming, TakesNothingPastTheRead)
+{
+    const std::string bytes = "ab" + run_of(16);
+    for (const std::size_t length : {std::size_t{2}, std::size_t{9}}) {
+        ColourFilter filter = colour_filter(ShowColours);
+        std::vector<char> room(filtered_room(length));
+        EXPECT_EQ(std::string(room.data(), filter_colours(filter, bytes.data(), length, room.data())),
+                  bytes.substr(0, length));
+    }
 }
 
 TEST(FilterStreaming, StartsAfreshAfterTheFinish)

@@ -30,9 +30,10 @@ const HostileLine HOSTILE_LINES[] = {
     {"Clear \x1b[2J after the clear", "Clear ^[[2J after the clear"},
     {"Bell \x07 after the bell", "Bell ^G after the bell"},
     {"Eight-bit \x9b"s + "31m after the eight-bit CSI", "Eight-bit M-^[31m after the eight-bit CSI"},
+    {"UTF-8 \xc2\x9b"s + "31m after the CSI in UTF-8", "UTF-8 M-^[31m after the CSI in UTF-8"},
 };
 
-// Every draw shows the hostile quote: it is each of the 188, on lines 3 to 8
+// Every draw shows the hostile quote: it is each of the 188, on lines 3 to 9
 // for quote 0.
 std::string hostile_collection()
 {
@@ -121,9 +122,9 @@ TEST_F(ProgramRun, QuimboCheckReportsEachHostileLine)
                                 sequence + "QUIMBO.TXT:6" + sequence +
                                 "QUIMBO.TXT:7: bell: it rings the terminal quimbo's output is shown on\n"
                                 "QUIMBO.TXT:8" +
-                                sequence;
+                                sequence + "QUIMBO.TXT:9" + sequence;
     EXPECT_EQ(result.out.substr(0, quote_0.size()), quote_0);
-    EXPECT_NE(result.out.find("\nQUIMBO.TXT: 1128 findings\n"), std::string::npos)
+    EXPECT_NE(result.out.find("\nQUIMBO.TXT: 1316 findings\n"), std::string::npos)
         << result.out.substr(0, 2000);
     EXPECT_EQ(result.err, "");
 }

@@ -161,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ascii_over_a_utf8_character", "\xC3\xA9\bx", {"x"}, {}},
         LineCase{"utf8_character_over_ascii", "xy\b\b\xE2\x82\xAC", {"\xE2\x82\xACy"}, {}},
         // The 0x82 of a character cut short is a C1 control.
+        LineCase{"line_end_ends_a_utf8_character", "a\xE2\x82", {"a\xE2"}, {ControlByteDropped}},
         LineCase{"backspace_ends_a_utf8_character", "\xE2\x82\b\xAC", {"\xAC"}, {ControlByteDropped}},
         LineCase{"blank_written_last_is_trailing", "ab\b ", {"a"}, {}},
         LineCase{"control_bytes_dropped_with_one_warning",
@@ -323,6 +324,46 @@ INSTANTIATE_TEST_SUITE_P(
                  {"ab"},
                  {ControlByteDropped}},
         LineCase{"c1_byte_after_an_invalid_lead_dropped", "\xC0\x80", {"\xC0"}, {ControlByteDropped}},
+        // U+0080..U+009F in UTF-8 go as the C1 bytes of their value go.
+        LineCase{"c1_controls_in_utf8_dropped",
+                 "a\xC2\x85"
+                 "b\xC2\x80\xC2\x9C"
+                 "c",
+                 {"abc"},
+                 {ControlByteDropped}},
+        LineCase{"csi_in_utf8_dropped_with_its_sequence",
+                 "a\xC2\x9B"
+                 "2Jb",
+                 {"ab"},
+                 {ControlSequenceDropped}},
+        LineCase{"colour_sequence_in_utf8",
+                 "a\xC2\x9B"
+                 "35mb",
+                 {"a" + code('5') + "b"},
+                 {}},
+        LineCase{"highest_c1_in_utf8_begins_a_string",
+                 "a\xC2\x9F"
+                 "x\x07"
+                 "b",
+                 {"ab"},
+                 {ControlSequenceDropped}},
+        LineCase{"string_in_utf8_dropped_whole",
+                 "a\xC2\x9D"
+                 "0;title\xC2\x9C"
+                 "b",
+                 {"ab"},
+                 {ControlSequenceDropped}},
+        LineCase{"long_string_in_utf8_dropped_whole",
+                 "a\xC2\x9D"
+                 "8;;" +
+                     x(200) + "\xC2\x9C" + "b",
+                 {"ab"},
+                 {ControlSequenceDropped}},
+        LineCase{"long_colour_sequence_in_utf8_dropped",
+                 "a\xC2\x9B" + run_of(100, ';') + "31mb",
+                 {"ab"},
+                 {ControlSequenceDropped}},
+        LineCase{"c1_lead_before_text_is_text", "\xC2\xBFs\xC2", {"\xC2\xBFs\xC2"}, {}},
         LineCase{"blanks_before_a_no_break_space_show_nothing", "  " + NBSP, {""}, {}},
         LineCase{"sequence_broken_by_a_character_takes_it_whole",
                  "a\x1B[\xE4\xB8\xAD"
@@ -363,7 +404,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xF0\x01\xA0\x01\xBFx",
                  {"\xF0\xA0\xBFx"},
                  {ControlByteDropped}},
-        LineCase{"continuation_bytes_of_utf8_kept", "\xE2\x80\x85\xC2\x85", {"\xE2\x80\x85\xC2\x85"}, {}},
+        LineCase{"continuation_bytes_of_utf8_kept_c1_in_utf8_dropped",
+                 "\xE2\x80\x85\xC2\x85",
+                 {"\xE2\x80\x85"},
+                 {ControlByteDropped}},
         LineCase{"code_counts_two_bytes", "\x1B[31m" + x(78), {code('4') + x(77), code('4') + "x"}, {}},
         LineCase{"colour_given_again_after_a_break",
                  "\x1B[31m" + x(40) + " " + x(50),
@@ -399,6 +443,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a", x(70) + "123456789"},
                  {}},
         LineCase{"break_after_an_ideograph_before_letters", zh(25) + "abcdef", {zh(25), "abcdef"}, {}},
+        LineCase{"break_after_an_ideograph_before_a_word_that_fits",
+                 zh(22) + "abcdefghijk" + FULL_STOP,
+                 {zh(22), "abcdefghijk" + FULL_STOP},
+                 {}},
         LineCase{"no_break_at_a_no_break_space",
                  x(70) + "\xC2\xA0" + x(10),
                  {x(70) + "\xC2\xA0" + x(7), x(3)},
@@ -653,6 +701,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ColourCase{"bold_ended", {"\x1B[1;34m", "\x1B[22m"}, '1'},
                     ColourCase{"bold_red_is_red", {"\x1B[1;31m"}, '4'},
                     ColourCase{"reset", {"\x1B[31m", "\x1B[0m"}, '2'},
+                    ColourCase{"reset_ends_the_bold", {"\x1B[1m", "\x1B[0m", "\x1B[34m"}, '1'},
                     ColourCase{"empty_reset", {"\x1B[31m", "\x1B[m"}, '2'},
                     ColourCase{"reset_among_others", {"\x1B[31;0m"}, '2'},
                     ColourCase{"default_foreground", {"\x1B[1;31m", "\x1B[39m"}, '2'},

@@ -139,6 +139,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {{code('4') + "A", code('9') + "B " + code('2') + "C"}, {"D"}},
                    {},
                    {}},
+        // Code 0 ends the colour, as quimbo-colour shows it: the terminal's own.
+        ReaderCase{"collection_code_0_kept",
+                   CollectionFormat,
+                   "*#*\nabc \x03"
+                   "0def\n\x03"
+                   "0g\nh\n",
+                   {{"abc " + code('0') + "def", code('0') + "g", "h"}},
+                   {},
+                   {}},
+        ReaderCase{"collection_code_0_given_again_after_a_break",
+                   CollectionFormat,
+                   "*#*\n\x03"
+                   "4" +
+                       x(40) + " \x03" + "0" + x(50) + "\n",
+                   {{code('4') + x(40), code('0') + x(50)}},
+                   {},
+                   {}},
         ReaderCase{"collection_mark_before_a_letter_dropped",
                    CollectionFormat,
                    "*#*\nA\x03x\n",
@@ -149,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                    CollectionFormat,
                    "*#*\nA\x03x\x03"
                    "0\x03",
-                   {{"Ax0"}},
+                   {{"Ax"}},
                    {},
                    {{2, ControlByteDropped}}},
         ReaderCase{"fortune_last_quote_without_separator_or_line_end",

@@ -36,6 +36,17 @@ TEST_P(Recognise, TakesWhatBeginsTheBytes)
     EXPECT_EQ(control.length, c.length);
 }
 
+// What lies past the length is never looked at, whatever it would make of
+// the bytes before it.
+TEST_P(Recognise, TakesNothingPastTheLength)
+{
+    const ControlCase& c = GetParam();
+    const std::string longer = c.bytes + " 0~\x9C\x07\x80\xBF";
+    const TerminalControl control = recognise_control(bytes_of(longer), c.bytes.size());
+    EXPECT_EQ(control.kind, c.kind);
+    EXPECT_EQ(control.length, c.length);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Recognise,
     testing::Values(
@@ -47,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"four_byte_character", "\xF0\x9F\x98\x80", NoControl, 4},
         ControlCase{"highest_code_point", "\xF4\x8F\xBF\xBF", NoControl, 4},
         // The edges of each shape of character.
-        ControlCase{"lowest_two_byte_character", "\xC2\x80", NoControl, 2},
+        ControlCase{"lowest_two_byte_text", "\xC2\xA0", NoControl, 2},
         ControlCase{"lowest_three_byte_character", "\xE0\xA0\x80", NoControl, 3},
         ControlCase{"last_before_the_surrogates", "\xED\x9F\xBF", NoControl, 3},
         ControlCase{"lowest_four_byte_character", "\xF0\x90\x80\x80", NoControl, 4},
@@ -70,6 +81,26 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"lone_c1_byte", "\x80", C1Control, 1}, ControlCase{"c1_next_line", "\x85x", C1Control, 1},
         ControlCase{"c1_string_terminator_alone", "\x9C", C1Control, 1},
         ControlCase{"eight_bit_csi_cut_by_the_end", "\x9B", ControlSequence, 1},
+        // U+0080..U+009F, in UTF-8: each the C1 control of its value.
+        ControlCase{"lowest_c1_in_utf8", "\xC2\x80", C1Control, 2},
+        ControlCase{"next_line_in_utf8", "\xC2\x85x", C1Control, 2},
+        ControlCase{"string_terminator_in_utf8_alone", "\xC2\x9C", C1Control, 2},
+        ControlCase{"csi_in_utf8",
+                    "\xC2\x9B"
+                    "2Jx",
+                    ControlSequence, 4},
+        ControlCase{"csi_in_utf8_cut_by_the_end", "\xC2\x9B", ControlSequence, 2},
+        ControlCase{"osc_in_utf8_ended_by_st_in_utf8",
+                    "\xC2\x9D"
+                    "0;t\xC2\x9Cx",
+                    ControlString, 7},
+        ControlCase{"eight_bit_osc_ended_by_st_in_utf8",
+                    "\x9D"
+                    "0;t\xC2\x9Cx",
+                    ControlString, 6},
+        ControlCase{"dcs_in_utf8", "\xC2\x90q\x07", ControlString, 4},
+        ControlCase{"apc_in_utf8", "\xC2\x9Fq\x07", ControlString, 4},
+        ControlCase{"c1_lead_before_text", "\xC2z", NoControl, 1},
         // Control sequences.
         ControlCase{"screen_clear", "\x1b[2Jx", ControlSequence, 4},
         ControlCase{"sgr_with_parameters", "\x1b[1;31mx", ControlSequence, 7},
@@ -83,8 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"csi_cut_by_the_end", "\x1b[12;", ControlSequence, 5},
         ControlCase{"csi_introducer_alone", "\x1b[", ControlSequence, 2},
         ControlCase{"parameter_after_intermediate_breaks_it", "\x1b[ 1mx", ControlSequence, 4},
+        ControlCase{"slash_is_the_last_intermediate", "\x1b[/1mx", ControlSequence, 4},
         ControlCase{"control_byte_breaks_it_and_is_taken", "\x1b[1\x07x", ControlSequence, 4},
         ControlCase{"character_breaks_it_and_is_taken", "\x1b[1\xC3\xA9x", ControlSequence, 5},
+        ControlCase{"c1_in_utf8_breaks_it_and_is_taken",
+                    "\x1b[1\xC2\x9B"
+                    "2J",
+                    ControlSequence, 5},
         ControlCase{"line_feed_breaks_it_and_is_left", "\x1b[1\nx", ControlSequence, 3},
         ControlCase{"escape_breaks_it_and_is_left", "\x1b[1\x1b[2J", ControlSequence, 3},
         // Control strings.
@@ -104,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"eight_bit_pm", "\x9Eq\x07", ControlString, 3},
         ControlCase{"eight_bit_apc", "\x9Fq\x07", ControlString, 3},
         ControlCase{"characters_in_a_title_are_its_text", "\x1b]0;\xC5\x9C\xC3\xA9\x07x", ControlString, 9},
+        ControlCase{"c1_in_utf8_other_than_st_is_its_text", "\x1b]0;\xC2\x85\xC2\x9B\x07x", ControlString, 9},
         ControlCase{"cancel_ends_a_string", "\x1b]0;t\x18x", ControlString, 6},
         ControlCase{"substitute_ends_a_string", "\x1b]0;t\x1Ax", ControlString, 6},
         ControlCase{"other_control_bytes_are_its_text",
@@ -137,6 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "\x1b\x9B"
                     "1m",
                     EscapeSequence, 2},
+        ControlCase{"escape_before_a_c1_in_utf8",
+                    "\x1b\xC2\x9B"
+                    "1m",
+                    EscapeSequence, 3},
         ControlCase{"intermediate_before_a_line_feed", "\x1b(\n", EscapeSequence, 2}),
     CaseName{});
 
@@ -157,8 +198,9 @@ TEST_P(CutCharacter, IsTheStartOfAValidOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CutCharacter,
-    testing::Values(CutCase{"lead_of_two", "\xC3", true}, CutCase{"lead_of_three", "\xE2", true},
-                    CutCase{"two_of_three", "\xE2\x82", true}, CutCase{"three_of_four", "\xF0\x9F\x98", true},
+    testing::Values(CutCase{"lead_of_two", "\xC3", true}, CutCase{"lead_of_a_c1_in_utf8", "\xC2", true},
+                    CutCase{"lead_of_three", "\xE2", true}, CutCase{"two_of_three", "\xE2\x82", true},
+                    CutCase{"three_of_four", "\xF0\x9F\x98", true},
                     CutCase{"whole_character", "\xC3\xA9", false}, CutCase{"ascii", "a", false},
                     CutCase{"continuation", "\x9B", false}, CutCase{"invalid_lead", "\xC0", false},
                     CutCase{"wrong_second_byte", "\xE0\x80", false},

@@ -47,6 +47,7 @@ TEST(QuoteName, QuotesForAShellWhatATerminalWouldTakeOrSplit)
         {"my file", "'my file'"},
         {"it's", "'it'$'\\'''s'"},
         {"say \"hi\"", "'say \"hi\"'"},
+        {"a\"b", "'a\"b'"},  // a double quote alone is quoted
         {"x\x1b]0;TITLE\a", "'x'$'\\033'']0;TITLE'$'\\a'"},
         {"\t\n", "$'\\t\\n'"},
         {"a\x7F", "'a'$'\\177'"},
@@ -56,6 +57,7 @@ TEST(QuoteName, QuotesForAShellWhatATerminalWouldTakeOrSplit)
         {"\xC2\x9B"
          "2J",
          "$'\\302\\233''2J'"},                            // and inside it: a C1 control still
+        {"\xC2\x9F", "$'\\302\\237'"},                    // the last of them
         {"a\xC3", "'a'$'\\303'"},                         // a lead byte without its continuation
         {"\xE0\x80\x80", "$'\\340\\200\\200'"},           // an overlong form
         {"\xED\xA0\x80", "$'\\355\\240\\200'"},           // a surrogate

@@ -2,7 +2,8 @@
 // split point taken from the first two bytes, and a byte at a time, in both
 // modes, and checks what must hold for every input. A plain byte-at-a-time
 // reading of the codes and the control bytes is the yardstick, and no control
-// byte reaches a terminal but the filter's own sequences.
+// byte reaches a terminal but the filter's own sequences. The characters
+// U+0080..U+009F are the C1 controls of their value, as the bytes are.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -52,14 +53,25 @@ long decoded(const unsigned char* bytes, std::size_t length)
     return point < LEAST[length] || point > 0x10FFFF || surrogate ? -1 : point;
 }
 
-// Which bytes of text are bytes of a valid UTF-8 character of two bytes or more.
+bool is_c1_code_point(long point) { return point >= 0x80 && point <= 0x9F; }
+
+// Whether a character U+0080..U+009F begins at text[i].
+bool is_c1_character(std::string_view text, std::size_t i)
+{
+    return i + 2 <= text.size() &&
+           is_c1_code_point(decoded(reinterpret_cast<const unsigned char*>(text.data()) + i, 2));
+}
+
+// Which bytes of text are bytes of a valid UTF-8 character of two bytes or
+// more that is text: no C1 control.
 std::vector<bool> in_characters(std::string_view text)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::vector<bool> inside(text.size(), false);
     for (std::size_t i = 0; i < text.size(); ++i) {
         for (std::size_t length = 2; length <= 4 && i + length <= text.size(); ++length) {
-            if (decoded(bytes + i, length) >= 0) {
+            const long point = decoded(bytes + i, length);
+            if (point >= 0 && !is_c1_code_point(point)) {
                 std::fill(inside.begin() + static_cast<long>(i),
                           inside.begin() + static_cast<long>(i + length), true);
                 i += length - 1;
@@ -96,6 +108,9 @@ std::string plain_filter(std::string_view input, bool show)
             colour = input[i + 1] - '0';
             output += show ? SGR[colour] : "";
             ++i;
+        } else if (show && is_c1_character(input, i)) {
+            // Shown as the byte of its value is.
+            output += shown_byte(input, ++i, false);
         } else {
             output += show ? shown_byte(input, i, inside[i]) : std::string(1, input[i]);
         }
@@ -212,10 +227,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!ends_in_a_colour(always), "no colour is left in force at the end");
 
     // A ^ or an M of the input could be taken for the start of a caret form;
-    // this is checked on the input without them.
-    std::string plain_input(input);
-    std::erase(plain_input, '^');
-    std::erase(plain_input, 'M');
+    // this is checked on the input without them. A C1 control in UTF-8 shows
+    // as the byte of its value does, which its caret form gives back: the
+    // input has no lead byte before such a value.
+    std::string plain_input;
+    for (const char byte : input) {
+        while ((static_cast<unsigned char>(byte) & 0xE0U) == 0x80U && !plain_input.empty() &&
+               plain_input.back() == '\xC2') {
+            plain_input.pop_back();
+        }
+        if (byte != '^' && byte != 'M') {
+            plain_input += byte;
+        }
+    }
     require(caret_forms_decoded(without_sgr(filtered(ShowColours, {plain_input}))) ==
                 filtered(StripColours, {plain_input}),
             "always, its sequences removed and its caret forms decoded, is never");

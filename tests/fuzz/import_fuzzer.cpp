@@ -14,10 +14,11 @@
 // quotes of filler) is told to be a collection.
 //
 // The words of the input come from a plain model of a terminal that holds the
-// whole line: the shared recogniser tells its text from its controls, which
-// are dropped (a colour becomes a colour code, which the words leave out), and
-// no-break spaces count for nothing in a word, and a byte alone that would
-// make a character with those alone before it goes.
+// whole line: the shared recogniser tells its text from its controls (the C1
+// controls U+0080..U+009F among them), which are dropped (a colour becomes a
+// colour code, which the words leave out), and no-break spaces count for
+// nothing in a word, and a byte alone that would make a character with those
+// alone before it goes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -129,8 +130,8 @@ Collection parse_collection(const std::string& bytes)
         for (std::size_t k = 0; k < line.size(); ++k) {
             const auto value = static_cast<unsigned char>(line[k]);
             if (value == 0x03) {
-                require(k + 1 < line.size() && line[k + 1] >= '1' && line[k + 1] <= '9',
-                        "a 0x03 only in a colour code");
+                require(k + 1 < line.size() && line[k + 1] >= '0' && line[k + 1] <= '9',
+                        "a 0x03 only in a colour code 0..9");
                 ++k;
                 continue;
             }
@@ -231,7 +232,7 @@ struct ShownLine {
     std::size_t columns;
 };
 
-// A collection's colour code (0x03 and a digit 1 to 9) gives a colour.
+// A collection's colour code (0x03 and a digit 0 to 9) gives a colour.
 ShownLine shown(const std::string& line, bool colour_codes)
 {
     std::vector<std::string> cells;
@@ -239,7 +240,7 @@ ShownLine shown(const std::string& line, bool colour_codes)
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
     for (std::size_t at = 0; at < line.size();) {
         const TerminalControl control = recognise_control(bytes + at, line.size() - at);
-        if (colour_codes && line[at] == '\x03' && at + 1 < line.size() && line[at + 1] >= '1' &&
+        if (colour_codes && line[at] == '\x03' && at + 1 < line.size() && line[at + 1] >= '0' &&
             line[at + 1] <= '9') {
             at += 2;
             continue;

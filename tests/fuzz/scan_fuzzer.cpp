@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes as a collection, with the quote number taken from the
 // first byte, through the reader and the scan that quimbo runs (and through
-// quimbo-check, which must agree on the closed quotes), and checks
-// what must hold for every input. A plain byte-at-a-time reading of the same
-// rules is the yardstick: the program's output must be exactly its output.
+// quimbo-check, which must agree on the closed quotes and find the bytes that
+// act on a terminal exactly where quimbo shows them), and checks what must
+// hold for every input. A plain byte-at-a-time reading of the same rules is
+// the yardstick: the program's output must be exactly its output.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "plain_reading.h"
 #include "quote_draw.h"
 #include "quote_file.h"
+#include "terminal_controls.h"
 
 namespace {
 
@@ -28,8 +30,9 @@ void require(bool holds, const char* what)
 }
 
 // quimbo-check reads the same input without failing and counts the closed
-// quotes that the draws can show as the reading rules give them.
-void check_the_check(const std::uint8_t* data, std::size_t size)
+// quotes that the draws can show as the reading rules give them. Returns its
+// report.
+std::string check_the_check(const std::uint8_t* data, std::size_t size)
 {
     std::FILE* in = fmemopen(const_cast<std::uint8_t*>(data), size, "r");
     char* bytes = nullptr;
@@ -39,11 +42,67 @@ void check_the_check(const std::uint8_t* data, std::size_t size)
     const CheckSummary summary = check_collection(in, "fuzz", out);
     (void)std::fclose(in);
     (void)std::fclose(out);
+    const std::string report(bytes, length);
     std::free(bytes);
     require(!summary.read_failed, "the check reads a memory stream without failing");
     const long closed = std::max(0L, plain_delimiters(data, size) - 1);
     require(summary.drawable_closed == std::min(closed, DRAWABLE_QUOTES),
             "the check counts the closed quotes as the reading rules give them");
+    return report;
+}
+
+// Whether a line that quimbo writes, behind its colour code, holds bytes that
+// act on a terminal: a control other than a tab, the line end and a colour code.
+bool acts_on_a_terminal(const std::string& line)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    const std::size_t end = line.size() - (!line.empty() && line.back() == '\n' ? 1 : 0);
+    for (std::size_t at = 0; at < end;) {
+        const TerminalControl control = recognise_control(bytes + at, end - at);
+        const bool code = bytes[at] == 0x03 && at + 1 < end && bytes[at + 1] >= '0' && bytes[at + 1] <= '9';
+        if (control.kind != NoControl && bytes[at] != '\t' && !code) {
+            return true;
+        }
+        at += control.length;
+    }
+    return false;
+}
+
+bool shows_what_acts(const PlainScan& scan)
+{
+    return std::any_of(scan.lines.begin(), scan.lines.end(), acts_on_a_terminal);
+}
+
+bool reports_what_acts(const std::string& report)
+{
+    for (const char* finding :
+         {": terminal control sequence: ", ": bell: ", ": C1 control ", ": control byte "}) {
+        if (report.find(finding) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The quotes of a collection of a few delimiter lines, all of them: when none
+// shows what acts on a terminal, the check reports none.
+constexpr long FEW_DELIMITERS = 8;
+
+void check_the_shown_controls(const std::uint8_t* data, std::size_t size, const PlainScan& drawn,
+                              const std::string& report)
+{
+    require(!shows_what_acts(drawn) || reports_what_acts(report),
+            "the check reports the bytes that act on a terminal in a quote quimbo shows");
+    const long delimiters = plain_delimiters(data, size);
+    if (delimiters > FEW_DELIMITERS) {
+        return;
+    }
+    bool any = false;
+    for (int k = 0; k < delimiters && !any; ++k) {
+        any = shows_what_acts(plain_scan(data, size, k));
+    }
+    require(any || !reports_what_acts(report),
+            "the check reports no byte that acts on a terminal where quimbo shows none");
 }
 
 struct Shown {
@@ -113,6 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Shown again = real_scan(collection, collection_size, k);
     require(again.output == shown.output && again.end == shown.end, "the same input gives the same output");
-    check_the_check(collection, collection_size);
+    check_the_shown_controls(collection, collection_size, expected,
+                             check_the_check(collection, collection_size));
     return 0;
 }

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the recogniser of terminal control sequences, one
 // recognised piece after another, and checks what must hold for every input:
 // the pieces cover the input exactly, each begins as its kind begins, and
-// text is what a plain decoder of UTF-8 takes for text.
+// text is what a plain decoder of UTF-8 takes for text, but for the C1
+// controls U+0080..U+009F, which are controls as the bytes 0x80..0x9F are.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,25 +50,41 @@ bool introduces_string(unsigned char byte)
     return byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_';
 }
 
+bool is_c1(long value) { return value >= 0x80 && value <= 0x9F; }
+
+// The C1 control that begins the piece, a byte or a character of two, and
+// the bytes it takes; -1 for none.
+long c1_at(const unsigned char* piece, std::size_t length, std::size_t& bytes)
+{
+    bytes = is_c1(piece[0]) ? 1 : 2;
+    if (bytes == 1) {
+        return piece[0];
+    }
+    const long point = length >= 2 ? decoded(piece, 2) : -1;
+    return is_c1(point) ? point : -1;
+}
+
 void check_piece(const unsigned char* piece, std::size_t length, ControlKind kind)
 {
     const unsigned char first = piece[0];
+    std::size_t c1_bytes = 0;
+    const long c1 = c1_at(piece, length, c1_bytes);
     switch (kind) {
         case NoControl:
-            require(length == 1 ? first >= 0x20 && first != 0x7F && (first < 0x80 || first > 0x9F)
-                                : decoded(piece, length) >= 0,
-                    "text is a printable byte or a valid UTF-8 character");
+            require(length == 1 ? first >= 0x20 && first != 0x7F && !is_c1(first)
+                                : decoded(piece, length) >= 0 && !is_c1(decoded(piece, length)),
+                    "text is a printable byte or a valid UTF-8 character, no C1 control");
             require(length == 1 || !is_cut_utf8(piece, length), "a whole character is not cut");
             for (std::size_t k = 1; k < length; ++k) {
                 require(is_cut_utf8(piece, k), "each start of a character is a cut character");
             }
             break;
         case ControlSequence:
-            require(first == 0x9B || (length >= 2 && first == ESCAPE && piece[1] == '['),
-                    "a control sequence begins with ESC [ or 0x9B");
+            require(c1 == 0x9B || (length >= 2 && first == ESCAPE && piece[1] == '['),
+                    "a control sequence begins with ESC [ or the CSI, 0x9B or U+009B");
             break;
         case ControlString:
-            require((first >= 0x90 && first <= 0x9F) ||
+            require(c1 == 0x90 || c1 == 0x98 || c1 >= 0x9D ||
                         (length >= 2 && first == ESCAPE && introduces_string(piece[1])),
                     "a control string begins with its introducer");
             break;
@@ -79,7 +96,8 @@ void check_piece(const unsigned char* piece, std::size_t length, ControlKind kin
                     "a C0 control is one byte");
             break;
         case C1Control:
-            require(length == 1 && first >= 0x80 && first <= 0x9F, "a C1 control is one byte 0x80..0x9F");
+            require(c1 >= 0 && length == c1_bytes,
+                    "a C1 control is a byte 0x80..0x9F or a character U+0080..U+009F");
             break;
     }
     for (std::size_t k = 1; k < length && kind != NoControl; ++k) {

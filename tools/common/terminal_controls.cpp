@@ -9,10 +9,9 @@ constexpr unsigned char SUBSTITUTE = 0x1A;  // SUB: likewise
 constexpr unsigned char ESCAPE = 0x1B;
 constexpr unsigned char LAST_C0 = 0x1F;
 constexpr unsigned char DELETE = 0x7F;
-constexpr unsigned char FIRST_C1 = 0x80;
-constexpr unsigned char LAST_C1 = 0x9F;
 
-// The 8-bit forms of the introducers, and the string terminator ST.
+// The C1 values of the introducers, and of the string terminator ST: in a
+// byte of their own or in UTF-8 (C2 and the value).
 constexpr unsigned char C1_DCS = 0x90;
 constexpr unsigned char C1_SOS = 0x98;
 constexpr unsigned char C1_CSI = 0x9B;
@@ -72,15 +71,19 @@ std::size_t control_sequence_end(const unsigned char* bytes, std::size_t length,
 }
 
 // The end of a control string whose text begins at `at`: after its BEL, its
-// ST (ESC \ or 0x9C) or a CAN or SUB, which cancel it; before an LF or an ESC
-// that begins anything else. Its text may hold UTF-8 characters, whose bytes
-// are text even where one is 0x9C.
+// ST (ESC \, 0x9C or U+009C) or a CAN or SUB, which cancel it; before an LF
+// or an ESC that begins anything else. Its text may hold UTF-8 characters,
+// whose bytes are text even where one is 0x9C.
 std::size_t control_string_end(const unsigned char* bytes, std::size_t length, std::size_t at)
 {
     while (at < length) {
         const unsigned char byte = bytes[at];
-        if (byte == BELL || byte == CANCEL || byte == SUBSTITUTE || byte == C1_ST) {
+        if (byte == BELL || byte == CANCEL || byte == SUBSTITUTE) {
             return at + 1;
+        }
+        const std::size_t c1 = c1_control_length(bytes + at, length - at);
+        if (c1 > 0 && bytes[at + c1 - 1] == C1_ST) {
+            return at + c1;
         }
         if (byte == LINE_FEED) {
             return at;
@@ -91,7 +94,7 @@ std::size_t control_string_end(const unsigned char* bytes, std::size_t length, s
             }
             return bytes[at + 1] == STRING_TERMINATOR_FINAL ? at + 2 : at;
         }
-        const std::size_t character = byte >= FIRST_C1 ? utf8_character(bytes + at, length - at) : 0;
+        const std::size_t character = byte >= C1_CODE_FIRST ? utf8_character(bytes + at, length - at) : 0;
         at += character > 0 ? character : 1;
     }
     return length;
@@ -133,20 +136,23 @@ TerminalControl recognise_escape(const unsigned char* bytes, std::size_t length)
     return {EscapeSequence, escape_sequence_end(bytes, length, 1)};
 }
 
+// A C1 control, in a byte or in UTF-8, is the control of its value; any
+// other high byte is text, alone or as the first of a UTF-8 character.
 TerminalControl recognise_high_byte(const unsigned char* bytes, std::size_t length)
 {
-    const unsigned char byte = bytes[0];
-    const std::size_t character = utf8_character(bytes, length);
-    if (character > 0 || !in_range(byte, FIRST_C1, LAST_C1)) {
+    const std::size_t introducer = c1_control_length(bytes, length);
+    if (introducer == 0) {
+        const std::size_t character = utf8_character(bytes, length);
         return {NoControl, character > 0 ? character : 1};
     }
-    if (byte == C1_CSI) {
-        return {ControlSequence, control_sequence_end(bytes, length, 1)};
+    const unsigned char code = bytes[introducer - 1];
+    if (code == C1_CSI) {
+        return {ControlSequence, control_sequence_end(bytes, length, introducer)};
     }
-    if (introduces_c1_string(byte)) {
-        return {ControlString, control_string_end(bytes, length, 1)};
+    if (introduces_c1_string(code)) {
+        return {ControlString, control_string_end(bytes, length, introducer)};
     }
-    return {C1Control, 1};
+    return {C1Control, introducer};
 }
 
 }  // namespace
@@ -160,10 +166,15 @@ TerminalControl recognise_control(const unsigned char* bytes, std::size_t length
     if (byte <= LAST_C0 || byte == DELETE) {
         return {C0Control, 1};
     }
-    if (byte >= FIRST_C1) {
+    if (byte >= C1_CODE_FIRST) {
         return recognise_high_byte(bytes, length);
     }
     return {NoControl, 1};
+}
+
+std::size_t utf8_character_length(const unsigned char* bytes, std::size_t length)
+{
+    return utf8_character(bytes, length);
 }
 
 bool is_cut_utf8(const unsigned char* bytes, std::size_t length)

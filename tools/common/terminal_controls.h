@@ -12,6 +12,10 @@
 // from one line into the next (every tool works a line at a time, and what
 // follows the line end is shown as text on every terminal we know), and an
 // ESC, which begins a sequence of its own on every terminal.
+//
+// A C1 control is the same control whether it comes as a byte 0x80..0x9F, as
+// a terminal of 8-bit controls reads it, or as the UTF-8 character of the
+// same value, U+0080..U+009F, as a terminal that reads UTF-8 may read it.
 #pragma once
 
 #include <cstddef>
@@ -19,11 +23,11 @@
 
 enum ControlKind {
     NoControl,        // text: a printable byte, or a byte of a valid UTF-8 character
-    ControlSequence,  // ESC [ (or the 8-bit CSI 0x9B): parameters, intermediates, a final byte
-    ControlString,    // ESC ] ^ _ P X (or their 8-bit forms): a string up to BEL or ESC \ (ST)
+    ControlSequence,  // ESC [ (or the C1 CSI 0x9B): parameters, intermediates, a final byte
+    ControlString,    // ESC ] ^ _ P X (or their C1 forms): a string up to BEL or ESC \ (ST)
     EscapeSequence,   // ESC, intermediates, one final byte: a two-byte escape and the like
     C0Control,        // a lone C0 byte (0x00..0x1F) or DEL (0x7F)
-    C1Control,        // a byte 0x80..0x9F that is no part of a valid UTF-8 character
+    C1Control,        // a byte 0x80..0x9F that is no part of a valid UTF-8 character, or U+0080..U+009F
 };
 
 struct TerminalControl {
@@ -141,10 +145,45 @@ constexpr std::size_t put_utf8(std::uint32_t code_point, char* output)
     return 4;
 }
 
+// The C1 controls U+0080..U+009F, whose UTF-8 forms are C2 80..C2 9F: a
+// terminal that reads UTF-8 may act on one as a terminal of 8-bit controls
+// acts on the byte of the same value, so each is that control, never text.
+constexpr unsigned char C1_CODE_FIRST = 0x80;
+constexpr unsigned char C1_CODE_LAST = 0x9F;
+constexpr unsigned char UTF8_C1_LEAD = 0xC2;
+
+constexpr bool is_utf8_c1(unsigned char lead, unsigned char second)
+{
+    return lead == UTF8_C1_LEAD && second >= C1_CODE_FIRST && second <= C1_CODE_LAST;
+}
+
+// The bytes of the C1 control that begins bytes[0..length) (length at least
+// 1): 1 for a byte 0x80..0x9F, 2 for the UTF-8 form of one, 0 when none
+// begins them. The control's value is the last of those bytes.
+constexpr std::size_t c1_control_length(const unsigned char* bytes, std::size_t length)
+{
+    if (bytes[0] >= C1_CODE_FIRST && bytes[0] <= C1_CODE_LAST) {
+        return 1;
+    }
+    return length > 1 && is_utf8_c1(bytes[0], bytes[1]) ? 2 : 0;
+}
+
+// What a UTF-8 character that is text and begins with lead looks like: as
+// utf8_shape, but that the second byte after C2 begins past the C1 controls.
+constexpr Utf8Shape utf8_text_shape(unsigned char lead)
+{
+    const Utf8Shape shape = utf8_shape(lead);
+    return lead == UTF8_C1_LEAD ? Utf8Shape{shape.length, C1_CODE_LAST + 1, shape.second_high} : shape;
+}
+
 // Recognises what begins bytes[0..length) (length at least 1). A sequence cut
 // short by the end of the bytes takes them all. A UTF-8 character cut short
 // is no valid one: its first byte is text of its own (NoControl, length 1).
 TerminalControl recognise_control(const unsigned char* bytes, std::size_t length);
+
+// The length of the valid UTF-8 character, a C1 control or text, that begins
+// bytes[0..length) (length at least 1), or 0 when none does.
+std::size_t utf8_character_length(const unsigned char* bytes, std::size_t length);
 
 // Whether bytes[0..length) begin a valid UTF-8 character of more bytes than
 // length: a reader of a stream holds them back until the rest has come, so

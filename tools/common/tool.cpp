@@ -19,15 +19,11 @@ constexpr char TRUNCATED[] = "...";
 bool standard_input_read = false;
 
 // The bytes of the valid UTF-8 character, other than a C1 control, that
-// begins text, or 0. C2 80..C2 9F are the C1 controls U+0080..U+009F.
-constexpr unsigned char C1_CHARACTER_LEAD = 0xC2;
-constexpr unsigned char FIRST_AFTER_C1 = 0xA0;
-
+// begins text, or 0.
 std::size_t utf8_character(const unsigned char* text)
 {
-    const Utf8Shape shape = utf8_shape(text[0]);
-    const unsigned char second_low = text[0] == C1_CHARACTER_LEAD ? FIRST_AFTER_C1 : shape.second_low;
-    if (shape.length == 0 || text[1] < second_low || text[1] > shape.second_high) {
+    const Utf8Shape shape = utf8_text_shape(text[0]);
+    if (shape.length == 0 || text[1] < shape.second_low || text[1] > shape.second_high) {
         return 0;
     }
     for (std::size_t i = 2; i < shape.length; ++i) {

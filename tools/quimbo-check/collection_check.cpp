@@ -43,26 +43,17 @@ void report(Reporter& reporter, long line, const char* message)
 }
 
 // Watches the bytes of the file as the reader reads them, for what the
-// reading rules hide: CRs inside a line and the bytes after a 0x1A. A read
-// holds at most one line, so what is found here comes in the order of lines
-// with what is found in the chunks.
+// reading rules hide: CRs inside a line and the bytes after a 0x1A. The reads
+// of a chunk hold its bytes alone, and the byte after a dropped CR is read
+// into the same chunk, so what is found here belongs to the chunk just read.
 struct RawTap {
     Reporter* reporter;
     long line;      // the line of the next byte
     bool after_cr;  // the last byte was a CR
-    bool lone_cr;   // the line holds a CR that is followed by text
+    bool lone_cr;   // the chunk holds a CR that is followed by text
     bool mark_met;
     unsigned long long after_mark;  // bytes read after the 0x1A
 };
-
-// Called where a line ends: at its LF, at a 0x1A or at the end of the file.
-void report_lone_cr(RawTap& tap)
-{
-    if (tap.lone_cr) {
-        report(*tap.reporter, tap.line, "CR inside the line: it is dropped on display");
-    }
-    tap.lone_cr = false;
-}
 
 void watch_raw_bytes(void* context, const char* bytes, std::size_t length)
 {
@@ -70,7 +61,6 @@ void watch_raw_bytes(void* context, const char* bytes, std::size_t length)
     for (std::size_t i = 0; i < length; ++i) {
         const char byte = bytes[i];
         if (byte == END_OF_FILE_MARK) {
-            report_lone_cr(tap);
             tap.mark_met = true;
             tap.after_mark = length - i - 1;
             return;
@@ -78,7 +68,6 @@ void watch_raw_bytes(void* context, const char* bytes, std::size_t length)
         tap.lone_cr = tap.lone_cr || (tap.after_cr && byte != '\n' && byte != CARRIAGE_RETURN);
         tap.after_cr = byte == CARRIAGE_RETURN;
         if (byte == '\n') {
-            report_lone_cr(tap);
             ++tap.line;
         }
     }
@@ -110,7 +99,6 @@ void report_bytes_after_mark(const RawTap& tap)
 int finish_raw_bytes(RawTap& tap, std::FILE* file)
 {
     if (!tap.mark_met) {
-        report_lone_cr(tap);
         return 0;
     }
     // What follows may be long, or endless: the findings so far are written
@@ -131,13 +119,17 @@ int finish_raw_bytes(RawTap& tap, std::FILE* file)
     return 0;
 }
 
-// What the scan of the chunks has seen so far.
+// What the scan of the chunks has seen so far. Only what quimbo shows is
+// judged: no line of the preamble, and no first chunk of a delimiter line;
+// what a long delimiter line shows after that is judged as a quote line.
 struct ChunkScan {
     long line = 1;  // the line of the next chunk
     bool at_line_start = true;
     std::size_t line_length = 0;  // characters of the line so far, its LF not counted
     bool line_is_delimiter = false;
+    bool line_in_preamble = false;
     bool nul_reported = false;
+    bool cr_reported = false;
     unsigned controls_reported = 0;  // the kinds of control already reported on the line, one bit each
     unsigned char cut[LONGEST_CUT_CHARACTER] = {};  // a UTF-8 character cut by the end of the last chunk
     std::size_t cut_length = 0;
@@ -175,7 +167,14 @@ void check_nul(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size
 
 // What a byte that acts on a terminal is reported as: one finding of each
 // kind on a line at most.
-enum ControlFinding { NoControlFinding, SequenceFinding, BellFinding, C1Finding, ControlByteFinding };
+enum ControlFinding {
+    NoControlFinding,
+    SequenceFinding,
+    BellFinding,
+    C1Finding,      // a byte 0x80..0x9F
+    Utf8C1Finding,  // a character U+0080..U+009F
+    ControlByteFinding,
+};
 
 // The kind of finding of the control that begins bytes[0..length). A tab is
 // text, a colour code is quimbo's own, and a NUL has its finding already.
@@ -188,7 +187,7 @@ ControlFinding control_finding(TerminalControl control, const unsigned char* byt
         case EscapeSequence:
             return SequenceFinding;
         case C1Control:
-            return C1Finding;
+            return c1_control_length(bytes, length) == 1 ? C1Finding : Utf8C1Finding;
         case C0Control:
             if (byte == BELL) {
                 return BellFinding;
@@ -205,7 +204,8 @@ ControlFinding control_finding(TerminalControl control, const unsigned char* byt
     return NoControlFinding;
 }
 
-void report_control(ChunkScan& scan, Reporter& reporter, ControlFinding finding, unsigned char byte)
+// Of the control that begins bytes, which the finding names.
+void report_control(ChunkScan& scan, Reporter& reporter, ControlFinding finding, const unsigned char* bytes)
 {
     const unsigned bit = 1U << static_cast<unsigned>(finding);
     if (finding == NoControlFinding || (scan.controls_reported & bit) != 0) {
@@ -219,50 +219,70 @@ void report_control(ChunkScan& scan, Reporter& reporter, ControlFinding finding,
     } else if (finding == BellFinding) {
         report(reporter, scan.line, "bell: it rings the terminal quimbo's output is shown on");
     } else {
-        // The byte itself is never written: only its value, in hex.
-        (void)std::snprintf(
-            message, sizeof message,
-            finding == C1Finding
-                ? "C1 control 0x%02X: a terminal of 8-bit controls acts on it instead of showing it"
-                : "control byte 0x%02X: the terminal acts on it instead of showing it",
-            byte);
+        // The bytes themselves are never written: only the value, in hex.
+        const char* format = "control byte 0x%02X: the terminal acts on it instead of showing it";
+        if (finding == C1Finding) {
+            format = "C1 control 0x%02X: a terminal of 8-bit controls acts on it instead of showing it";
+        } else if (finding == Utf8C1Finding) {
+            format = "C1 control U+00%02X: a terminal that reads UTF-8 may act on it instead of showing it";
+        }
+        (void)std::snprintf(message, sizeof message, format, bytes[finding == Utf8C1Finding ? 1 : 0]);
         report(reporter, scan.line, message);
     }
 }
 
-// Reports the controls among bytes[0..count), which are shown on a line.
-// When more of the line follows, a UTF-8 character that they end within is
-// held, to be read whole with the start of the next chunk.
-void check_shown_bytes(ChunkScan& scan, Reporter& reporter, const unsigned char* bytes, std::size_t count,
-                       bool more_follows)
-{
-    for (std::size_t at = 0; at < count;) {
-        const std::size_t left = count - at;
-        if (more_follows && left <= LONGEST_CUT_CHARACTER && is_cut_utf8(bytes + at, left)) {
-            std::memcpy(scan.cut, bytes + at, left);
-            scan.cut_length = left;
-            return;
-        }
-        const TerminalControl control = recognise_control(bytes + at, left);
-        report_control(scan, reporter, control_finding(control, bytes + at, left), bytes[at]);
-        at += control.length;
-    }
-}
-
-// Reports the bytes of the chunk that would act on a terminal: those shown,
-// before a NUL and the line end, behind what the last chunk held.
+// Reports the bytes of a shown chunk that would act on a terminal: those
+// before a NUL and the line end, judged as quimbo writes them, each chunk
+// behind a colour code of its own, so that nothing joins them to the chunk
+// before.
 void check_controls(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size_t length,
                     bool ends_line)
 {
     const void* nul = std::memchr(chunk, '\0', length);
     const std::size_t shown = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - chunk)
                                              : length - (ends_line ? 1 : 0);
-    unsigned char bytes[LONGEST_CUT_CHARACTER + LINE_CHUNK_LIMIT];
-    std::memcpy(bytes, scan.cut, scan.cut_length);
-    std::memcpy(bytes + scan.cut_length, chunk, shown);
-    const std::size_t count = scan.cut_length + shown;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(chunk);
+    for (std::size_t at = 0; at < shown;) {
+        const TerminalControl control = recognise_control(bytes + at, shown - at);
+        report_control(scan, reporter, control_finding(control, bytes + at, shown - at), bytes + at);
+        at += control.length;
+    }
+}
+
+// Keeps the start of a UTF-8 character that the end of a chunk cuts short,
+// for the next chunk of the line to show whether the split cut it.
+void keep_cut(ChunkScan& scan, const char* chunk, std::size_t length)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(chunk);
     scan.cut_length = 0;
-    check_shown_bytes(scan, reporter, bytes, count, nul == nullptr && !ends_line);
+    for (std::size_t left = std::min(length, LONGEST_CUT_CHARACTER); left > 0; --left) {
+        if (is_cut_utf8(bytes + length - left, left)) {
+            std::memcpy(scan.cut, bytes + length - left, left);
+            scan.cut_length = left;
+            return;
+        }
+    }
+}
+
+// A UTF-8 character that the split into chunks cuts shows broken, and quimbo
+// writes its colour code between the bytes, which leaves those after it alone
+// to act on a terminal of 8-bit controls.
+void check_cut(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size_t length)
+{
+    unsigned char joined[2 * LONGEST_CUT_CHARACTER];
+    const std::size_t taken = std::min(length, LONGEST_CUT_CHARACTER);
+    std::memcpy(joined, scan.cut, scan.cut_length);
+    std::memcpy(joined + scan.cut_length, chunk, taken);
+    const std::size_t character = utf8_character_length(joined, scan.cut_length + taken);
+    if (character > scan.cut_length) {
+        const std::size_t first = scan.line_length - scan.cut_length + 1;
+        char message[MESSAGE_SIZE];
+        (void)std::snprintf(message, sizeof message,
+                            "UTF-8 character at characters %zu to %zu cut by the split after character %zu: "
+                            "it shows broken, and its bytes after the colour code may act on the terminal",
+                            first, first + character - 1, scan.line_length);
+        report(reporter, scan.line, message);
+    }
 }
 
 void close_quote(ChunkScan& scan, Reporter& reporter)
@@ -281,11 +301,7 @@ void close_quote(ChunkScan& scan, Reporter& reporter)
 
 void end_line(ChunkScan& scan, Reporter& reporter)
 {
-    // A last line without line end may end in a cut character: it stays cut.
-    const std::size_t cut_length = scan.cut_length;
-    scan.cut_length = 0;
-    check_shown_bytes(scan, reporter, scan.cut, cut_length, false);
-    if (scan.line_length >= SHOWN_PIECE) {
+    if (scan.line_length >= SHOWN_PIECE && !scan.line_in_preamble) {
         char message[MESSAGE_SIZE];
         if (scan.line_is_delimiter) {
             (void)std::snprintf(message, sizeof message,
@@ -304,14 +320,32 @@ void end_line(ChunkScan& scan, Reporter& reporter)
     scan.at_line_start = true;
     scan.line_length = 0;
     scan.nul_reported = false;
+    scan.cr_reported = false;
     scan.controls_reported = 0;
+    scan.cut_length = 0;
 }
 
-void check_chunk(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size_t length)
+// A CR that text follows in the chunk just read, which the reader dropped.
+void check_cr(ChunkScan& scan, Reporter& reporter, bool lone_cr)
+{
+    if (lone_cr && !scan.cr_reported) {
+        report(reporter, scan.line, "CR inside the line: it is dropped on display");
+        scan.cr_reported = true;
+    }
+}
+
+void check_chunk(ChunkScan& scan, RawTap& tap, Reporter& reporter, const char* chunk, std::size_t length)
 {
     const bool delimiter = is_delimiter_line(chunk, length);
+    const bool shown = !delimiter && scan.delimiters > 0;
+    const bool lone_cr = tap.lone_cr;
+    tap.lone_cr = false;
+    if (shown) {
+        check_cr(scan, reporter, lone_cr);
+    }
     if (scan.at_line_start) {
         scan.line_is_delimiter = delimiter;
+        scan.line_in_preamble = !delimiter && scan.delimiters == 0;
         if (!delimiter) {
             check_look_alike(scan, reporter, chunk, length);
         }
@@ -328,9 +362,17 @@ void check_chunk(ChunkScan& scan, Reporter& reporter, const char* chunk, std::si
         ++scan.quote_lines;
     }
     (scan.delimiters == 0 ? scan.preamble_bytes : scan.quote_bytes) += length;
-    check_nul(scan, reporter, chunk, length);
     const bool ends_line = chunk[length - 1] == '\n';
-    check_controls(scan, reporter, chunk, length, ends_line);
+    if (shown) {
+        if (scan.cut_length > 0) {
+            check_cut(scan, reporter, chunk, length);
+        }
+        check_nul(scan, reporter, chunk, length);
+        check_controls(scan, reporter, chunk, length, ends_line);
+    }
+    if (!ends_line) {
+        keep_cut(scan, chunk, length);
+    }
     scan.line_length += ends_line ? length - 1 : length;
     scan.at_line_start = false;
     if (ends_line) {
@@ -386,7 +428,7 @@ CheckSummary check_collection(std::FILE* file, const char* name, std::FILE* out)
     // A failed write ends the check at once, whatever input is left.
     while (reporter.write_error == 0 &&
            (length = read_text_chunk(stream, chunk, sizeof chunk, &watcher)) > 0) {
-        check_chunk(scan, reporter, chunk, length);
+        check_chunk(scan, tap, reporter, chunk, length);
     }
     CheckSummary summary{};
     summary.read_error = stream.failed ? stream.error : 0;

@@ -1,5 +1,8 @@
 // The check of a quote collection: it reads the file exactly as quimbo does
-// and reports every place where what is shown differs from what was written.
+// and reports every place where what is shown differs from what was written,
+// judging the bytes as quimbo writes them, each chunk of a line behind a
+// colour code of its own. What quimbo never shows, the preamble and the first
+// chunk of a delimiter line, is not judged for what it would show.
 #pragma once
 
 #include <cstdio>

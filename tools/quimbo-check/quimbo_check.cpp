@@ -34,11 +34,13 @@ constexpr ToolSpec TOOL{
     PROGRAM_NAME,
     "[--show K] [FILE]",
     "Reads a quote collection (default QUIMBO.TXT, - for standard input) as quimbo shows it\n"
-    "and reports, one line each as FILE:LINE: message, the lines shown in pieces, lines that\n"
-    "look like delimiter lines and are not, text hidden by a NUL or a 0x1A, CRs inside lines,\n"
-    "bytes that act on a terminal (control sequences, bells, C1 and other control bytes),\n"
-    "empty and unclosed quotes, draws that show no closed quote and a preamble larger than\n"
-    "the quotes.\n",
+    "and reports, one line each as FILE:LINE: message, the lines shown in pieces and the\n"
+    "UTF-8 characters the pieces cut, lines that look like delimiter lines and are not, text\n"
+    "hidden by a NUL or a 0x1A, CRs inside lines, bytes that act on a terminal (control\n"
+    "sequences, bells, C1 controls as bytes or in UTF-8, other control bytes), empty and\n"
+    "unclosed quotes, draws that show no closed quote and a preamble larger than the quotes.\n"
+    "What quimbo never shows, the preamble and a delimiter line's first 80 characters, is\n"
+    "not judged for what it would show.\n",
     OPTIONS,
     std::size(OPTIONS),
     "Exit status: 0 no finding, 1 findings, 2 the file cannot be opened or read, the output\n"

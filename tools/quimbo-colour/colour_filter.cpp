@@ -108,7 +108,7 @@ char* put_code(ColourFilter& filter, unsigned char digit, char* output)
     return put(output, SGR_OF_CODE[filter.colour]);
 }
 
-// A control byte as text, as cat -v writes it.
+// A control byte as text, as cat -v writes it; a C1 control as the byte of its value.
 char* put_caret_form(unsigned char byte, char* output)
 {
     if (byte >= FIRST_HIGH) {
@@ -140,6 +140,11 @@ std::size_t show_step(ColourFilter& filter, const unsigned char* bytes, std::siz
     if (byte == CARRIAGE_RETURN_BYTE && !last && bytes[1] == LINE_FEED) {
         *write++ = static_cast<char>(byte);
         return 1;
+    }
+    // A C1 control shows as the caret form of its value, in a byte or in UTF-8 alike.
+    if (const std::size_t c1 = c1_control_length(bytes, length); c1 > 0) {
+        write = put_caret_form(bytes[c1 - 1], write);
+        return c1;
     }
     if (utf8_shape(byte).length > 0) {
         if (more && is_cut_utf8(bytes, length)) {

@@ -2,11 +2,12 @@
 // one ASCII digit, is either shown as the ECMA-48 SGR sequence of its colour
 // or removed. When colours are shown, the filter's own sequences are the only
 // ones that reach the terminal: every other control byte is written as text,
-// in caret notation (ESC as "^[", DEL as "^?", the C1 byte 0x9B, where it is
-// no part of a UTF-8 character, as "M-^["), but for a tab, an LF and a CR
-// before an LF. When they are removed, every other byte passes unchanged. The
-// input comes in reads of any size, and a code, a CR LF or a UTF-8 character
-// may be split between two of them.
+// in caret notation (ESC as "^[", DEL as "^?", the C1 control CSI as "M-^[",
+// whether it comes as the byte 0x9B, no part of a UTF-8 character, or as the
+// character U+009B, C2 9B), but for a tab, an LF and a CR before an LF. When
+// they are removed, every other byte passes unchanged. The input comes in
+// reads of any size, and a code, a CR LF or a UTF-8 character may be split
+// between two of them.
 #pragma once
 
 #include <cstddef>

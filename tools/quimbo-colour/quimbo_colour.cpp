@@ -34,8 +34,8 @@ constexpr ToolSpec TOOL{
     "Writes the FILEs (- or none: standard input) to standard output with quimbo's colour\n"
     "codes, the byte 0x03 and one digit, shown as colours on a terminal or removed. With\n"
     "colours, every other control byte but tab, LF and CR before LF is shown as text in\n"
-    "caret notation (ESC as ^[, 0x9B as M-^[), so no input acts on the terminal; without,\n"
-    "every other byte passes unchanged. Typical use: quimbo | quimbo-colour\n",
+    "caret notation (ESC as ^[, the CSI 0x9B or U+009B as M-^[), so no input acts on the\n"
+    "terminal; without, every other byte passes unchanged. Typical use: quimbo | quimbo-colour\n",
     OPTIONS,
     std::size(OPTIONS),
     "Exit status: 0 all shown, 2 a FILE could not be read, the output or a message could\n"

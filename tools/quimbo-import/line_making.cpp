@@ -17,11 +17,11 @@ constexpr unsigned char DELETE = 0x7F;
 constexpr unsigned char FIRST_PRINTABLE = 0x20;
 constexpr unsigned char ASCII_END = 0x80;
 
-// The UTF-8 bytes, whose shapes the shared recogniser knows (utf8_shape):
-// a byte A0..FF that leads no valid character is text alone; a byte 80..9F
-// alone is a C1 control. A lead byte of a character of n bytes holds 7 - n
-// bits of its code point, and each byte after it 6.
-constexpr unsigned char LAST_C1 = 0x9F;
+// The UTF-8 bytes, whose shapes the shared recogniser knows (utf8_shape,
+// utf8_text_shape): a byte A0..FF that leads no valid character is text
+// alone; a byte 80..9F alone, and a character U+0080..U+009F, is a C1
+// control. A lead byte of a character of n bytes holds 7 - n bits of its
+// code point, and each byte after it 6.
 constexpr unsigned char CONTINUATION_BITS = 0x3F;
 constexpr unsigned int CONTINUATION_SHIFT = 6;
 constexpr unsigned char LEAD_VALUE_BITS = 0x7F;
@@ -38,11 +38,11 @@ std::uint32_t code_point_of(const unsigned char* bytes, std::size_t length)
     return code_point;
 }
 
-// The valid UTF-8 character of more than one byte that begins
-// bytes[0..length): its length, or 0 when none does, and its code point.
+// The valid UTF-8 character of more than one byte, and no C1 control, that
+// begins bytes[0..length): its length, or 0 when none does, and its code point.
 inline std::size_t decode_utf8(const unsigned char* bytes, std::size_t length, std::uint32_t& code_point)
 {
-    const Utf8Shape shape = utf8_shape(bytes[0]);
+    const Utf8Shape shape = utf8_text_shape(bytes[0]);
     if (shape.length == 0 || length < shape.length || bytes[1] < shape.second_low ||
         bytes[1] > shape.second_high) {
         return 0;
@@ -100,6 +100,10 @@ constexpr unsigned int SGR_DIRECT = 2;   // 38;2;R;G;B: three follow
 constexpr unsigned int SGR_DIRECT_PARAMETERS = 3;
 constexpr unsigned int SGR_PARAMETER_CAP = 10000;  // a larger one means nothing
 constexpr unsigned char SGR_FINAL = 'm';
+// A collection's code 0 gives the terminal's own colour, which no SGR
+// foreground gives here (a reset gives the colour of the quote lines).
+constexpr unsigned char TERMINAL_OWN_FOREGROUND = 0xFF;
+constexpr char END_OF_COLOUR_DIGIT = '0';
 constexpr unsigned char CSI_8BIT = 0x9B;
 constexpr unsigned char CSI_7BIT = '[';
 
@@ -663,7 +667,7 @@ constexpr std::size_t CONTROL_TAIL = 8;
 
 void cut_control(LineMaker& maker)
 {
-    const std::size_t introducer = maker.control[0] == ESCAPE ? 2 : 1;
+    const std::size_t introducer = maker.control[0] == ESCAPE ? 2 : c1_control_length(maker.control, 2);
     std::size_t from = maker.control_length - CONTROL_TAIL;
     while (from + 1 < maker.control_length && continues(maker.control[from])) {
         ++from;
@@ -709,10 +713,11 @@ void begin_control(LineMaker& maker, unsigned char byte)
     maker.control_cut = false;
 }
 
-// The digits of a collection's colour codes and the foregrounds that give them.
-constexpr char FIRST_COLOUR_DIGIT = '1';
+// The digits of a collection's colour codes and the foregrounds that give
+// them; code 0 ends the colour, as quimbo-colour shows it.
+constexpr char FIRST_COLOUR_DIGIT = '0';
 constexpr char LAST_COLOUR_DIGIT = '9';
-constexpr unsigned char FOREGROUND_OF_DIGIT[] = {34, 0, 36, 31, 35, 33, 37, 90, 94};
+constexpr unsigned char FOREGROUND_OF_DIGIT[] = {TERMINAL_OWN_FOREGROUND, 34, 0, 36, 31, 35, 33, 37, 90, 94};
 
 // A collection's colour code gives its colour; a 0x03 before anything else
 // is a control byte.
@@ -740,7 +745,7 @@ void add_fresh_byte(LineMaker& maker, unsigned char byte)
         maker.partial[0] = byte;
         maker.partial_length = 1;
         maker.partial_wanted = wanted;
-    } else if ((byte >= FIRST_PRINTABLE && byte < DELETE) || byte > LAST_C1) {
+    } else if ((byte >= FIRST_PRINTABLE && byte < DELETE) || byte > C1_CODE_LAST) {
         write_byte(maker, byte);
     } else if (maker.reads_colour_codes && byte == static_cast<unsigned char>(COLOUR_CODE_MARK)) {
         maker.after_colour_mark = true;
@@ -755,6 +760,11 @@ void read_byte(LineMaker& maker, unsigned char byte, Replay& replay)
         add_to_control(maker, byte, replay);
     } else if (maker.partial_length == 0) {
         add_fresh_byte(maker, byte);
+    } else if (maker.partial_length == 1 && is_utf8_c1(maker.partial[0], byte)) {
+        // U+0080..U+009F: the C1 control of its value, as the byte alone is.
+        maker.partial_length = 0;
+        begin_control(maker, maker.partial[0]);
+        add_to_control(maker, byte, replay);
     } else if (continues_partial(maker, byte)) {
         maker.partial[maker.partial_length++] = byte;
         if (maker.partial_length == maker.partial_wanted) {
@@ -980,7 +990,7 @@ char colour_digit(TerminalColour colour)
                    ? BRIGHT_DIGITS[SGR_BRIGHT_BLUE - SGR_BRIGHT_FIRST]
                    : DARK_DIGITS[colour.foreground - SGR_DARK_FIRST];
     }
-    return QUOTE_LINE_COLOUR;
+    return colour.foreground == TERMINAL_OWN_FOREGROUND ? END_OF_COLOUR_DIGIT : QUOTE_LINE_COLOUR;
 }
 
 namespace {
@@ -1042,11 +1052,13 @@ void apply_parameter(TerminalColour& colour, unsigned int value, SgrParameters& 
     }
 }
 
-// The bytes of ESC [ or CSI that begin a control sequence; 0: neither.
+// The bytes of ESC [ or CSI (a byte, or U+009B) that begin a control
+// sequence; 0: neither.
 std::size_t introducer_of(const unsigned char* bytes, std::size_t length)
 {
-    if (length >= 1 && bytes[0] == CSI_8BIT) {
-        return 1;
+    const std::size_t c1 = length >= 1 ? c1_control_length(bytes, length) : 0;
+    if (c1 > 0 && bytes[c1 - 1] == CSI_8BIT) {
+        return c1;
     }
     if (length >= 2 && bytes[0] == ESCAPE && bytes[1] == CSI_7BIT) {
         return 2;

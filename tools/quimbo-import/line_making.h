@@ -13,15 +13,16 @@
 // made line reads back as the terminal showed it.
 //
 // Terminal controls go: a C0 or C1 control byte (one that is no part of a
-// UTF-8 character), and every control sequence, string and escape, which the
-// shared recogniser finds (terminal_controls.h). A colour sequence (SGR) is
+// UTF-8 character), a C1 control in UTF-8 (U+0080..U+009F), and every control
+// sequence, string and escape, which the shared recogniser finds
+// (terminal_controls.h). A colour sequence (SGR) is
 // the exception: its foreground colour becomes the colour code of the nearest
 // colour of quimbo (0x03 and a digit, two bytes that take no column). The
 // colour in force lasts to the end of the quote: every line of the quote, and
 // every piece of a wrapped one, begins again in colour 2, so a code gives it
 // again where it differs. In a collection, a colour code (0x03 and a digit
-// 1..9) gives its colour, which ends with the line, as quimbo shows it; any
-// other 0x03 is a control byte.
+// 0..9, 0 the terminal's own colour) gives its colour, which ends with the
+// line, as quimbo shows it; any other 0x03 is a control byte.
 //
 // The made line is then wrapped below 80 bytes, so that quimbo reads each of
 // its lines in one chunk: it is broken at the last break that leaves at most
@@ -62,7 +63,7 @@ constexpr std::size_t COLOUR_CODE_LENGTH = 2;
 constexpr std::size_t CONTROL_HELD = 64;
 
 enum LineWarning {
-    ControlByteDropped,       // a C0 byte other than tab and backspace, a DEL, a C1 byte, a stray CR
+    ControlByteDropped,       // a C0 byte other than tab and backspace, a DEL, a C1 control, a stray CR
     ControlSequenceDropped,   // a terminal control sequence, string or escape other than a colour
     BlankPutBeforeDelimiter,  // the line began with "*#*"
     BlanksBeforeDelimiter,    // the line is blanks and "*#*": no delimiter line, but it looks like one
