@@ -32,11 +32,12 @@ Checked check(const std::string& bytes)
     return checked;
 }
 
-// A collection in which every draw shows a closed quote, after a preamble.
-std::string full_collection(const std::string& preamble = "A preamble.\r\n")
+// A collection in which every draw shows a closed quote, after a preamble
+// (that may hold the first quotes).
+std::string full_collection(const std::string& preamble = "A preamble.\r\n", int quotes = 188)
 {
     std::string collection = preamble;
-    for (int k = 0; k < 188; ++k) {
+    for (int k = 188 - quotes; k < 188; ++k) {
         collection += "*#*\r\nQuote " + std::to_string(k) + "\r\n";
     }
     return collection + "*#*\r\n\x1A";
@@ -49,11 +50,16 @@ std::string with_first_delimiter(const std::string& line)
     return collection.replace(collection.find("*#*\r\n"), 3, line);
 }
 
-// Nine lines of preamble, then quote 0 starts at line 11 and quote 1 on.
-std::string collection_with_quote(const std::string& quote)
+// Nine lines of preamble, then quote 0 starts at line 11 and quote 1 on:
+// 188 quotes in all, when the lines given make quotes_in_it.
+std::string collection_with_quote(const std::string& quote, int quotes_in_it = 1)
 {
-    return full_collection("1\n2\n3\n4\n5\n6\n7\n8\n9\n*#*\n" + quote);
+    return full_collection("1\n2\n3\n4\n5\n6\n7\n8\n9\n*#*\n" + quote, 188 - quotes_in_it);
 }
+
+const std::string NOT_UTF8_FINDING =
+    "not UTF-8: shown as replacement characters on a UTF-8 terminal (quimbo-import --encoding=NAME converts "
+    "it)\n";
 
 const std::string SEQUENCE_FINDING =
     "terminal control sequence: it acts on the terminal quimbo's output is shown on\n";
@@ -117,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         // byte before "*#*", and other bytes in place of or after "*#".
         FindingCase{"near_look_alikes_are_no_finding",
                     collection_with_quote("x*#*\n\x05*#*\n*#x\n*#\xE9\n)#\n+#\n*\"\n*$\n"),
-                    "C:12: control byte 0x05: the terminal acts on it instead of showing it\n"},
+                    "C:12: control byte 0x05: the terminal acts on it instead of showing it\nC:14: " +
+                        NOT_UTF8_FINDING},
         FindingCase{"nul_in_a_short_last_line", "*#*\nA\n*#*\n*\0#"s,
                     "C:4: NUL at column 2: the text after it is not shown\n"
                     "C:4: the last quote, 1, is not closed by a delimiter line\n"
@@ -150,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
                     collection_with_quote("a\r\xE9"
                                           "b\r\nc\r\x03"
                                           "d\r\n"),
-                    "C:11: CR inside the line: it is dropped on display\n"
-                    "C:12: CR inside the line: it is dropped on display\n"
-                    "C:12: control byte 0x03: the terminal acts on it instead of showing it\n"},
+                    "C:11: CR inside the line: it is dropped on display\nC:11: " + NOT_UTF8_FINDING +
+                        "C:12: CR inside the line: it is dropped on display\n"
+                        "C:12: control byte 0x03: the terminal acts on it instead of showing it\n"},
         FindingCase{"crs_in_two_pieces_of_a_line_are_one_finding",
                     collection_with_quote("a\rb" + run_of(80) + "c\rd\n"),
                     "C:11: CR inside the line: it is dropped on display\nC:11: " + long_line_finding(84)},
@@ -219,8 +226,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "C:12: control byte 0x03: the terminal acts on it instead of showing it\n"},
         FindingCase{"utf8_is_text", collection_with_quote("\xE2\x80\x9B\xC5\x9C\xF0\x9F\x98\x80 \xC3\xA9\n"),
                     ""},
+        // Latin-1 shows as replacement characters: one finding a line, and
+        // none where nothing is shown.
+        FindingCase{"latin1_is_not_utf8_once_a_line", collection_with_quote("caf\xE9 au lait\npla\xEEt \xE0\n"),
+                    "C:11: " + NOT_UTF8_FINDING + "C:12: " + NOT_UTF8_FINDING},
+        FindingCase{"latin1_in_the_preamble_is_not_shown", full_collection("caf\xE9\r\n"), ""},
         FindingCase{"broken_utf8_holds_a_c1_byte", collection_with_quote("\xE2\x85x\n"),
-                    "C:11: C1 control 0x85: a terminal of 8-bit controls acts on it instead of showing it\n"},
+                    "C:11: " + NOT_UTF8_FINDING +
+                        "C:11: C1 control 0x85: a terminal of 8-bit controls acts on it instead of showing it\n"},
         // Cut after its first, second or third byte, each piece behind its
         // own colour code: the character shows broken, and the bytes of each
         // piece are judged as written (0x9F, 0x80 and 0x9B alone are C1
@@ -270,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          "2J a\rb \xC2\x85 \0c"s),
                     ""},
         FindingCase{"hidden_part_of_a_later_delimiter_line_is_not_shown",
-                    collection_with_quote("A\n*#* \x1b[2J\x07\nB\n"), ""},
+                    collection_with_quote("A\n*#* \x1b[2J\x07\nB\n", 2), ""},
         FindingCase{"tail_of_a_long_delimiter_line_is_a_quote_line",
                     with_first_delimiter("*#*" + run_of(77, '-') + "a\rb\x1b[2J\x07" + "c\0d"s),
                     "C:2: CR inside the line: it is dropped on display\n"
@@ -289,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
         // made, or made where none was meant, moves every quote.
         FindingCase{"look_alike_in_the_preamble", full_collection(" *#*\r\n"),
                     "C:1: blank before \"*#*\": this is no delimiter line\n"},
-        FindingCase{"delimiter_at_column_81_of_the_preamble", full_collection(run_of(80) + "*#*\r\n"),
+        FindingCase{"delimiter_at_column_81_of_the_preamble", full_collection(run_of(80) + "*#*\r\n", 187),
                     "C:1: characters 81 to 83 are \"*#*\": the line is read as a delimiter line there\n"
                     "C:2: quote 0 is empty\n"},
         FindingCase{"cut_utf8_at_the_end_of_the_file", "*#*\nA\n*#*\na\xE2\x9B",
@@ -302,14 +315,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "C:11: CR inside the line: it is dropped on display\nC:11: " + SEQUENCE_FINDING},
         FindingCase{"mark_at_the_end_is_no_finding", full_collection(), ""},
         FindingCase{
-            "delimiter_at_column_81", collection_with_quote(std::string(80, 'x') + "*#*\n"),
+            "delimiter_at_column_81", collection_with_quote(std::string(80, 'x') + "*#*\n", 2),
             "C:11: characters 81 to 83 are \"*#*\": the line is read as a delimiter line there\n"
             "C:11: line of 83 characters: it is shown in pieces of 80, each behind its own colour code\n"
             "C:12: quote 1 is empty\n"},
-        FindingCase{"long_delimiter_line", full_collection("*#*" + std::string(77, '-') + "\n"),
+        FindingCase{"long_delimiter_line", full_collection("*#*" + std::string(77, '-') + "\n", 187),
                     "C:1: delimiter line of 80 characters: what follows its 80th character, its line end "
                     "included, is read as a line of the next quote\n"},
-        FindingCase{"empty_quotes", collection_with_quote("*#*\n"),
+        FindingCase{"one_quote_past_the_draws", collection_with_quote("A\n*#*\nB\n"),
+                    "C:388: quote 188 is never drawn: quimbo draws quotes 0 to 187\n"},
+        FindingCase{"quotes_past_the_draws", collection_with_quote("A\n" + repeated("*#*\nA\n", 12)),
+                    "C:410: quotes 188 to 199 are never drawn: quimbo draws quotes 0 to 187\n"},
+        FindingCase{"empty_quotes", collection_with_quote("*#*\n", 2),
                     "C:11: quote 0 is empty\nC:12: quote 1 is empty\n"},
         FindingCase{"unclosed_and_too_few", "*#*\nA\n*#*\nB\nC",
                     "C:5: the last quote, 1, is not closed by a delimiter line\n"

@@ -600,12 +600,12 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt, MOVED_LISTING}),
     CaseName{});
 
-// 200 quotes of two lines: the first long enough to be wrapped, the second
-// an attribution behind a tab.
+// 188 quotes of two lines, one for each draw: the first long enough to be
+// wrapped, the second an attribution behind a tab.
 std::string long_quotes()
 {
     std::string quotes;
-    for (int k = 0; k < 200; ++k) {
+    for (int k = 0; k < 188; ++k) {
         quotes += "Quote " + std::to_string(k) +
                   " is a sentence that goes on long enough to need a second line on the way\n"
                   "\t-- Author " +
@@ -621,7 +621,7 @@ TEST_F(ImportRun, OutputPassesQuimboCheckAndQuimboShowsIt)
     EXPECT_EQ(made.status, 0);
     EXPECT_EQ(
         made.out,
-        "QUIMBO.TXT: 200 quotes; 188 of the 188 drawable numbers show a closed quote; the longest quote has "
+        "QUIMBO.TXT: 188 quotes; 188 of the 188 drawable numbers show a closed quote; the longest quote has "
         "3 lines\nQUIMBO.TXT: no findings\n");
     const RunResult shown = run("quimbo >out 2>err", DRAWS_114);
     EXPECT_EQ(shown.out,

@@ -36,15 +36,6 @@ void write_file(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string repeated(const std::string& bytes, int times)
-{
-    std::string all;
-    for (int i = 0; i < times; ++i) {
-        all += bytes;
-    }
-    return all;
-}
-
 int dead_terminal()
 {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "test_helpers.h"
+
 // DRAWS_0, DRAWS_114 and DRAWS_187, seconds whose draw is known, come from
 // draw_seconds.env, by the build.
 
@@ -19,8 +21,6 @@ struct RunResult {
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 
-// times copies of bytes, one after another.
-std::string repeated(const std::string& bytes, int times);
 
 // A terminal whose other side is closed, so that every write to it fails,
 // open as the returned descriptor (-1 when none can be made). A stream on it

@@ -19,3 +19,13 @@ struct CaseName {
 
 // count copies of byte: the long lines of the tables.
 inline std::string run_of(std::size_t count, char byte = 'x') { return std::string(count, byte); }
+
+// times copies of bytes, one after another.
+inline std::string repeated(const std::string& bytes, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += bytes;
+    }
+    return all;
+}

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "quote_draw.h"
 #include "quote_file.h"
 
 namespace {
@@ -76,4 +77,17 @@ void describe_large_preamble(char* finding, unsigned long long preamble_bytes, u
         finding, FINDING_SIZE,
         "the preamble (%llu bytes) is larger than the quotes (%llu bytes), and every run reads it",
         preamble_bytes, quote_bytes);
+}
+
+void describe_undrawn_quotes(char* finding, unsigned long long quotes)
+{
+    constexpr auto FIRST_UNDRAWN = static_cast<unsigned long long>(DRAWABLE_QUOTES);
+    if (quotes == FIRST_UNDRAWN + 1) {
+        (void)std::snprintf(finding, FINDING_SIZE, "quote %llu is never drawn: quimbo draws quotes 0 to %llu",
+                            FIRST_UNDRAWN, FIRST_UNDRAWN - 1);
+    } else {
+        (void)std::snprintf(finding, FINDING_SIZE,
+                            "quotes %llu to %llu are never drawn: quimbo draws quotes 0 to %llu", FIRST_UNDRAWN,
+                            quotes - 1, FIRST_UNDRAWN - 1);
+    }
 }

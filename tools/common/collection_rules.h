@@ -1,6 +1,6 @@
 // What the tools tell the keeper of a collection about it, in the same words
 // whichever tool finds it: lines that look like delimiter lines and are not,
-// and a preamble that outweighs the quotes.
+// a preamble that outweighs the quotes, and quotes that no draw shows.
 #pragma once
 
 #include <cstddef>
@@ -25,3 +25,7 @@ constexpr std::size_t FINDING_SIZE = 200;
 // quotes costs: every run of quimbo reads it.
 void describe_large_preamble(char* finding, unsigned long long preamble_bytes,
                              unsigned long long quote_bytes);
+
+// Writes into finding (FINDING_SIZE bytes) that of a collection of the given
+// quotes, more than quimbo draws, those past the last drawn are never shown.
+void describe_undrawn_quotes(char* finding, unsigned long long quotes);

@@ -130,6 +130,7 @@ struct ChunkScan {
     bool line_in_preamble = false;
     bool nul_reported = false;
     bool cr_reported = false;
+    bool not_utf8_reported = false;
     unsigned controls_reported = 0;  // the kinds of control already reported on the line, one bit each
     unsigned char cut[LONGEST_CUT_CHARACTER] = {};  // a UTF-8 character cut by the end of the last chunk
     std::size_t cut_length = 0;
@@ -231,43 +232,72 @@ void report_control(ChunkScan& scan, Reporter& reporter, ControlFinding finding,
     }
 }
 
-// Reports the bytes of a shown chunk that would act on a terminal: those
-// before a NUL and the line end, judged as quimbo writes them, each chunk
-// behind a colour code of its own, so that nothing joins them to the chunk
-// before.
+// How many bytes at the end of a chunk begin a UTF-8 character that the end
+// cuts short: the next chunk of the line shows whether the split cut it.
+std::size_t cut_length_at_end(const char* chunk, std::size_t length)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(chunk);
+    for (std::size_t left = std::min(length, LONGEST_CUT_CHARACTER); left > 0; --left) {
+        if (is_cut_utf8(bytes + length - left, left)) {
+            return left;
+        }
+    }
+    return 0;
+}
+
+void keep_cut(ChunkScan& scan, const char* chunk, std::size_t length)
+{
+    scan.cut_length = cut_length_at_end(chunk, length);
+    std::memcpy(scan.cut, chunk + length - scan.cut_length, scan.cut_length);
+}
+
+// A byte alone of 0xA0 and above (0x80..0x9F are C1 controls) is no UTF-8
+// character: a UTF-8 terminal shows a replacement character for it.
+bool is_not_utf8(TerminalControl control, unsigned char byte)
+{
+    return control.kind == NoControl && control.length == 1 && byte > C1_CODE_LAST;
+}
+
+void report_not_utf8(ChunkScan& scan, Reporter& reporter)
+{
+    if (!scan.not_utf8_reported) {
+        report(reporter, scan.line,
+               "not UTF-8: shown as replacement characters on a UTF-8 terminal "
+               "(quimbo-import --encoding=NAME converts it)");
+        scan.not_utf8_reported = true;
+    }
+}
+
+// Reports the bytes of a shown chunk that would act on a terminal, and text
+// that is not UTF-8: those before a NUL and the line end, judged as quimbo
+// writes them, each chunk behind a colour code of its own, so that nothing
+// joins them to the chunk before. The bytes of a character that the split
+// cuts, those that end it here (completed) and those that begin it at the
+// end (cut_from on), have a finding of their own and are no text that is not
+// UTF-8.
 void check_controls(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size_t length,
-                    bool ends_line)
+                    bool ends_line, std::size_t completed)
 {
     const void* nul = std::memchr(chunk, '\0', length);
     const std::size_t shown = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - chunk)
                                              : length - (ends_line ? 1 : 0);
+    const std::size_t cut_from = nul == nullptr && !ends_line ? shown - cut_length_at_end(chunk, length) : shown;
     const auto* bytes = reinterpret_cast<const unsigned char*>(chunk);
     for (std::size_t at = 0; at < shown;) {
         const TerminalControl control = recognise_control(bytes + at, shown - at);
         report_control(scan, reporter, control_finding(control, bytes + at, shown - at), bytes + at);
-        at += control.length;
-    }
-}
-
-// Keeps the start of a UTF-8 character that the end of a chunk cuts short,
-// for the next chunk of the line to show whether the split cut it.
-void keep_cut(ChunkScan& scan, const char* chunk, std::size_t length)
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(chunk);
-    scan.cut_length = 0;
-    for (std::size_t left = std::min(length, LONGEST_CUT_CHARACTER); left > 0; --left) {
-        if (is_cut_utf8(bytes + length - left, left)) {
-            std::memcpy(scan.cut, bytes + length - left, left);
-            scan.cut_length = left;
-            return;
+        if (at >= completed && at < cut_from && is_not_utf8(control, bytes[at])) {
+            report_not_utf8(scan, reporter);
         }
+        at += control.length;
     }
 }
 
 // A UTF-8 character that the split into chunks cuts shows broken, and quimbo
 // writes its colour code between the bytes, which leaves those after it alone
-// to act on a terminal of 8-bit controls.
-void check_cut(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size_t length)
+// to act on a terminal of 8-bit controls. Returns how many bytes of the chunk
+// end the cut character.
+std::size_t check_cut(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size_t length)
 {
     unsigned char joined[2 * LONGEST_CUT_CHARACTER];
     const std::size_t taken = std::min(length, LONGEST_CUT_CHARACTER);
@@ -282,7 +312,9 @@ void check_cut(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size
                             "it shows broken, and its bytes after the colour code may act on the terminal",
                             first, first + character - 1, scan.line_length);
         report(reporter, scan.line, message);
+        return character - scan.cut_length;
     }
+    return 0;
 }
 
 void close_quote(ChunkScan& scan, Reporter& reporter)
@@ -321,6 +353,7 @@ void end_line(ChunkScan& scan, Reporter& reporter)
     scan.line_length = 0;
     scan.nul_reported = false;
     scan.cr_reported = false;
+    scan.not_utf8_reported = false;
     scan.controls_reported = 0;
     scan.cut_length = 0;
 }
@@ -364,11 +397,9 @@ void check_chunk(ChunkScan& scan, RawTap& tap, Reporter& reporter, const char* c
     (scan.delimiters == 0 ? scan.preamble_bytes : scan.quote_bytes) += length;
     const bool ends_line = chunk[length - 1] == '\n';
     if (shown) {
-        if (scan.cut_length > 0) {
-            check_cut(scan, reporter, chunk, length);
-        }
+        const std::size_t completed = scan.cut_length > 0 ? check_cut(scan, reporter, chunk, length) : 0;
         check_nul(scan, reporter, chunk, length);
-        check_controls(scan, reporter, chunk, length, ends_line);
+        check_controls(scan, reporter, chunk, length, ends_line, completed);
     }
     if (!ends_line) {
         keep_cut(scan, chunk, length);
@@ -410,6 +441,10 @@ void check_whole(ChunkScan& scan, Reporter& reporter, CheckSummary& summary)
     }
     const long closed = std::max(0L, scan.delimiters - 1);
     summary.quotes = closed + (unclosed ? 1 : 0);
+    if (summary.quotes > DRAWABLE_QUOTES) {
+        describe_undrawn_quotes(message, static_cast<unsigned long long>(summary.quotes));
+        report(reporter, last_line, message);
+    }
     summary.drawable_closed = std::min(closed, DRAWABLE_QUOTES);
     summary.longest_quote = scan.longest_quote;
 }
