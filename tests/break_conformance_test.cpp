@@ -3,6 +3,7 @@
 // a case the engines answer otherwise must be listed here with its reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -91,12 +92,11 @@ std::vector<bool> line_breaks_of(const std::vector<std::uint32_t>& code_points)
 
 std::vector<bool> cluster_breaks_of(const std::vector<std::uint32_t>& code_points)
 {
-    std::vector<bool> breaks;
+    std::vector<bool> breaks(code_points.size() + 1, true);  // the last by GB2
     ClusterBreaker breaker;
-    for (const std::uint32_t code_point : code_points) {
-        breaks.push_back(cluster_boundary_before(breaker, break_traits_of(code_point).cluster));
+    for (std::size_t at = 0; at < code_points.size(); ++at) {
+        breaks[at] = cluster_boundary_before(breaker, break_traits_of(code_points[at]).cluster);
     }
-    breaks.push_back(true);  // GB2
     return breaks;
 }
 
@@ -153,11 +153,9 @@ bool hold_to_file(const std::string& path, std::vector<bool> (*engine)(const std
         }
         ++counts.cases;
         const std::vector<bool> found = engine(each.code_points);
-        const Tailored* listed = nullptr;
-        for (const Tailored& one : tailored) {
-            listed = one.line == number ? &one : listed;
-        }
-        if (listed != nullptr) {
+        const auto listed = std::find_if(tailored.begin(), tailored.end(),
+                                         [number](const Tailored& one) { return one.line == number; });
+        if (listed != tailored.end()) {
             ++counts.tailored;
             EXPECT_NE(found, each.breaks) << path << ":" << number << " is listed as tailored ("
                                           << listed->reason << ") but passes: " << each.text;

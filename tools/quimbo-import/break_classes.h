@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 
 // The line break classes of LineBreak.txt after LB1 (AI, SG and XX are AL;
 // SA is CM for a mark and AL otherwise; CJ is NS), in the annex's names.
@@ -77,7 +76,8 @@ enum ClusterClass : unsigned char {
     CLUSTER_CLASS_COUNT
 };
 
-struct BreakTraits {
+// Four bytes, so that a look reads them at once.
+struct alignas(4) BreakTraits {
     LineClass line;
     ClusterClass cluster;
     unsigned char width;  // 2 for East Asian Wide or Fullwidth, 0 for a combining mark, 1 for the rest
@@ -95,27 +95,18 @@ extern const BreakTraits BREAK_TRAITS[];
 extern const unsigned char BREAK_BLOCKS[];
 extern const unsigned char BREAK_TRAIT_INDEXES[];
 
-// Past the last code point, as an unlisted one: XX, which LB1 makes AL.
-constexpr BreakTraits BEYOND_UNICODE = {LineAL, ClusterOther, 1};
-
 inline BreakTraits break_traits_of(std::uint32_t code_point)
 {
-    if (code_point > LAST_CODE_POINT) {
-        return BEYOND_UNICODE;
-    }
-    const std::uint32_t row = std::uint32_t{BREAK_BLOCKS[code_point >> BREAK_BLOCK_SHIFT]}
-                              << BREAK_BLOCK_SHIFT;
-    return BREAK_TRAITS[BREAK_TRAIT_INDEXES[row | (code_point & BREAK_BLOCK_MASK)]];
+    // Past the last code point, as the last, which is unassigned: XX, which
+    // LB1 makes AL. A choice with no branch, so that the look is inlined whole.
+    const std::uint32_t known = code_point < LAST_CODE_POINT ? code_point : LAST_CODE_POINT;
+    const std::uint32_t row = std::uint32_t{BREAK_BLOCKS[known >> BREAK_BLOCK_SHIFT]} << BREAK_BLOCK_SHIFT;
+    return BREAK_TRAITS[BREAK_TRAIT_INDEXES[row | (known & BREAK_BLOCK_MASK)]];
 }
 
 // Whether a class is one of those listed, as the rules name them.
-template <typename Class>
-constexpr bool is_one_of(Class each, std::initializer_list<Class> classes)
+template <typename Class, typename... Listed>
+constexpr bool is_one_of(Class each, Listed... listed)
 {
-    for (const Class listed : classes) {
-        if (each == listed) {
-            return true;
-        }
-    }
-    return false;
+    return ((each == listed) || ...);
 }

@@ -32,16 +32,16 @@ constexpr bool decide(unsigned int row, ClusterClass after)
     if (before == ClusterCR && after == ClusterLF) {
         return false;  // GB3
     }
-    if (is_one_of(before, {ClusterControl, ClusterCR, ClusterLF}) ||
-        is_one_of(after, {ClusterControl, ClusterCR, ClusterLF})) {
+    if (is_one_of(before, ClusterControl, ClusterCR, ClusterLF) ||
+        is_one_of(after, ClusterControl, ClusterCR, ClusterLF)) {
         return true;  // GB4, GB5
     }
-    if ((before == ClusterL && is_one_of(after, {ClusterL, ClusterV, ClusterLV, ClusterLVT})) ||
-        (is_one_of(before, {ClusterLV, ClusterV}) && is_one_of(after, {ClusterV, ClusterT})) ||
-        (is_one_of(before, {ClusterLVT, ClusterT}) && after == ClusterT)) {
+    if ((before == ClusterL && is_one_of(after, ClusterL, ClusterV, ClusterLV, ClusterLVT)) ||
+        (is_one_of(before, ClusterLV, ClusterV) && is_one_of(after, ClusterV, ClusterT)) ||
+        (is_one_of(before, ClusterLVT, ClusterT) && after == ClusterT)) {
         return false;  // GB6, GB7, GB8
     }
-    if (is_one_of(after, {ClusterExtend, ClusterZWJ, ClusterSpacingMark}) || before == ClusterPrepend) {
+    if (is_one_of(after, ClusterExtend, ClusterZWJ, ClusterSpacingMark) || before == ClusterPrepend) {
         return false;  // GB9, GB9a, GB9b
     }
     if (row == ClusterRowPictographicJoiner && after == ClusterPictographic) {

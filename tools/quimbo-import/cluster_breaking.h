@@ -28,8 +28,13 @@ struct ClusterStep {
     unsigned char next_row;
 };
 
+// A row holds a power of two of cells, so that a step finds its cell with a
+// shift in place of a multiplication; the cells past the classes are unused.
+constexpr unsigned int CLUSTER_COLUMNS = 16;
+static_assert(CLUSTER_CLASS_COUNT <= CLUSTER_COLUMNS);
+
 struct ClusterStepTable {
-    ClusterStep steps[CLUSTER_ROW_COUNT][CLUSTER_CLASS_COUNT];
+    ClusterStep steps[CLUSTER_ROW_COUNT][CLUSTER_COLUMNS];
 };
 
 // Made at compile time from the rules, in cluster_breaking.cpp.

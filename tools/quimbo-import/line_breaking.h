@@ -9,11 +9,11 @@
 // state machine over classes: the state is a row of the pair table, what
 // stands before the next character (a character of a class; one that the
 // rules read together with what came before it, such as a SY inside a
-// number or a HY after a Hebrew letter; the start of the text; each of them
-// followed by spaces), and each cell gives the decision and the next row.
-// LB9 and LB10 are the column of CM and ZWJ: a mark that follows a
-// character keeps its row, any other is AL. LB8a, no break after a ZWJ, is
-// one flag. A step is one look in the table and a few tests of flags.
+// number, a HY after a Hebrew letter or an OP whose break waits for a
+// number; the start of the text; each of them followed by spaces or by a
+// ZWJ), and each cell gives the decision and the next row. LB9 and LB10 are
+// the column of CM and ZWJ: a mark that follows a character keeps its row,
+// any other is AL. A step is one look in the table, and the state one byte.
 //
 // Spaces: no break falls before a space (LB7); the break that spaces make
 // (LB18) falls before the first character after them, so the wrap knows the
@@ -55,18 +55,26 @@ enum LineRow : unsigned char {
     LineRowHyphenAfterHebrew,         // HY after HL (LB21a)
     LineRowBreakAfterAfterHebrew,     // BA after HL
     LineRowSecondIndicator,           // an RI that ends a pair (LB30a)
+    LineRowUndecidedOpening,          // OP after PR or PO, the break before it undecided (LB25)
+    LineRowUndecidedWideOpening,      // OP of LB30's wide ones likewise
     LINE_DIRECT_ROWS
 };
-// Each direct row followed by spaces is the row LINE_DIRECT_ROWS after it.
-constexpr unsigned int LINE_ROW_COUNT = 2 * LINE_DIRECT_ROWS;
+// Each direct row followed by spaces is the row LINE_DIRECT_ROWS after it,
+// and followed by a ZWJ (LB8a) the row 2 * LINE_DIRECT_ROWS after it.
+constexpr unsigned int LINE_ROW_COUNT = 3 * LINE_DIRECT_ROWS;
 
 struct LineStep {
     LineBreakAction action;
     unsigned char next_row;
 };
 
+// A row holds a power of two of cells, so that a step finds its cell with a
+// shift in place of a multiplication; the cells past the classes are unused.
+constexpr unsigned int LINE_COLUMNS = 64;
+static_assert(LINE_CLASS_COUNT <= LINE_COLUMNS);
+
 struct LineStepTable {
-    LineStep steps[LINE_ROW_COUNT][LINE_CLASS_COUNT];
+    LineStep steps[LINE_ROW_COUNT][LINE_COLUMNS];
 };
 
 // Made at compile time from the rules, in line_breaking.cpp.
@@ -75,8 +83,6 @@ extern const LineStepTable LINE_STEPS;
 // A new LineBreaker starts a text.
 struct LineBreaker {
     unsigned char row = LineRowStart;
-    bool after_joiner = false;  // the last character was a ZWJ (LB8a)
-    bool undecided = false;     // an UndecidedBreak waits for the next character that is no mark
 };
 
 // Whether a break opportunity falls before the next character, of class
@@ -84,20 +90,14 @@ struct LineBreaker {
 inline LineBreakAction line_break_before(LineBreaker& breaker, LineClass line_class)
 {
     const LineStep step = LINE_STEPS.steps[breaker.row][line_class];
-    // LB8a: no break after a zero width joiner, whatever the table says.
-    LineBreakAction action = breaker.after_joiner ? NoBreak : step.action;
     breaker.row = step.next_row;
-    breaker.after_joiner = line_class == LineZWJ;
-    if (breaker.undecided && line_class != LineCM && line_class != LineZWJ) {
-        breaker.undecided = false;
-        return line_class == LineNU ? NoBreak : UndecidedBreakStands;
-    }
-    if (action == UndecidedBreak) {
-        breaker.undecided = true;
-    }
-    return action;
+    return step.action;
 }
 
-// At the end of the text (LB3): whether the break still undecided stands,
-// as it does, for no number follows it.
-inline bool undecided_break_stands_at_end(const LineBreaker& breaker) { return breaker.undecided; }
+// At the end of the text (LB3): whether a break still undecided stands, as
+// it does, for no number follows it.
+inline bool undecided_break_stands_at_end(const LineBreaker& breaker)
+{
+    const unsigned int direct = breaker.row % LINE_DIRECT_ROWS;
+    return direct == LineRowUndecidedOpening || direct == LineRowUndecidedWideOpening;
+}
