@@ -1,8 +1,8 @@
 // The break engines on the lines of Debian's fortune files where a wrap by
 // fewer rules went wrong, and on the clusters that a cut must not split.
 // Each row writes its text with ÷ where a break falls: a line break
-// opportunity for the line breaking, a cluster boundary inside the text for
-// the clusters.
+// opportunity for the line breaking (¶ where the line must end), a cluster
+// boundary inside the text for the clusters.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,8 +17,10 @@
 
 namespace {
 
-constexpr char MARK[] = "\u00F7";  // ÷
+constexpr char MARK[] = "\u00F7";            // ÷
+constexpr char MANDATORY_MARK[] = "\u00B6";  // ¶
 constexpr std::size_t MARK_LENGTH = sizeof MARK - 1;
+static_assert(sizeof MANDATORY_MARK == sizeof MARK);
 
 // The characters of a text of valid UTF-8: each code point and where it begins.
 struct Character {
@@ -56,18 +58,26 @@ std::vector<Character> characters_of(const std::string& text)
 std::string unmarked(const char* marked)
 {
     std::string text = marked;
-    for (std::size_t at = text.find(MARK); at != std::string::npos; at = text.find(MARK, at)) {
-        text.erase(at, MARK_LENGTH);
+    for (const char* mark : {MARK, MANDATORY_MARK}) {
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+            text.erase(at, MARK_LENGTH);
+        }
     }
     return text;
 }
 
-// The text with a mark at each of the offsets.
-std::string marked_at(const std::string& text, const std::vector<std::size_t>& offsets)
+// A place where a mark goes, and which.
+struct Marked {
+    std::size_t offset;
+    const char* mark;
+};
+
+// The text with its marks, which come in the order of the text.
+std::string marked_at(const std::string& text, const std::vector<Marked>& marks)
 {
     std::string marked = text;
-    for (auto offset = offsets.rbegin(); offset != offsets.rend(); ++offset) {
-        marked.insert(*offset, MARK);
+    for (auto each = marks.rbegin(); each != marks.rend(); ++each) {
+        marked.insert(each->offset, each->mark);
     }
     return marked;
 }
@@ -76,7 +86,7 @@ std::string marked_at(const std::string& text, const std::vector<std::size_t>& o
 // wrap would see them: an undecided break is marked once it stands.
 std::string line_breaks_marked(const std::string& text)
 {
-    std::vector<std::size_t> offsets;
+    std::vector<Marked> marks;
     LineBreaker breaker;
     std::size_t undecided = 0;
     for (const Character& each : characters_of(text)) {
@@ -84,34 +94,36 @@ std::string line_breaks_marked(const std::string& text)
             case NoBreak:
                 break;
             case Break:
+                marks.push_back({each.offset, MARK});
+                break;
             case MandatoryBreak:
-                offsets.push_back(each.offset);
+                marks.push_back({each.offset, MANDATORY_MARK});
                 break;
             case UndecidedBreak:
                 undecided = each.offset;
                 break;
             case UndecidedBreakStands:
-                offsets.push_back(undecided);
+                marks.push_back({undecided, MARK});
                 break;
         }
     }
     if (undecided_break_stands_at_end(breaker)) {
-        offsets.push_back(undecided);
+        marks.push_back({undecided, MARK});
     }
-    return marked_at(text, offsets);
+    return marked_at(text, marks);
 }
 
 // The text marked at each cluster boundary inside it.
 std::string cluster_boundaries_marked(const std::string& text)
 {
-    std::vector<std::size_t> offsets;
+    std::vector<Marked> marks;
     ClusterBreaker breaker;
     for (const Character& each : characters_of(text)) {
         if (cluster_boundary_before(breaker, break_traits_of(each.code_point).cluster) && each.offset > 0) {
-            offsets.push_back(each.offset);
+            marks.push_back({each.offset, MARK});
         }
     }
-    return marked_at(text, offsets);
+    return marked_at(text, marks);
 }
 
 struct MarkedRow {
@@ -158,12 +170,20 @@ INSTANTIATE_TEST_SUITE_P(
         // LB25: PR joins an OP only when a number follows it.
         MarkedRow{"dollar_before_a_bracket", "$ ÷echo ÷$÷(date ÷-÷R)"},
         MarkedRow{"dollar_before_a_number", "costs ÷$(12.35) ÷now"},
+        MarkedRow{"dollar_before_a_full_width_bracket", "成÷本 ÷$÷（见÷下）"},
+        MarkedRow{"date_with_solidi", "Bruno ÷Gambarotta, ÷20/2/1997, ÷RaiUno"},
+        MarkedRow{"percentage", "of ÷5.75% ÷per ÷year."},
         // LB30a, LB8a, LB30b, LB9, LB26: the clusters below hold no break.
         MarkedRow{"flags", "\U0001F1E9\U0001F1EA÷\U0001F1EB\U0001F1F7÷\U0001F1E9"},
+        MarkedRow{"flags_after_a_letter", "a÷\U0001F1E9\U0001F1EA÷\U0001F1EB\U0001F1F7"},
         MarkedRow{"emoji_zwj_sequence", "\U0001F468\u200D\U0001F469\u200D\U0001F467÷\U0001F44D"},
         MarkedRow{"skin_tone", "\U0001F44D\U0001F3FD÷\U0001F44D"},
         MarkedRow{"combining_accent", "Cafe\u0301 ÷ok"},
-        MarkedRow{"decomposed_hangul", "\u1112\u1161\u11AB÷\u1100\u1173\u11AF"}),
+        MarkedRow{"decomposed_hangul", "\u1112\u1161\u11AB÷\u1100\u1173\u11AF"},
+        // LB4: a line separator ends the line; LB20 puts a break before an
+        // object even after a Hebrew letter and a maqaf (LB21a).
+        MarkedRow{"line_separator", "one\u2028¶two"},
+        MarkedRow{"object_after_a_hebrew_maqaf", "\u05E1\u05E4\u05E8\u05BE÷\uFFFC"}),
     CaseName{});
 
 class ClusterBoundaries : public testing::TestWithParam<MarkedRow> {};
