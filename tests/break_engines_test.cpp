@@ -173,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarkedRow{"dollar_before_a_full_width_bracket", "成÷本 ÷$÷（见÷下）"},
         MarkedRow{"date_with_solidi", "Bruno ÷Gambarotta, ÷20/2/1997, ÷RaiUno"},
         MarkedRow{"percentage", "of ÷5.75% ÷per ÷year."},
+        MarkedRow{"ideograph_after_a_bracketed_number", "可÷写 ÷(=2)÷和÷可÷执÷行"},
         // LB30a, LB8a, LB30b, LB9, LB26: the clusters below hold no break.
         MarkedRow{"flags", "\U0001F1E9\U0001F1EA÷\U0001F1EB\U0001F1F7÷\U0001F1E9"},
         MarkedRow{"flags_after_a_letter", "a÷\U0001F1E9\U0001F1EA÷\U0001F1EB\U0001F1F7"},
@@ -180,10 +181,15 @@ INSTANTIATE_TEST_SUITE_P(
         MarkedRow{"skin_tone", "\U0001F44D\U0001F3FD÷\U0001F44D"},
         MarkedRow{"combining_accent", "Cafe\u0301 ÷ok"},
         MarkedRow{"decomposed_hangul", "\u1112\u1161\u11AB÷\u1100\u1173\u11AF"},
-        // LB4: a line separator ends the line; LB20 puts a break before an
-        // object even after a Hebrew letter and a maqaf (LB21a).
+        // Rules that no fortune line reaches. LB4: a line separator ends the
+        // line. LB21a: no break after a Hebrew letter and a maqaf, but for
+        // LB20's before an object. LB21 and LB31 around an en dash (BA).
+        // LB8a before LB25: a ZWJ joins a dollar to a bracket.
         MarkedRow{"line_separator", "one\u2028¶two"},
-        MarkedRow{"object_after_a_hebrew_maqaf", "\u05E1\u05E4\u05E8\u05BE÷\uFFFC"}),
+        MarkedRow{"hebrew_maqaf", "\u05D1\u05D9\u05EA\u05BE\u05E1\u05E4\u05E8"},
+        MarkedRow{"object_after_a_hebrew_maqaf", "\u05E1\u05E4\u05E8\u05BE÷\uFFFC"},
+        MarkedRow{"en_dash_between_numbers", "pages ÷10\u2013÷12"},
+        MarkedRow{"zwj_between_a_dollar_and_a_bracket", "$\u200D(x"}),
     CaseName{});
 
 class ClusterBoundaries : public testing::TestWithParam<MarkedRow> {};
@@ -197,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Clusters, ClusterBoundaries,
                          testing::Values(
                              // GB12, GB13: regional indicators pair off, an odd one stands alone.
                              MarkedRow{"flags", "\U0001F1E9\U0001F1EA÷\U0001F1EB\U0001F1F7÷\U0001F1E9"},
+                             MarkedRow{"flag_then_emoji", "\U0001F1E9\U0001F1EA÷\U0001F44D"},
                              // GB11: a ZWJ joins two pictographs, but joins nothing to a letter.
                              MarkedRow{"emoji_zwj_sequence", "\U0001F468\u200D\U0001F469\u200D\U0001F467÷x"},
                              MarkedRow{"zwj_after_a_skin_tone", "\U0001F468\U0001F3FD\u200D\U0001F469÷x"},
