@@ -185,7 +185,9 @@ void expect_file_passes(const char* name, std::vector<bool> (*engine)(const std:
     EXPECT_GT(counts.cases, 0);
 }
 
-// No case is tailored: the wrap tailors by the clusters, outside the engines.
+// No case is tailored in the engines: the file resolves SA as LB1 does, and
+// the wrap's own tailorings (a break at a cluster boundary alone, none after
+// a line's leading blanks) are made where the wrap calls the engines.
 TEST(BreakConformance, LineBreakTestPassesButForTheTailoredCases)
 {
     expect_file_passes("LineBreakTest.txt", line_breaks_of, {});
