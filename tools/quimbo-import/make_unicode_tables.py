@@ -16,7 +16,9 @@ default value left out, neighbouring ranges of one value joined."""
 import re
 import sys
 
-ENTRY = re.compile(r"^([0-9A-F]{4,6})(?:\.\.([0-9A-F]{4,6}))?\s*;\s*(\w+)\s*#\s*(\w\w|\w&)")
+# A code point or range, its value and, where the comment begins with it, its
+# general category.
+ENTRY = re.compile(r"^([0-9A-F]{4,6})(?:\.\.([0-9A-F]{4,6}))?\s*;\s*(\w+)(?:\s*#\s*(\w\w|\w&))?")
 VERSION = re.compile(r"^#\s*\w+-(\d+\.\d+\.\d+)\.txt")
 
 # The line break classes of line_making's BreakClass, by UAX #14 class; a
@@ -56,13 +58,13 @@ def width(east_asian_width, category):
     return 1
 
 
-def read(path, value_of):
+def read(path, value_of, version_pattern=VERSION):
     version = None
     ranges = []
     with open(path, encoding="utf-8") as data:
         for line in data:
             if version is None:
-                match = VERSION.match(line)
+                match = version_pattern.match(line)
                 if match:
                     version = match.group(1)
                 continue
@@ -139,4 +141,5 @@ def main():
         output.write(text)
 
 
-main()
+if __name__ == "__main__":
+    main()
