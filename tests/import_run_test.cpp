@@ -98,6 +98,35 @@ TEST_P(QuimboImportRun, WritesAndEndsWithItsStatus)
 
 const std::string TWO_DRAWN = "quimbo's draws 2 to 187 show nothing";
 
+// A directory laid out as Debian's quote files are: the quote file q and its
+// index q.dat, as strfile writes it (version 2, 2 quotes of 2 bytes, no flag,
+// '%' and its pad, 3 offsets); the rotated r and its index (flag 0x4); a link
+// X.u8 to each; a link to nothing; and a subdirectory with a quote file.
+constexpr char DEBIAN_LAYOUT[] =
+    "mkdir fortunes fortunes/sub && cd fortunes && printf 'A\\n%%\\nB\\n' >q && "
+    "printf '\\0\\0\\0\\2\\0\\0\\0\\2\\0\\0\\0\\2\\0\\0\\0\\2\\0\\0\\0\\0%%\\0\\0\\0"
+    "\\0\\0\\0\\0\\0\\0\\0\\4\\0\\0\\0\\6' >q.dat && printf 'Uryyb\\n%%\\n' >r && "
+    "printf '\\0\\0\\0\\2\\0\\0\\0\\1\\0\\0\\0\\6\\0\\0\\0\\6\\0\\0\\0\\4%%\\0\\0\\0"
+    "\\0\\0\\0\\0\\0\\0\\0\\10' >r.dat && ln -s q q.u8 && ln -s r r.u8 && ln -s gone dangling && "
+    "printf 'S\\n' >sub/s && cd ..";
+
+// What the import says of a file it skips, and of the files it read and skipped.
+std::string skipped(const std::string& name, const std::string& why)
+{
+    return "quimbo-import: " + name + ": skipped: " + why + "\n";
+}
+
+std::string files(int read, int skips)
+{
+    return "quimbo-import: " + std::to_string(read) + " file" + (read == 1 ? "" : "s") + " read, " +
+           std::to_string(skips) + " skipped\n";
+}
+
+const std::string INDEX = "an index of strfile";
+const std::string SEEN = "the same file as one read before";
+const std::string INDEX_AND_NOTES =
+    DEBIAN_LAYOUT + std::string(" && cp fortunes/r.dat index && printf 'C\\n' >notes.dat");
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuimboImportRun,
     testing::Values(
@@ -160,8 +189,47 @@ INSTANTIATE_TEST_SUITE_P(
                    read_as("q.txt", "fortune") + summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
         ImportCase{"missing_input", "true", "q.txt nothing.txt", 2, std::nullopt,
                    read_as("q.txt", "fortune") + "quimbo-import: nothing.txt: No such file or directory\n"},
-        ImportCase{"directory", "mkdir folder", "folder", 2, std::nullopt,
-                   "quimbo-import: folder: Is a directory\n"},
+        ImportCase{"empty_directory", "mkdir folder", "folder", 0, collection_of({}),
+                   files(0, 0) + summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
+        ImportCase{"directory_as_debian_lays_it_out", DEBIAN_LAYOUT, "fortunes", 0,
+                   collection_of({{"A"}, {"B"}, {"Hello"}}),
+                   skipped("fortunes/dangling", "a symbolic link to nothing") +
+                       read_as("fortunes/q", "fortune") + skipped("fortunes/q.dat", INDEX) +
+                       skipped("fortunes/q.u8", SEEN) + read_as("fortunes/r", "fortune") +
+                       skipped("fortunes/r.dat", INDEX) + skipped("fortunes/r.u8", SEEN) +
+                       skipped("fortunes/sub", "a directory in a directory is read only when named") +
+                       files(2, 6) + summary(3, 3, "quimbo's draws 3 to 187 show nothing") +
+                       "quimbo-import: decoded from ROT13: fortunes/r\n"},
+        ImportCase{"directory_named_with_its_separator", DEBIAN_LAYOUT, "--from=fortune fortunes/sub/", 0,
+                   collection_of({{"S"}}),
+                   files(1, 0) + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"u8_names_take_the_index_of_their_file", DEBIAN_LAYOUT, "fortunes/*.u8", 0,
+                   collection_of({{"A"}, {"B"}, {"Hello"}}),
+                   read_as("fortunes/q.u8", "fortune") + read_as("fortunes/r.u8", "fortune") +
+                       summary(3, 3, "quimbo's draws 3 to 187 show nothing") +
+                       "quimbo-import: decoded from ROT13: fortunes/r.u8\n"},
+        ImportCase{"index_known_by_its_bytes_not_its_name", INDEX_AND_NOTES.c_str(), "index notes.dat", 0,
+                   collection_of({{"C"}}),
+                   skipped("index", INDEX) + read_as("notes.dat", "paragraphs") + files(1, 1) +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"same_file_named_twice", "ln q.txt again.txt", "--from=fortune q.txt again.txt q.txt", 0,
+                   Q_COLLECTION,
+                   skipped("again.txt", SEEN) + skipped("q.txt", SEEN) + files(1, 2) +
+                       summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+        ImportCase{"link_to_nothing_named", "ln -s gone link", "--from=fortune link q.txt", 0, Q_COLLECTION,
+                   skipped("link", "a symbolic link to nothing") + files(1, 1) +
+                       summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+        ImportCase{"pipe_in_a_directory_never_opened", "mkdir d && mkfifo d/pipe && printf 'A\\n' >d/a",
+                   "--from=fortune d", 0, collection_of({{"A"}}),
+                   skipped("d/pipe", "not a regular file") + files(1, 1) +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"output_in_the_directory_read", "mkdir d && printf 'A\\n' >d/a", "--from=fortune d >d/out",
+                   0, "",
+                   skipped("d/out", "the output of this run") + files(1, 1) +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"temporary_output_file_in_the_directory_read", "mkdir d && printf 'A\\n' >d/a",
+                   "--from=fortune --output d/QUIMBO.TXT d", 0, "",
+                   files(1, 0) + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
         ImportCase{"read_failure", "true", "/proc/self/mem", 2, std::nullopt,
                    "quimbo-import: /proc/self/mem: Input/output error\n"},
         ImportCase{
@@ -208,6 +276,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "quimbo-import: 'x'$'\\033'']0;T'$'\\a':1: control byte dropped\n" +
                        summary(1, 1, "quimbo's draws 1 to 187 show nothing")}),
     CaseName{});
+
+TEST_F(ImportRun, GlobOfADirectoryGivesItsQuotesAndThoseOfTheDirectoryInIt)
+{
+    ASSERT_EQ(shell("cd '" + path("") + "' && " + DEBIAN_LAYOUT), 0);
+    const RunResult glob = import("LC_ALL=C; quimbo-import fortunes/*");
+    EXPECT_EQ(glob.status, 0);
+    EXPECT_EQ(glob.out, collection_of({{"A"}, {"B"}, {"Hello"}, {"S"}}));
+    const RunResult named = import("quimbo-import fortunes fortunes/sub");
+    EXPECT_EQ(named.out, glob.out);
+    EXPECT_EQ(glob.err.substr(glob.err.rfind("quimbo-import: 3 files")),
+              files(3, 5) + summary(4, 4, "quimbo's draws 4 to 187 show nothing") +
+                  "quimbo-import: decoded from ROT13: fortunes/r\n");
+}
 
 TEST_F(ImportRun, SummarySaysWhatTheDrawsMakeOfTheQuotes)
 {
@@ -270,7 +351,9 @@ TEST_F(ImportRun, MakesANewOutputFileAsTheUmaskSays)
 
 TEST_F(ImportRun, ReadsMoreFilesThanItMayHoldOpenAtOnce)
 {
-    const RunResult result = import("ulimit -n 10; quimbo-import --from=fortune" + repeated(" q.txt", 20));
+    // Twenty files: the same file named twice is read once.
+    ASSERT_EQ(shell("cd '" + path("") + "' && for i in $(seq 20); do cp q.txt q$i.txt; done"), 0);
+    const RunResult result = import("ulimit -n 10; quimbo-import --from=fortune q?.txt q??.txt");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
               summary(200, 200, "quimbo draws only quotes 0 to 187: --pick 188 keeps a random 188"));
@@ -317,9 +400,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"missing_input", "true",
                  "quimbo-import --from=fortune --output QUIMBO.TXT q.txt nothing.txt",
                  "quimbo-import: nothing.txt: No such file or directory\n", ONLY_THE_RUNS_FILES},
-        KeptCase{"directory_after_a_good_input", "mkdir folder",
+        KeptCase{"read_failure_in_a_directory", "mkdir folder && ln -s /proc/self/mem folder/mem",
                  "quimbo-import --from=fortune --output QUIMBO.TXT q.txt folder",
-                 "quimbo-import: folder: Is a directory\n", "QUIMBO.TXT\nerr\nfolder\nlisting\nout\nq.txt\n"},
+                 "quimbo-import: folder/mem: Input/output error\n",
+                 "QUIMBO.TXT\nerr\nfolder\nlisting\nout\nq.txt\n"},
         KeptCase{"read_failure_after_a_good_input", "true",
                  "quimbo-import --from=fortune --output QUIMBO.TXT q.txt /proc/self/mem",
                  "quimbo-import: /proc/self/mem: Input/output error\n", ONLY_THE_RUNS_FILES},
@@ -437,6 +521,35 @@ TEST_F(ImportRun, MakesCheckCleanCollectionsOfDebiansQuoteFiles)
         << read_file(path("check"));
     const RunResult again = import("quimbo-import --from=collection QUIMBO.TXT");
     EXPECT_EQ(again.out, read_file(path("QUIMBO.TXT")));
+}
+
+TEST_F(ImportRun, ReadsDebiansDirectoryOfQuoteFilesWholeAndOnce)
+{
+    const std::string off = "/usr/share/games/fortunes/off/es/off";
+    if (shell("test -d " + off) != 0) {
+        GTEST_SKIP() << "Debian's fortunes-es-off is not installed";
+    }
+    const RunResult directory = import("quimbo-import --from=fortune " + off);
+    EXPECT_EQ(directory.status, 0);
+    EXPECT_EQ(import("quimbo-import --from=fortune " + off + "/*").out, directory.out);
+    // Each quote once, and no quote of index bytes: as many as the indexes count.
+    run("for index in " + off +
+        "/*.dat; do od -An -tu4 --endian=big -j 4 -N 4 $index; done | "
+        "awk '{ quotes += $1 } END { print quotes }' >out");
+    const std::string quotes = read_file(path("out"));
+    EXPECT_EQ(directory.err.find("quimbo-import: " + quotes.substr(0, quotes.size() - 1) + " quotes read, "),
+              directory.err.find("quimbo-import: 8 files read, 16 skipped\n") + 40)
+        << directory.err;
+    EXPECT_EQ(directory.err.find("dropped"), std::string::npos) << directory.err;
+    // Every file is stored rotated, and decoded.
+    EXPECT_NE(directory.out.find(" que "), std::string::npos);
+    EXPECT_EQ(directory.out.find(" dhr "), std::string::npos);
+    const RunResult picked =
+        import("quimbo-import --pick 188 --seed 1 --output QUIMBO.TXT " + off + " && quimbo-check >check");
+    EXPECT_EQ(picked.status, 0);
+    EXPECT_EQ(read_file(path("check")).find("QUIMBO.TXT: no findings\n"),
+              read_file(path("check")).find('\n') + 1)
+        << read_file(path("check"));
 }
 
 TEST_F(ImportRun, MadeLinesShowAsATerminalShowsTheirSource)

@@ -13,6 +13,7 @@
 #include "file_replacement.h"
 #include "fortune_index.h"
 #include "import_run.h"
+#include "input_walk.h"
 #include "platform.h"
 #include "tool.h"
 
@@ -20,7 +21,13 @@ namespace {
 
 constexpr char PROGRAM_NAME[] = "quimbo-import";
 
-enum ImportOption { FromOption, PickOption, SeedOption, OutputOption, Rot13Option };
+enum ImportOption {
+    FromOption,
+    PickOption,
+    SeedOption,
+    OutputOption,
+    Rot13Option,
+};
 
 constexpr OptionSpec OPTIONS[] = {
     {"--from", nullptr, "FORMAT",
@@ -39,9 +46,10 @@ constexpr OptionSpec OPTIONS[] = {
 constexpr ToolSpec TOOL{
     PROGRAM_NAME,
     "[--from=FORMAT] [--rot13] [--pick N [--seed S]] [--output FILE] [FILE...]",
-    "Reads quote files in order (none or - for standard input) and writes one quimbo\n"
-    "collection to standard output: every line made to show as written (tabs expanded,\n"
-    "overstrikes resolved, control bytes dropped) and wrapped below 80 bytes.\n",
+    "Reads quote files in order (none or - for standard input; a directory: the regular\n"
+    "files it holds, by name, strfile indexes skipped; each file once) and writes one\n"
+    "quimbo collection to standard output: every line made to show as written (tabs\n"
+    "expanded, overstrikes resolved, control bytes dropped) and wrapped below 80 bytes.\n",
     OPTIONS,
     std::size(OPTIONS),
     "Exit status: 0 done (warnings included), 2 an input, an argument or the output failed.\n",
@@ -149,18 +157,18 @@ std::optional<int> begin_output(Output& output)
 }
 
 // Reads every input into the run; returns the status to end with when one fails.
-std::optional<int> import_inputs(ImportRun& run, char* const* names, int count, bool rot13, Output& output)
+std::optional<int> import_inputs(ImportRun& run, InputWalk& walk, bool rot13, Output& output)
 {
-    for (int i = 0; i < count; ++i) {
-        std::FILE* input = open_input(names[i]);
-        if (input == nullptr) {
-            const int error = errno;
+    OpenedInput opened{};
+    for (WalkStep step = next_input(walk, opened); step != InputsEnded; step = next_input(walk, opened)) {
+        const char* name = opened.name;
+        if (step == InputFailed) {
             give_up(output);
-            return report_name_trouble(PROGRAM_NAME, names[i], std::strerror(error));
+            return report_name_trouble(PROGRAM_NAME, name, std::strerror(opened.error));
         }
-        const bool rotated = is_stored_rotated(names[i], rot13, PROGRAM_NAME, stderr);
-        const InputEnd end = run.import_input(input, names[i], rotated);
-        close_input(input);
+        const bool rotated = is_stored_rotated(name, rot13, PROGRAM_NAME, stderr);
+        const InputEnd end = run.import_input(opened.file, name, rotated);
+        close_input(opened.file);
         if (end != InputImported) {
             give_up(output);
         }
@@ -168,7 +176,7 @@ std::optional<int> import_inputs(ImportRun& run, char* const* names, int count, 
             case InputImported:
                 break;
             case InputReadFailed:
-                return report_name_trouble(PROGRAM_NAME, names[i], std::strerror(run.read_error()));
+                return report_name_trouble(PROGRAM_NAME, name, std::strerror(run.read_error()));
             case OutputFailed:
                 return report_output(output, run.output_error());
             case PickOutOfMemory:
@@ -179,7 +187,7 @@ std::optional<int> import_inputs(ImportRun& run, char* const* names, int count, 
 }
 
 // Puts the whole collection in place and says what it holds.
-int finish(ImportRun& run, Output& output)
+int finish(ImportRun& run, const InputWalk& walk, Output& output)
 {
     run.finish();
     if (run.output_error() != 0) {
@@ -194,6 +202,7 @@ int finish(ImportRun& run, Output& output)
     } else if (!commit_replacement(output.replacement)) {
         return report_output(output, errno);
     }
+    write_file_counts(walk);
     run.write_summary();
     return EXIT_CLEAN;
 }
@@ -223,10 +232,11 @@ int main(int argc, char** argv)
     ImportRun run(settings, output_stream(output), stderr);
     static char* const STANDARD_INPUT_ONLY[] = {const_cast<char*>(STANDARD_INPUT_NAME)};
     const bool named = line.operand_count > 0;
-    if (const auto status =
-            import_inputs(run, named ? line.operands : STANDARD_INPUT_ONLY, named ? line.operand_count : 1,
-                          line.values[Rot13Option] != nullptr, output)) {
-        return *status;
-    }
-    return finish(run, output);
+    InputWalk walk = start_walk(named ? line.operands : STANDARD_INPUT_ONLY, named ? line.operand_count : 1,
+                                PROGRAM_NAME, stderr);
+    skip_output_file(walk, output_stream(output));
+    const std::optional<int> failed = import_inputs(run, walk, line.values[Rot13Option] != nullptr, output);
+    const int status = failed ? *failed : finish(run, walk, output);
+    end_walk(walk);
+    return status;
 }
