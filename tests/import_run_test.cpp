@@ -290,6 +290,21 @@ TEST_F(ImportRun, GlobOfADirectoryGivesItsQuotesAndThoseOfTheDirectoryInIt)
                   "quimbo-import: decoded from ROT13: fortunes/r\n");
 }
 
+TEST_F(ImportRun, ListsTheDecodedFilesAsFarAsTheyFit)
+{
+    ASSERT_EQ(shell("cd '" + path("") +
+                    "' && for i in 1 2 3 4 5 6 7 8; do printf 'Uryyb\\n' "
+                    ">rotated-quotes-of-a-long-name-$i.txt; done"),
+              0);
+    const RunResult result =
+        import("quimbo-import --from=fortune --rot13 rotated-quotes-of-a-long-name-?.txt");
+    std::string decoded = "quimbo-import: decoded from ROT13: ";
+    for (int i = 1; i <= 5; ++i) {
+        decoded += "rotated-quotes-of-a-long-name-" + std::to_string(i) + ".txt, ";
+    }
+    EXPECT_EQ(result.err, summary(8, 8, "quimbo's draws 8 to 187 show nothing") + decoded + "...\n");
+}
+
 TEST_F(ImportRun, SummarySaysWhatTheDrawsMakeOfTheQuotes)
 {
     const std::map<int, std::string> draws{

@@ -29,20 +29,22 @@ void describe_draws(char* text, unsigned long long quotes)
     }
 }
 
-// Adds name to the list of the files decoded; a list too long to hold ends
-// in "...".
-void note_decoded(char* list, const char* name)
+// Adds name to the list of the files decoded. A name that does not fit
+// ends the list in "...": returns false, and no name is added after it.
+bool note_decoded(char* list, const char* name)
 {
-    static constexpr char MORE[] = ", ...";
+    static constexpr char SEPARATOR[] = ", ";
+    static constexpr char MORE[] = "...";
     const std::size_t used = std::strlen(list);
-    const std::size_t room = FINDING_SIZE - sizeof MORE;
-    if (used >= room) {
-        return;
+    // Room is left for the separator and the "..." after the last name.
+    const std::size_t room = FINDING_SIZE - (sizeof SEPARATOR - 1) - sizeof MORE;
+    const char* separator = used == 0 ? "" : SEPARATOR;
+    const int written = std::snprintf(list + used, room - used, "%s%s", separator, name);
+    if (written >= 0 && used + static_cast<std::size_t>(written) < room - 1) {
+        return true;
     }
-    const int written = std::snprintf(list + used, room - used, "%s%s", used == 0 ? "" : ", ", name);
-    if (written < 0 || used + static_cast<std::size_t>(written) >= room - 1) {
-        std::memcpy(list + used, MORE, sizeof MORE);
-    }
+    (void)std::snprintf(list + used, FINDING_SIZE - used, "%s%s", separator, MORE);
+    return false;
 }
 
 }  // namespace
@@ -79,9 +81,9 @@ InputFormat ImportRun::format_of(std::FILE* input, std::size_t& head_length)
 
 InputEnd ImportRun::import_input(std::FILE* input, const char* name, bool rotated)
 {
-    if (rotated) {
+    if (rotated && !decoded_cut_) {
         char quoted[QUOTED_NAME_SIZE];
-        note_decoded(decoded_, quote_name(name, quoted));
+        decoded_cut_ = !note_decoded(decoded_, quote_name(name, quoted));
     }
     name_ = name;
     std::size_t head_length = 0;

@@ -79,4 +79,5 @@ private:
     unsigned long long quotes_read_ = 0;
     long warnings_ = 0;
     char decoded_[FINDING_SIZE] = "";  // the names of the files decoded, as many as fit
+    bool decoded_cut_ = false;         // and then "..."; no more names after it
 };
