@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -98,6 +99,22 @@ TEST_P(QuimboImportRun, WritesAndEndsWithItsStatus)
 
 const std::string TWO_DRAWN = "quimbo's draws 2 to 187 show nothing";
 
+// Quotes of 1, 3 and 3 lines as shown (the empty lines that begin and end a
+// quote are dropped, one inside it is shown), and one of 2: a line wrapped.
+constexpr char MADE_LINES_SETUP[] =
+    "printf 'One\\n%%\\nTwo\\n\\nlines\\n%%\\n\\nThree\\nmade\\nlines\\n\\n%%\\n%s %s\\n' "
+    "$(head -c 60 /dev/zero | tr '\\0' x) $(head -c 60 /dev/zero | tr '\\0' x) >m.txt";
+
+// The numbers of the quotes in the 188 slots of a fill of kept, in order.
+std::vector<int> filled(const std::vector<int>& kept)
+{
+    std::vector<int> slots(188);
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        slots[slot] = kept[slot % kept.size()];
+    }
+    return slots;
+}
+
 // A directory laid out as Debian's quote files are: the quote file q and its
 // index q.dat, as strfile writes it (version 2, 2 quotes of 2 bytes, no flag,
 // '%' and its pad, 3 offsets); the rotated r and its index (flag 0x4); a link
@@ -187,6 +204,40 @@ INSTANTIATE_TEST_SUITE_P(
                    read_as("q.txt", "fortune") + summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
         ImportCase{"pick_of_more_than_there_are", "true", "--pick 19 --seed 0 q.txt", 0, Q_COLLECTION,
                    read_as("q.txt", "fortune") + summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+        ImportCase{
+            "max_lines_keeps_the_quotes_that_fit", MADE_LINES_SETUP, "--from=fortune --max-lines 2 m.txt", 0,
+            collection_of({{"One"}, {run_of(60), run_of(60)}}),
+            "quimbo-import: 4 quotes read, 2 of more than 2 lines left out, 2 written; " + TWO_DRAWN + "\n"},
+        ImportCase{
+            "max_lines_of_one", MADE_LINES_SETUP, "--from=fortune --max-lines=1 m.txt", 0,
+            collection_of({{"One"}}),
+            "quimbo-import: 4 quotes read, 3 of more than 1 line left out, 1 written; quimbo's draws 1 to "
+            "187 show nothing\n"},
+        ImportCase{
+            "max_lines_that_every_quote_fits", MADE_LINES_SETUP, "--from=fortune --max-lines 3 - <m.txt", 0,
+            collection_of(
+                {{"One"}, {"Two", "", "lines"}, {"Three", "made", "lines"}, {run_of(60), run_of(60)}}),
+            "quimbo-import: 4 quotes read, 0 of more than 3 lines left out, 4 written; quimbo's draws 4 to "
+            "187 show nothing\n"},
+        ImportCase{
+            "max_lines_before_the_pick", MADE_LINES_SETUP,
+            "--from=fortune --pick 1 --seed 3 --max-lines 1 m.txt", 0, collection_of({{"One"}}),
+            "quimbo-import: 4 quotes read, 3 of more than 1 line left out, 1 written; quimbo's draws 1 to "
+            "187 show nothing\n"},
+        ImportCase{
+            "fill_after_a_pick", "true", "--from=fortune --pick 3 --seed 1 --fill q.txt", 0,
+            collection_of(numbered_lines(filled({2, 6, 7}))),
+            "quimbo-import: 10 quotes read, 188 written (3 kept, each in 62 or 63 slots); every draw of "
+            "quimbo shows a quote\n"},
+        ImportCase{
+            "fill_after_max_lines", MADE_LINES_SETUP, "--from=fortune --fill --max-lines 1 m.txt", 0,
+            collection_of(Quotes(188, {"One"})),
+            "quimbo-import: 4 quotes read, 3 of more than 1 line left out, 188 written (1 kept, each in 188 "
+            "slots); every draw of quimbo shows a quote\n"},
+        ImportCase{"fill_of_no_quote", "true", "--fill </dev/null", 0, collection_of({}),
+                   read_as("-", "paragraphs") + summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
+        ImportCase{"max_lines_of_none", "true", "--max-lines 0 q.txt", 2, "",
+                   "quimbo-import: --max-lines: \"0\" is not a number of lines of at least 1 (try --help)\n"},
         ImportCase{"missing_input", "true", "q.txt nothing.txt", 2, std::nullopt,
                    read_as("q.txt", "fortune") + "quimbo-import: nothing.txt: No such file or directory\n"},
         ImportCase{"empty_directory", "mkdir folder", "folder", 0, collection_of({}),
@@ -304,6 +355,66 @@ TEST_F(ImportRun, ListsTheDecodedFilesAsFarAsTheyFit)
     }
     EXPECT_EQ(result.err, summary(8, 8, "quimbo's draws 8 to 187 show nothing") + decoded + "...\n");
 }
+
+class FilledCollection : public ImportRun, public testing::WithParamInterface<int> {};
+
+TEST_P(FilledCollection, ShowsAQuoteAtEveryDrawThatQuimboCheckPasses)
+{
+    const int count = GetParam();
+    write_file(path("n.txt"), numbered_quotes(count));
+    const RunResult made =
+        import("quimbo-import --fill --from=fortune --output QUIMBO.TXT n.txt && quimbo-check");
+    EXPECT_EQ(made.status, 0);
+    std::vector<int> kept(static_cast<std::size_t>(count));
+    std::iota(kept.begin(), kept.end(), 0);
+    const int written = std::max(count, 188);
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")),
+              collection_of(numbered_lines(count < 188 ? filled(kept) : kept)));
+    const std::string slots = count == 1     ? " (1 kept, each in 188 slots)"
+                              : count == 20  ? " (20 kept, each in 9 or 10 slots)"
+                              : count == 187 ? " (187 kept, each in 1 or 2 slots)"
+                                             : "";
+    const std::string draws = count <= 188
+                                  ? "every draw of quimbo shows a quote"
+                                  : "quimbo draws only quotes 0 to 187: --pick 188 keeps a random 188";
+    EXPECT_EQ(made.err, "quimbo-import: " + std::to_string(count) + " quote" + (count == 1 ? "" : "s") +
+                            " read, " + std::to_string(written) + " written" + slots + "; " + draws + "\n");
+    if (count <= 188) {
+        EXPECT_EQ(made.out.substr(made.out.find('\n') + 1), "QUIMBO.TXT: no findings\n") << made.out;
+    }
+}
+
+// 189 quotes leave none to fill: they are written as they came.
+INSTANTIATE_TEST_SUITE_P(Counts, FilledCollection, testing::Values(1, 20, 187, 188, 189));
+
+struct MemoryCase {
+    const char* name;
+    const char* command;  // whose last process reads without end
+};
+
+void PrintTo(const MemoryCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class EndlessImport : public ImportRun, public testing::WithParamInterface<MemoryCase> {};
+
+TEST_P(EndlessImport, KeepsItsMemory)
+{
+    const PeakMemory peaks = peak_memory(GetParam().command);
+    ASSERT_GT(peaks.early_kib, 0) << "the import ended by itself";
+    ASSERT_GT(peaks.late_kib, 0) << "the import ended or stopped reading";
+    EXPECT_LE(peaks.late_kib - peaks.early_kib, 256)
+        << "peak resident set grew from " << peaks.early_kib << " KiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndlessImport,
+    testing::Values(
+        // One quote that never ends, held no longer than it may fit.
+        MemoryCase{"max_lines",
+                   "yes 'a line of a quote that never ends' | quimbo-import --max-lines 5 >out 2>err"},
+        // Quotes without end: 188 held, then written as they come.
+        MemoryCase{"fill",
+                   "yes \"$(printf 'a quote of one line\\n%%')\" | quimbo-import --fill >/dev/null 2>err"}),
+    CaseName{});
 
 TEST_F(ImportRun, SummarySaysWhatTheDrawsMakeOfTheQuotes)
 {

@@ -27,6 +27,8 @@ enum ImportOption {
     SeedOption,
     OutputOption,
     Rot13Option,
+    FillOption,
+    MaxLinesOption
 };
 
 constexpr OptionSpec OPTIONS[] = {
@@ -41,11 +43,16 @@ constexpr OptionSpec OPTIONS[] = {
     {"--rot13", nullptr, nullptr,
      "decode (ROT13) every file without an index FILE.dat; one with an index is\n"
      "decoded when its index marks it rotated"},
+    {"--fill", nullptr, nullptr,
+     "when fewer than 188 quotes are kept, write 188: the kept ones in turn,\n"
+     "each in as many of quimbo's draws as any other or one more"},
+    {"--max-lines", nullptr, "N", "keep only the quotes of at most N lines as shown, before --pick"},
 };
 
 constexpr ToolSpec TOOL{
     PROGRAM_NAME,
-    "[--from=FORMAT] [--rot13] [--pick N [--seed S]] [--output FILE] [FILE...]",
+    "[--from=FORMAT] [--rot13] [--max-lines N] [--pick N [--seed S]] [--fill]\n"
+    "                     [--output FILE] [FILE...]",
     "Reads quote files in order (none or - for standard input; a directory: the regular\n"
     "files it holds, by name, strfile indexes skipped; each file once) and writes one\n"
     "quimbo collection to standard output: every line made to show as written (tabs\n"
@@ -69,7 +76,7 @@ int fail_value(ImportOption option, const char* value, const char* wanted)
 // with when one is wrong.
 std::optional<int> read_settings(const CommandLine& line, ImportSettings& settings)
 {
-    settings = ImportSettings{false, FortuneFormat, false, 0, 0};
+    settings = ImportSettings{false, FortuneFormat, false, 0, 0, line.values[FillOption] != nullptr, 0};
     if (const char* from = line.values[FromOption]) {
         const auto* known = std::find_if(std::begin(FORMAT_NAMES), std::end(FORMAT_NAMES),
                                          [from](const char* name) { return std::strcmp(name, from) == 0; });
@@ -84,6 +91,11 @@ std::optional<int> read_settings(const CommandLine& line, ImportSettings& settin
             return fail_value(PickOption, pick, "a number of quotes of at least 1");
         }
         settings.pick = true;
+    }
+    if (const char* lines = line.values[MaxLinesOption]) {
+        if (!parse_number(lines, settings.max_lines) || settings.max_lines == 0) {
+            return fail_value(MaxLinesOption, lines, "a number of lines of at least 1");
+        }
     }
     if (const char* seed = line.values[SeedOption]) {
         if (!parse_number(seed, settings.seed)) {
@@ -181,6 +193,10 @@ std::optional<int> import_inputs(ImportRun& run, InputWalk& walk, bool rot13, Ou
                 return report_output(output, run.output_error());
             case PickOutOfMemory:
                 return fail(OPTIONS[PickOption].name, "out of memory");
+            case FillOutOfMemory:
+                return fail(OPTIONS[FillOption].name, "out of memory");
+            case LinesOutOfMemory:
+                return fail(OPTIONS[MaxLinesOption].name, "out of memory");
         }
     }
     return std::nullopt;
