@@ -214,10 +214,17 @@ INSTANTIATE_TEST_SUITE_P(
             "quimbo-import: 4 quotes read, 3 of more than 1 line left out, 1 written; quimbo's draws 1 to "
             "187 show nothing\n"},
         ImportCase{
-            "max_lines_that_every_quote_fits", MADE_LINES_SETUP, "--from=fortune --max-lines 3 - <m.txt", 0,
-            collection_of(
-                {{"One"}, {"Two", "", "lines"}, {"Three", "made", "lines"}, {run_of(60), run_of(60)}}),
-            "quimbo-import: 4 quotes read, 0 of more than 3 lines left out, 4 written; quimbo's draws 4 to "
+            "max_lines_that_every_quote_fits_in_two_files", MADE_LINES_SETUP,
+            "--from=fortune --max-lines 3 - m.txt <m.txt", 0,
+            collection_of({{"One"},
+                           {"Two", "", "lines"},
+                           {"Three", "made", "lines"},
+                           {run_of(60), run_of(60)},
+                           {"One"},
+                           {"Two", "", "lines"},
+                           {"Three", "made", "lines"},
+                           {run_of(60), run_of(60)}}),
+            "quimbo-import: 8 quotes read, 0 of more than 3 lines left out, 8 written; quimbo's draws 8 to "
             "187 show nothing\n"},
         ImportCase{
             "max_lines_before_the_pick", MADE_LINES_SETUP,
@@ -339,21 +346,6 @@ TEST_F(ImportRun, GlobOfADirectoryGivesItsQuotesAndThoseOfTheDirectoryInIt)
     EXPECT_EQ(glob.err.substr(glob.err.rfind("quimbo-import: 3 files")),
               files(3, 5) + summary(4, 4, "quimbo's draws 4 to 187 show nothing") +
                   "quimbo-import: decoded from ROT13: fortunes/r\n");
-}
-
-TEST_F(ImportRun, ListsTheDecodedFilesAsFarAsTheyFit)
-{
-    ASSERT_EQ(shell("cd '" + path("") +
-                    "' && for i in 1 2 3 4 5 6 7 8; do printf 'Uryyb\\n' "
-                    ">rotated-quotes-of-a-long-name-$i.txt; done"),
-              0);
-    const RunResult result =
-        import("quimbo-import --from=fortune --rot13 rotated-quotes-of-a-long-name-?.txt");
-    std::string decoded = "quimbo-import: decoded from ROT13: ";
-    for (int i = 1; i <= 5; ++i) {
-        decoded += "rotated-quotes-of-a-long-name-" + std::to_string(i) + ".txt, ";
-    }
-    EXPECT_EQ(result.err, summary(8, 8, "quimbo's draws 8 to 187 show nothing") + decoded + "...\n");
 }
 
 class FilledCollection : public ImportRun, public testing::WithParamInterface<int> {};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "import_run.h"
 #include "quote_draw.h"
 #include "quote_pick.h"
+#include "test_helpers.h"
 #include "test_streams.h"
 
 namespace {
@@ -227,5 +229,57 @@ TEST(ImportRunOnAFullDisk, StopsAtTheFirstFailedBlock)
     std::fclose(full);
     std::fclose(input);
 }
+
+struct DecodedCase {
+    const char* name;
+    std::vector<std::size_t> lengths;  // of the names of the rotated files, in order
+    std::size_t listed;                // how many of them the summary names
+};
+
+void PrintTo(const DecodedCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class DecodedFiles : public testing::TestWithParam<DecodedCase> {};
+
+// The list is 192 bytes at most, so that ", ..." fits after it.
+TEST_P(DecodedFiles, AreNamedAsFarAsTheyFitAndThenOnceMore)
+{
+    const std::vector<std::size_t>& lengths = GetParam().lengths;
+    std::vector<std::string> names(lengths.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        names[i].assign(lengths[i], static_cast<char>('a' + i));
+    }
+    std::FILE* messages = output_file();
+    std::FILE* out = output_file();
+    {
+        ImportRun run(ImportSettings{true, FortuneFormat, false, 0, 0}, out, messages);
+        for (const std::string& name : names) {
+            std::FILE* input = file_holding("Uryyb\n");
+            EXPECT_EQ(run.import_input(input, name.c_str(), true), InputImported);
+            std::fclose(input);
+        }
+        run.finish();
+        run.write_summary();
+    }
+    std::string list;
+    for (std::size_t i = 0; i < GetParam().listed; ++i) {
+        list += (i == 0 ? "" : ", ") + names[i];
+    }
+    if (GetParam().listed < names.size()) {
+        list += GetParam().listed == 0 ? "..." : ", ...";
+    }
+    const std::string written = written_to(messages);
+    EXPECT_EQ(written.substr(written.find('\n') + 1), "quimbo-import: decoded from ROT13: " + list + "\n");
+    std::fclose(out);
+    std::fclose(messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DecodedFiles,
+                         testing::Values(DecodedCase{"all_fit", {10, 10}, 2},
+                                         DecodedCase{"two_that_fill_the_list", {95, 95, 1}, 2},
+                                         DecodedCase{"one_byte_too_many", {95, 96}, 1},
+                                         DecodedCase{"no_name_after_the_cut", {95, 96, 1, 1}, 1},
+                                         DecodedCase{"first_that_fills_the_list", {192, 1}, 1},
+                                         DecodedCase{"first_too_long", {193, 1}, 0}),
+                         CaseName{});
 
 }  // namespace

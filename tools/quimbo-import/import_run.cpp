@@ -170,11 +170,12 @@ void ImportRun::write_summary() const
     }
     char fill[FINDING_SIZE] = "";
     if (filled_from_ > 0) {
-        describe_fill(fill, sizeof fill, filled_from_);
+        char slots[FINDING_SIZE / 2];
+        describe_fill(slots, sizeof slots, filled_from_);
+        (void)std::snprintf(fill, sizeof fill, " (%s)", slots);
     }
-    (void)std::fprintf(messages_, "%s: %llu quote%s read%s, %llu written%s%s%s; %s\n", PROGRAM_NAME,
-                       quotes_read_, quotes_read_ == 1 ? "" : "s", left_out, writer_.quotes,
-                       fill[0] != '\0' ? " (" : "", fill, fill[0] != '\0' ? ")" : "", draws);
+    (void)std::fprintf(messages_, "%s: %llu quote%s read%s, %llu written%s; %s\n", PROGRAM_NAME, quotes_read_,
+                       quotes_read_ == 1 ? "" : "s", left_out, writer_.quotes, fill, draws);
     if (decoded_[0] != '\0') {
         (void)std::fprintf(messages_, "%s: decoded from ROT13: %s\n", PROGRAM_NAME, decoded_);
     }
