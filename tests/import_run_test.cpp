@@ -536,21 +536,41 @@ INSTANTIATE_TEST_SUITE_P(
                  ONLY_THE_RUNS_FILES}),
     CaseName{});
 
-TEST_F(ImportRun, PickThatRunsOutOfMemoryFailsAndLeavesNoFile)
+struct MemoryShortCase {
+    const char* name;
+    const char* options;  // that hold the one quote of 40 MB
+    const char* err;
+};
+
+void PrintTo(const MemoryShortCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class ImportOutOfMemory : public ImportRun, public testing::WithParamInterface<MemoryShortCase> {};
+
+TEST_P(ImportOutOfMemory, FailsAndLeavesNoFile)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #endif
-    // One quote of 40 MB, to be kept in 30 MB of address space.
+    // One quote of 40 MB, to be held in 30 MB of address space.
     const RunResult result = import(
         "head -c 40000000 /dev/zero | tr '\\0' x | fold -w 70 >huge.txt && "
-        "(ulimit -v 30000; exec quimbo-import --from=fortune --pick 1 --seed 1 --output QUIMBO.TXT "
-        "huge.txt); "
+        "(ulimit -v 30000; exec quimbo-import --from=fortune " +
+        std::string(GetParam().options) +
+        " --output QUIMBO.TXT huge.txt); "
         "status=$?; rm huge.txt; (exit $status)");
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "quimbo-import: --pick: out of memory\n");
+    EXPECT_EQ(result.err, GetParam().err);
     EXPECT_EQ(listing(), "err\nlisting\nout\nq.txt\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportOutOfMemory,
+    testing::Values(MemoryShortCase{"pick", "--pick 1 --seed 1", "quimbo-import: --pick: out of memory\n"},
+                    MemoryShortCase{"fill", "--fill", "quimbo-import: --fill: out of memory\n"},
+                    // Of 571,429 lines, held while they may fit.
+                    MemoryShortCase{"max_lines", "--max-lines 1000000",
+                                    "quimbo-import: --max-lines: out of memory\n"}),
+    CaseName{});
 
 // The input is a pipe that the script holds open on descriptor 3 (opened
 // for reading too, so that no open waits for the other side): the run
