@@ -11,6 +11,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -102,6 +103,25 @@ std::uint64_t read_wall_clock()
     GetSystemTimeAsFileTime(&now);
     return static_cast<std::uint64_t>(now.dwHighDateTime) << 32U | now.dwLowDateTime;
 }
+
+bool identify_descriptor(std::FILE* stream, FileIdentity& identity)
+{
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (handle == INVALID_HANDLE_VALUE || GetFileInformationByHandle(handle, &information) == 0) {
+        return false;
+    }
+    identity = FileIdentity{
+        information.dwVolumeSerialNumber,
+        static_cast<std::uint64_t>(information.nFileIndexHigh) << 32U | information.nFileIndexLow};
+    return true;
+}
+
+bool is_link_name(const char* name)
+{
+    const DWORD attributes = GetFileAttributesA(name);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
 #else
 long read_descriptor(std::FILE* file, char* buffer, std::size_t capacity)
 {
@@ -161,6 +181,23 @@ std::uint64_t read_wall_clock()
     return static_cast<std::uint64_t>(now.tv_sec) * NANOSECONDS_PER_SECOND +
            static_cast<std::uint64_t>(now.tv_nsec);
 }
+
+bool identify_descriptor(std::FILE* stream, FileIdentity& identity)
+{
+    struct stat status {};
+    if (fstat(fileno(stream), &status) != 0) {
+        return false;
+    }
+    identity =
+        FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    return true;
+}
+
+bool is_link_name(const char* name)
+{
+    struct stat status {};
+    return lstat(name, &status) == 0 && S_ISLNK(status.st_mode);
+}
 #endif
 
 }  // namespace
@@ -210,3 +247,10 @@ void keep_standard_descriptors_open()
         }
     }
 }
+
+bool identify_file(std::FILE* stream, FileIdentity& identity)
+{
+    return identify_descriptor(stream, identity);
+}
+
+bool is_symbolic_link(const char* name) { return is_link_name(name); }

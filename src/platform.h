@@ -1,6 +1,6 @@
 // The small layer that gives every system the services these programs
 // expect, in one form: raw writes, binary mode, the terminal test, reads of
-// what is available and the wall clock. It is the one place, with the
+// what is available, the wall clock and what tells one file from another. It is the one place, with the
 // replacement of a file whole, that knows which system it runs on.
 #pragma once
 
@@ -81,3 +81,24 @@ std::uint64_t wall_clock_ticks();
 // on the null device the wrong way round (standard input for writing, the
 // outputs for reading), so that using it still fails as a closed one does.
 void keep_standard_descriptors_open();
+
+// What tells one file from another, whatever name it is reached by: on POSIX
+// systems its device and file number (inode); on Windows, which has no inode,
+// the serial number of its volume and its file index there, which NTFS keeps
+// for each file and its hard links alike.
+struct FileIdentity {
+    std::uint64_t volume;
+    std::uint64_t file;
+};
+
+constexpr bool operator==(const FileIdentity& left, const FileIdentity& right)
+{
+    return left.volume == right.volume && left.file == right.file;
+}
+
+// The identity of the file open as stream; false when the system gives none.
+bool identify_file(std::FILE* stream, FileIdentity& identity);
+
+// Whether name is itself a symbolic link, one that points to nothing
+// included (a reparse point, on Windows).
+bool is_symbolic_link(const char* name);

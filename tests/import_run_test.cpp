@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -47,6 +48,16 @@ std::string summary(int read, int written, const std::string& draws)
 {
     return "quimbo-import: " + std::to_string(read) + " quote" + (read == 1 ? "" : "s") + " read, " +
            std::to_string(written) + " written; " + draws + "\n";
+}
+
+// The warning of a collection of more quotes than the draws, which the output
+// (standard output, or the file of --output) is named by.
+std::string undrawn(const std::string& output, int quotes)
+{
+    const std::string which =
+        quotes == 189 ? "quote 188 is" : "quotes 188 to " + std::to_string(quotes - 1) + " are";
+    return "quimbo-import: " + output + ": " + which +
+           " never drawn: quimbo draws quotes 0 to 187 (--pick 188 keeps a random 188)\n";
 }
 
 // What q.txt makes, and the collection that a failed run must leave as it was.
@@ -106,6 +117,51 @@ TEST_P(QuimboImportRun, WritesAndEndsWithItsStatus)
 }
 
 const std::string TWO_DRAWN = "quimbo's draws 2 to 187 show nothing";
+
+// Quotes of 1, 3 and 3 lines as shown (the empty lines that begin and end a
+// quote are dropped, one inside it is shown), and one of 2: a line wrapped.
+constexpr char MADE_LINES_SETUP[] =
+    "printf 'One\\n%%\\nTwo\\n\\nlines\\n%%\\n\\nThree\\nmade\\nlines\\n\\n%%\\n%s %s\\n' "
+    "$(head -c 60 /dev/zero | tr '\\0' x) $(head -c 60 /dev/zero | tr '\\0' x) >m.txt";
+
+// The numbers of the quotes in the 188 slots of a fill of kept, in order.
+std::vector<int> filled(const std::vector<int>& kept)
+{
+    std::vector<int> slots(188);
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        slots[slot] = kept[slot % kept.size()];
+    }
+    return slots;
+}
+
+// A directory laid out as Debian's quote files are: the quote file q and its
+// index q.dat, as strfile writes it (version 2, 2 quotes of 2 bytes, no flag,
+// '%' and its pad, 3 offsets); the rotated r and its index (flag 0x4); a link
+// X.u8 to each; a link to nothing; and a subdirectory with a quote file.
+constexpr char DEBIAN_LAYOUT[] =
+    "mkdir fortunes fortunes/sub && cd fortunes && printf 'A\\n%%\\nB\\n' >q && "
+    "printf '\\0\\0\\0\\2\\0\\0\\0\\2\\0\\0\\0\\2\\0\\0\\0\\2\\0\\0\\0\\0%%\\0\\0\\0"
+    "\\0\\0\\0\\0\\0\\0\\0\\4\\0\\0\\0\\6' >q.dat && printf 'Uryyb\\n%%\\n' >r && "
+    "printf '\\0\\0\\0\\2\\0\\0\\0\\1\\0\\0\\0\\6\\0\\0\\0\\6\\0\\0\\0\\4%%\\0\\0\\0"
+    "\\0\\0\\0\\0\\0\\0\\0\\10' >r.dat && ln -s q q.u8 && ln -s r r.u8 && ln -s gone dangling && "
+    "printf 'S\\n' >sub/s && cd ..";
+
+// What the import says of a file it skips, and of the files it read and skipped.
+std::string skipped(const std::string& name, const std::string& why)
+{
+    return "quimbo-import: " + name + ": skipped: " + why + "\n";
+}
+
+std::string files(int read, int skips)
+{
+    return "quimbo-import: " + std::to_string(read) + " file" + (read == 1 ? "" : "s") + " read, " +
+           std::to_string(skips) + " skipped\n";
+}
+
+const std::string INDEX = "an index of strfile";
+const std::string SEEN = "the same file as one read before";
+const std::string INDEX_AND_NOTES =
+    DEBIAN_LAYOUT + std::string(" && cp fortunes/r.dat index && printf 'C\\n' >notes.dat");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuimboImportRun,
@@ -169,10 +225,90 @@ INSTANTIATE_TEST_SUITE_P(
                    read_as("q.txt", "fortune") + summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
         ImportCase{"pick_of_more_than_there_are", "true", "--pick 19 --seed 0 q.txt", 0, Q_COLLECTION,
                    read_as("q.txt", "fortune") + summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+        ImportCase{
+            "max_lines_keeps_the_quotes_that_fit", MADE_LINES_SETUP, "--from=fortune --max-lines 2 m.txt", 0,
+            collection_of({{"One"}, {run_of(60), run_of(60)}}),
+            "quimbo-import: 4 quotes read, 2 of more than 2 lines left out, 2 written; " + TWO_DRAWN + "\n"},
+        ImportCase{
+            "max_lines_of_one", MADE_LINES_SETUP, "--from=fortune --max-lines=1 m.txt", 0,
+            collection_of({{"One"}}),
+            "quimbo-import: 4 quotes read, 3 of more than 1 line left out, 1 written; quimbo's draws 1 to "
+            "187 show nothing\n"},
+        ImportCase{
+            "max_lines_that_every_quote_fits_in_two_files", MADE_LINES_SETUP,
+            "--from=fortune --max-lines 3 - m.txt <m.txt", 0,
+            collection_of({{"One"},
+                           {"Two", "", "lines"},
+                           {"Three", "made", "lines"},
+                           {run_of(60), run_of(60)},
+                           {"One"},
+                           {"Two", "", "lines"},
+                           {"Three", "made", "lines"},
+                           {run_of(60), run_of(60)}}),
+            "quimbo-import: 8 quotes read, 0 of more than 3 lines left out, 8 written; quimbo's draws 8 to "
+            "187 show nothing\n"},
+        ImportCase{
+            "max_lines_before_the_pick", MADE_LINES_SETUP,
+            "--from=fortune --pick 1 --seed 3 --max-lines 1 m.txt", 0, collection_of({{"One"}}),
+            "quimbo-import: 4 quotes read, 3 of more than 1 line left out, 1 written; quimbo's draws 1 to "
+            "187 show nothing\n"},
+        ImportCase{
+            "fill_after_a_pick", "true", "--from=fortune --pick 3 --seed 1 --fill q.txt", 0,
+            collection_of(numbered_lines(filled({2, 6, 7}))),
+            "quimbo-import: 10 quotes read, 188 written (3 kept, each in 62 or 63 slots); every draw of "
+            "quimbo shows a quote\n"},
+        ImportCase{
+            "fill_after_max_lines", MADE_LINES_SETUP, "--from=fortune --fill --max-lines 1 m.txt", 0,
+            collection_of(Quotes(188, {"One"})),
+            "quimbo-import: 4 quotes read, 3 of more than 1 line left out, 188 written (1 kept, each in 188 "
+            "slots); every draw of quimbo shows a quote\n"},
+        ImportCase{"fill_of_no_quote", "true", "--fill </dev/null", 0, collection_of({}),
+                   read_as("-", "paragraphs") + summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
+        ImportCase{"max_lines_of_none", "true", "--max-lines 0 q.txt", 2, "",
+                   "quimbo-import: --max-lines: \"0\" is not a number of lines of at least 1 (try --help)\n"},
         ImportCase{"missing_input", "true", "q.txt nothing.txt", 2, std::nullopt,
                    read_as("q.txt", "fortune") + "quimbo-import: nothing.txt: No such file or directory\n"},
-        ImportCase{"directory", "mkdir folder", "folder", 2, std::nullopt,
-                   "quimbo-import: folder: Is a directory\n"},
+        ImportCase{"empty_directory", "mkdir folder", "folder", 0, collection_of({}),
+                   files(0, 0) + summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
+        ImportCase{"directory_as_debian_lays_it_out", DEBIAN_LAYOUT, "fortunes", 0,
+                   collection_of({{"A"}, {"B"}, {"Hello"}}),
+                   skipped("fortunes/dangling", "a symbolic link to nothing") +
+                       read_as("fortunes/q", "fortune") + skipped("fortunes/q.dat", INDEX) +
+                       skipped("fortunes/q.u8", SEEN) + read_as("fortunes/r", "fortune") +
+                       skipped("fortunes/r.dat", INDEX) + skipped("fortunes/r.u8", SEEN) +
+                       skipped("fortunes/sub", "a directory in a directory is read only when named") +
+                       files(2, 6) + summary(3, 3, "quimbo's draws 3 to 187 show nothing") +
+                       "quimbo-import: decoded from ROT13: fortunes/r\n"},
+        ImportCase{"directory_named_with_its_separator", DEBIAN_LAYOUT, "--from=fortune fortunes/sub/", 0,
+                   collection_of({{"S"}}),
+                   files(1, 0) + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"u8_names_take_the_index_of_their_file", DEBIAN_LAYOUT, "fortunes/*.u8", 0,
+                   collection_of({{"A"}, {"B"}, {"Hello"}}),
+                   read_as("fortunes/q.u8", "fortune") + read_as("fortunes/r.u8", "fortune") +
+                       summary(3, 3, "quimbo's draws 3 to 187 show nothing") +
+                       "quimbo-import: decoded from ROT13: fortunes/r.u8\n"},
+        ImportCase{"index_known_by_its_bytes_not_its_name", INDEX_AND_NOTES.c_str(), "index notes.dat", 0,
+                   collection_of({{"C"}}),
+                   skipped("index", INDEX) + read_as("notes.dat", "paragraphs") + files(1, 1) +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"same_file_named_twice", "ln q.txt again.txt", "--from=fortune q.txt again.txt q.txt", 0,
+                   Q_COLLECTION,
+                   skipped("again.txt", SEEN) + skipped("q.txt", SEEN) + files(1, 2) +
+                       summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+        ImportCase{"link_to_nothing_named", "ln -s gone link", "--from=fortune link q.txt", 0, Q_COLLECTION,
+                   skipped("link", "a symbolic link to nothing") + files(1, 1) +
+                       summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+        ImportCase{"pipe_in_a_directory_never_opened", "mkdir d && mkfifo d/pipe && printf 'A\\n' >d/a",
+                   "--from=fortune d", 0, collection_of({{"A"}}),
+                   skipped("d/pipe", "not a regular file") + files(1, 1) +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"output_in_the_directory_read", "mkdir d && printf 'A\\n' >d/a", "--from=fortune d >d/out",
+                   0, "",
+                   skipped("d/out", "the output of this run") + files(1, 1) +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"temporary_output_file_in_the_directory_read", "mkdir d && printf 'A\\n' >d/a",
+                   "--from=fortune --output d/QUIMBO.TXT d", 0, "",
+                   files(1, 0) + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
         ImportCase{"read_failure", "true", "/proc/self/mem", 2, std::nullopt,
                    "quimbo-import: /proc/self/mem: Input/output error\n"},
         ImportCase{
@@ -252,19 +388,92 @@ TEST_F(ImportRun, IndexThatIsAFifoIsIgnoredWithoutAWait)
                               "quimbo-import: decoded from ROT13: r.txt\n");
 }
 
+TEST_F(ImportRun, GlobOfADirectoryGivesItsQuotesAndThoseOfTheDirectoryInIt)
+{
+    ASSERT_EQ(shell("cd '" + path("") + "' && " + DEBIAN_LAYOUT), 0);
+    const RunResult glob = import("LC_ALL=C; quimbo-import fortunes/*");
+    EXPECT_EQ(glob.status, 0);
+    EXPECT_EQ(glob.out, collection_of({{"A"}, {"B"}, {"Hello"}, {"S"}}));
+    const RunResult named = import("quimbo-import fortunes fortunes/sub");
+    EXPECT_EQ(named.out, glob.out);
+    EXPECT_EQ(glob.err.substr(glob.err.rfind("quimbo-import: 3 files")),
+              files(3, 5) + summary(4, 4, "quimbo's draws 4 to 187 show nothing") +
+                  "quimbo-import: decoded from ROT13: fortunes/r\n");
+}
+
+class FilledCollection : public ImportRun, public testing::WithParamInterface<int> {};
+
+TEST_P(FilledCollection, ShowsAQuoteAtEveryDrawThatQuimboCheckPasses)
+{
+    const int count = GetParam();
+    write_file(path("n.txt"), numbered_quotes(count));
+    const RunResult made =
+        import("quimbo-import --fill --from=fortune --output QUIMBO.TXT n.txt && quimbo-check");
+    std::vector<int> kept(static_cast<std::size_t>(count));
+    std::iota(kept.begin(), kept.end(), 0);
+    const int written = std::max(count, 188);
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")),
+              collection_of(numbered_lines(count < 188 ? filled(kept) : kept)));
+    const std::string slots = count == 1     ? " (1 kept, each in 188 slots)"
+                              : count == 20  ? " (20 kept, each in 9 or 10 slots)"
+                              : count == 187 ? " (187 kept, each in 1 or 2 slots)"
+                                             : "";
+    EXPECT_EQ(made.err, (count > 188 ? undrawn("QUIMBO.TXT", count) : "") +
+                            "quimbo-import: " + std::to_string(count) + " quote" + (count == 1 ? "" : "s") +
+                            " read, " + std::to_string(written) + " written" + slots +
+                            "; every draw of quimbo shows a quote\n");
+    if (count <= 188) {
+        EXPECT_EQ(made.status, 0);
+        EXPECT_EQ(made.out.substr(made.out.find('\n') + 1), "QUIMBO.TXT: no findings\n") << made.out;
+    }
+}
+
+// 189 quotes leave none to fill: they are written as they came.
+INSTANTIATE_TEST_SUITE_P(Counts, FilledCollection, testing::Values(1, 20, 187, 188, 189));
+
+struct MemoryCase {
+    const char* name;
+    const char* command;  // whose last process reads without end
+};
+
+void PrintTo(const MemoryCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class EndlessImport : public ImportRun, public testing::WithParamInterface<MemoryCase> {};
+
+TEST_P(EndlessImport, KeepsItsMemory)
+{
+    const PeakMemory peaks = peak_memory(GetParam().command);
+    ASSERT_GT(peaks.early_kib, 0) << "the import ended by itself";
+    ASSERT_GT(peaks.late_kib, 0) << "the import ended or stopped reading";
+    EXPECT_LE(peaks.late_kib - peaks.early_kib, 256)
+        << "peak resident set grew from " << peaks.early_kib << " KiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndlessImport,
+    testing::Values(
+        // One quote that never ends, held no longer than it may fit.
+        MemoryCase{"max_lines",
+                   "yes 'a line of a quote that never ends' | quimbo-import --max-lines 5 >out 2>err"},
+        // Quotes without end: 188 held, then written as they come.
+        MemoryCase{"fill",
+                   "yes \"$(printf 'a quote of one line\\n%%')\" | quimbo-import --fill >/dev/null 2>err"}),
+    CaseName{});
+
 TEST_F(ImportRun, SummarySaysWhatTheDrawsMakeOfTheQuotes)
 {
     const std::map<int, std::string> draws{
         {1, "quimbo's draws 1 to 187 show nothing"},
         {187, "quimbo's draw 187 shows nothing"},
         {188, "every draw of quimbo shows a quote"},
-        {189, "quimbo draws only quotes 0 to 187: --pick 188 keeps a random 188"},
+        {189, "every draw of quimbo shows a quote"},
     };
     for (const auto& [count, what] : draws) {
         write_file(path("n.txt"), numbered_quotes(count));
         const RunResult result = import("quimbo-import --from=fortune n.txt");
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.err, summary(count, count, what));
+        EXPECT_EQ(result.err,
+                  (count > 188 ? undrawn("standard output", count) : "") + summary(count, count, what));
     }
 }
 
@@ -344,10 +553,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutputFileMode,
 
 TEST_F(ImportRun, ReadsMoreFilesThanItMayHoldOpenAtOnce)
 {
-    const RunResult result = import("ulimit -n 10; quimbo-import --from=fortune" + repeated(" q.txt", 20));
+    // Twenty files: the same file named twice is read once.
+    ASSERT_EQ(shell("cd '" + path("") + "' && for i in $(seq 20); do cp q.txt q$i.txt; done"), 0);
+    const RunResult result = import("ulimit -n 10; quimbo-import --from=fortune q?.txt q??.txt");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
-              summary(200, 200, "quimbo draws only quotes 0 to 187: --pick 188 keeps a random 188"));
+              undrawn("standard output", 200) + summary(200, 200, "every draw of quimbo shows a quote"));
 }
 
 TEST_F(ImportRun, RemakesACollectionInPlace)
@@ -391,7 +602,8 @@ TEST_P(CollectionRemade, GivesTheSameBytesWithoutFrom)
     EXPECT_EQ(read_file(path(GetParam().made)), collection);
     EXPECT_EQ(result.err,
               read_as(GetParam().input_name, "collection") +
-                  summary(1100, 1100, "quimbo draws only quotes 0 to 187: --pick 188 keeps a random 188"));
+                  undrawn(std::string(GetParam().made) == "out" ? "standard output" : GetParam().made, 1100) +
+                  summary(1100, 1100, "every draw of quimbo shows a quote"));
 }
 
 std::string long_preamble()
@@ -444,9 +656,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"missing_input", "true",
                  "quimbo-import --from=fortune --output QUIMBO.TXT q.txt nothing.txt",
                  "quimbo-import: nothing.txt: No such file or directory\n", ONLY_THE_RUNS_FILES},
-        KeptCase{"directory_after_a_good_input", "mkdir folder",
+        KeptCase{"read_failure_in_a_directory", "mkdir folder && ln -s /proc/self/mem folder/mem",
                  "quimbo-import --from=fortune --output QUIMBO.TXT q.txt folder",
-                 "quimbo-import: folder: Is a directory\n", "QUIMBO.TXT\nerr\nfolder\nlisting\nout\nq.txt\n"},
+                 "quimbo-import: folder/mem: Input/output error\n",
+                 "QUIMBO.TXT\nerr\nfolder\nlisting\nout\nq.txt\n"},
         KeptCase{"read_failure_after_a_good_input", "true",
                  "quimbo-import --from=fortune --output QUIMBO.TXT q.txt /proc/self/mem",
                  "quimbo-import: /proc/self/mem: Input/output error\n", ONLY_THE_RUNS_FILES},
@@ -461,21 +674,41 @@ INSTANTIATE_TEST_SUITE_P(
                  ONLY_THE_RUNS_FILES}),
     CaseName{});
 
-TEST_F(ImportRun, PickThatRunsOutOfMemoryFailsAndLeavesNoFile)
+struct MemoryShortCase {
+    const char* name;
+    const char* options;  // that hold the one quote of 40 MB
+    const char* err;
+};
+
+void PrintTo(const MemoryShortCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class ImportOutOfMemory : public ImportRun, public testing::WithParamInterface<MemoryShortCase> {};
+
+TEST_P(ImportOutOfMemory, FailsAndLeavesNoFile)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #endif
-    // One quote of 40 MB, to be kept in 30 MB of address space.
+    // One quote of 40 MB, to be held in 30 MB of address space.
     const RunResult result = import(
         "head -c 40000000 /dev/zero | tr '\\0' x | fold -w 70 >huge.txt && "
-        "(ulimit -v 30000; exec quimbo-import --from=fortune --pick 1 --seed 1 --output QUIMBO.TXT "
-        "huge.txt); "
+        "(ulimit -v 30000; exec quimbo-import --from=fortune " +
+        std::string(GetParam().options) +
+        " --output QUIMBO.TXT huge.txt); "
         "status=$?; rm huge.txt; (exit $status)");
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "quimbo-import: --pick: out of memory\n");
+    EXPECT_EQ(result.err, GetParam().err);
     EXPECT_EQ(listing(), "err\nlisting\nout\nq.txt\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportOutOfMemory,
+    testing::Values(MemoryShortCase{"pick", "--pick 1 --seed 1", "quimbo-import: --pick: out of memory\n"},
+                    MemoryShortCase{"fill", "--fill", "quimbo-import: --fill: out of memory\n"},
+                    // Of 571,429 lines, held while they may fit.
+                    MemoryShortCase{"max_lines", "--max-lines 1000000",
+                                    "quimbo-import: --max-lines: out of memory\n"}),
+    CaseName{});
 
 // The input is a pipe that the script holds open on descriptor 3 (opened
 // for reading too, so that no open waits for the other side): the run
@@ -649,6 +882,35 @@ TEST_F(ImportRun, MakesCheckCleanCollectionsOfDebiansQuoteFiles)
         << read_file(path("check"));
     const RunResult again = import("quimbo-import --from=collection QUIMBO.TXT");
     EXPECT_EQ(again.out, read_file(path("QUIMBO.TXT")));
+}
+
+TEST_F(ImportRun, ReadsDebiansDirectoryOfQuoteFilesWholeAndOnce)
+{
+    const std::string off = "/usr/share/games/fortunes/off/es/off";
+    if (shell("test -d " + off) != 0) {
+        GTEST_SKIP() << "Debian's fortunes-es-off is not installed";
+    }
+    const RunResult directory = import("quimbo-import --from=fortune " + off);
+    EXPECT_EQ(directory.status, 0);
+    EXPECT_EQ(import("quimbo-import --from=fortune " + off + "/*").out, directory.out);
+    // Each quote once, and no quote of index bytes: as many as the indexes count.
+    run("for index in " + off +
+        "/*.dat; do od -An -tu4 --endian=big -j 4 -N 4 $index; done | "
+        "awk '{ quotes += $1 } END { print quotes }' >out");
+    const std::string quotes = read_file(path("out"));
+    EXPECT_EQ(directory.err.find("quimbo-import: " + quotes.substr(0, quotes.size() - 1) + " quotes read, "),
+              directory.err.find("quimbo-import: 8 files read, 16 skipped\n") + 40)
+        << directory.err;
+    EXPECT_EQ(directory.err.find("dropped"), std::string::npos) << directory.err;
+    // Every file is stored rotated, and decoded.
+    EXPECT_NE(directory.out.find(" que "), std::string::npos);
+    EXPECT_EQ(directory.out.find(" dhr "), std::string::npos);
+    const RunResult picked =
+        import("quimbo-import --pick 188 --seed 1 --output QUIMBO.TXT " + off + " && quimbo-check >check");
+    EXPECT_EQ(picked.status, 0);
+    EXPECT_EQ(read_file(path("check")).find("QUIMBO.TXT: no findings\n"),
+              read_file(path("check")).find('\n') + 1)
+        << read_file(path("check"));
 }
 
 TEST_F(ImportRun, MadeLinesShowAsATerminalShowsTheirSource)

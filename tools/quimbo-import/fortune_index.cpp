@@ -14,6 +14,12 @@ constexpr std::size_t WORD = 4;
 constexpr std::uint32_t FIRST_VERSION = 1;
 constexpr std::uint32_t LAST_VERSION = 2;
 constexpr std::uint32_t ROTATED_FLAG = 0x4;
+// Every flag strfile sets: random, ordered, rotated and comments.
+constexpr std::uint32_t STRFILE_FLAGS = 0xF;
+// The delimiter byte and the three pad bytes after the header's words.
+constexpr std::size_t DELIMITER_AT = 20;
+constexpr std::size_t PAD_BYTES = 3;
+constexpr unsigned char NO_PAD[PAD_BYTES] = {};
 constexpr unsigned int BITS_PER_BYTE = 8;
 
 // The header's words, by their places.
@@ -31,11 +37,18 @@ std::uint32_t word_at(const unsigned char* header, IndexWord word)
     return value;
 }
 
-// The name of the index of quote_file, or false when it does not fit.
+// The name of the index of the first length bytes of quote_file, or false
+// when it does not fit.
+bool index_name(char* name, std::size_t size, const char* quote_file, std::size_t length)
+{
+    const int written =
+        std::snprintf(name, size, "%.*s%s", static_cast<int>(length), quote_file, FORTUNE_INDEX_SUFFIX);
+    return written > 0 && static_cast<std::size_t>(written) < size;
+}
+
 bool index_name(char* name, std::size_t size, const char* quote_file)
 {
-    const int written = std::snprintf(name, size, "%s%s", quote_file, FORTUNE_INDEX_SUFFIX);
-    return written > 0 && static_cast<std::size_t>(written) < size;
+    return index_name(name, size, quote_file, std::strlen(quote_file));
 }
 
 constexpr std::size_t MOST_NAME = 4096;
@@ -60,6 +73,26 @@ IndexVerdict judge_fortune_index(const unsigned char* header, std::size_t header
         return IndexAbsurdCounts;
     }
     return (word_at(header, FlagsWord) & ROTATED_FLAG) != 0 ? IndexRotated : IndexPlain;
+}
+
+bool is_fortune_index(const unsigned char* header, std::size_t header_length, unsigned long long file_length)
+{
+    const IndexVerdict verdict = judge_fortune_index(header, header_length, file_length);
+    if (verdict != IndexPlain && verdict != IndexRotated) {
+        return false;
+    }
+    const unsigned long long offsets = static_cast<unsigned long long>(word_at(header, QuotesWord)) + 1;
+    return (word_at(header, FlagsWord) & ~STRFILE_FLAGS) == 0 && header[DELIMITER_AT] != '\0' &&
+           std::memcmp(header + DELIMITER_AT + 1, NO_PAD, PAD_BYTES) == 0 &&
+           file_length == FORTUNE_INDEX_HEADER + offsets * WORD;
+}
+
+bool shared_index_name(char* name, std::size_t size, const char* quote_file)
+{
+    constexpr std::size_t suffix = sizeof UTF8_NAME_SUFFIX - 1;
+    const std::size_t length = std::strlen(quote_file);
+    return length > suffix && std::strcmp(quote_file + length - suffix, UTF8_NAME_SUFFIX) == 0 &&
+           index_name(name, size, quote_file, length - suffix);
 }
 
 const char* index_verdict_text(IndexVerdict verdict)
@@ -88,6 +121,9 @@ bool is_stored_rotated(const char* quote_file, bool rot13_asked, const char* pro
     }
     // A FIFO or a device would wait to open, or to read, for ever.
     std::FILE* index = open_without_waiting(name);
+    if (index == nullptr && shared_index_name(name, sizeof name, quote_file)) {
+        index = open_without_waiting(name);
+    }
     if (index == nullptr) {
         return rot13_asked;
     }

@@ -8,6 +8,9 @@
 // unknown here, with counts that cannot be) is ignored with a warning, and
 // so is one that is no regular file, which is opened without a wait and
 // never read.
+//
+// An index given as an input, by name or in a directory, is known by its
+// header and length, whatever its name, and is no quote file.
 #pragma once
 
 #include <cstddef>
@@ -30,11 +33,25 @@ enum IndexVerdict {
 IndexVerdict judge_fortune_index(const unsigned char* header, std::size_t header_length,
                                  unsigned long long index_length);
 
+// Whether a file of file_length bytes that begins with header[0..header_length)
+// is an index as strfile writes one: version 1 or 2; flags among strfile's
+// (random 0x1, ordered 0x2, rotated 0x4, comments 0x8); a delimiter byte other
+// than NUL and three NUL pad bytes; a longest quote no shorter than the
+// shortest, when it counts any; and the header and one offset for each quote
+// and one more, nothing else: 24 + 4 * (quotes + 1) bytes.
+bool is_fortune_index(const unsigned char* header, std::size_t header_length, unsigned long long file_length);
+
+// A file X.u8 (strfile's UTF-8 name of X, often a link to it) takes the index
+// of X when it has none of its own: writes into name (size bytes) the name of
+// that index, X.dat. False for any other name, or one too long for the room.
+constexpr char UTF8_NAME_SUFFIX[] = ".u8";
+bool shared_index_name(char* name, std::size_t size, const char* quote_file);
+
 // What an index ignored says, after "FILE.dat: ".
 const char* index_verdict_text(IndexVerdict verdict);
 
 // Whether the quote file named is stored rotated: as its index beside it
-// says, or, when it has none (or one ignored, with a warning to messages),
+// (or the shared one of an X.u8) says, or, when it has none (or one ignored, with a warning to messages),
 // as rot13_asked says (--rot13). Standard input has no index.
 bool is_stored_rotated(const char* quote_file, bool rot13_asked, const char* program, std::FILE* messages);
 

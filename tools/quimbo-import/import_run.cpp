@@ -5,6 +5,7 @@
 
 #include "collection_rules.h"
 #include "quote_draw.h"
+#include "quote_fill.h"
 #include "tool.h"
 
 namespace {
@@ -15,11 +16,7 @@ constexpr unsigned long long DRAWS = DRAWABLE_QUOTES;
 // What quimbo's draws make of a collection of the given quotes.
 void describe_draws(char* text, unsigned long long quotes)
 {
-    if (quotes > DRAWS) {
-        (void)std::snprintf(text, FINDING_SIZE,
-                            "quimbo draws only quotes 0 to %llu: --pick %llu keeps a random %llu", DRAWS - 1,
-                            DRAWS, DRAWS);
-    } else if (quotes == DRAWS) {
+    if (quotes >= DRAWS) {
         (void)std::snprintf(text, FINDING_SIZE, "every draw of quimbo shows a quote");
     } else if (quotes + 1 == DRAWS) {
         (void)std::snprintf(text, FINDING_SIZE, "quimbo's draw %llu shows nothing", quotes);
@@ -78,13 +75,20 @@ int search_past_the_head(std::FILE* input, const char* head, std::size_t head_le
 ImportRun::ImportRun(const ImportSettings& settings, std::FILE* out, std::FILE* messages)
     : settings_(settings),
       writer_(writer_to(out)),
-      pick_(start_pick(settings.pick_count, settings.seed)),
+      // The fill alone holds the quotes as they come, as many as there are slots.
+      pick_(start_pick(settings.pick ? settings.pick_count : FILLED_SLOTS, settings.seed)),
+      holding_(settings.pick || settings.fill),
+      held_(start_holding(settings.max_lines)),
       messages_(messages),
       head_{}
 {
 }
 
-ImportRun::~ImportRun() { release_pick(pick_); }
+ImportRun::~ImportRun()
+{
+    release_pick(pick_);
+    release_held_quote(held_);
+}
 
 // The format given, or the one the start of the input tells, which is then
 // read into the head and counted in head_length. Returns the errno of a
@@ -137,10 +141,9 @@ InputEnd ImportRun::import_input(std::FILE* input, const char* name, InputTraits
         }
     }
     read_error_ = read_quotes(input, head_, head_length, format, first, *this, traits.rotated);
-    const InputEnd end = read_error_ != 0      ? InputReadFailed
-                         : writer_.error != 0  ? OutputFailed
-                         : pick_.out_of_memory ? PickOutOfMemory
-                                               : InputImported;
+    // The end of a file ends its last quote.
+    end_held_quote();
+    const InputEnd end = end_of_input();
     if (end != InputImported) {
         // The run ends here: what it wrote reaches its output, as it would with no block gathered.
         flush_collection(writer_);
@@ -148,14 +151,34 @@ InputEnd ImportRun::import_input(std::FILE* input, const char* name, InputTraits
     return end;
 }
 
-bool ImportRun::wants_more() const { return writer_.error == 0 && !pick_.out_of_memory; }
+InputEnd ImportRun::end_of_input() const
+{
+    if (read_error_ != 0) {
+        return InputReadFailed;
+    }
+    if (writer_.error != 0) {
+        return OutputFailed;
+    }
+    if (held_failed_) {
+        return LinesOutOfMemory;
+    }
+    if (pick_.out_of_memory) {
+        return settings_.pick ? PickOutOfMemory : FillOutOfMemory;
+    }
+    return InputImported;
+}
+
+bool ImportRun::wants_more() const { return writer_.error == 0 && !pick_.out_of_memory && !held_failed_; }
 
 void ImportRun::finish()
 {
     if (first_name_ == nullptr) {
         write_own_preamble(writer_);
     }
-    if (settings_.pick) {
+    if (holding_ && settings_.fill && pick_.kept_count > 0 && pick_.kept_count < FILLED_SLOTS) {
+        filled_from_ = pick_.kept_count;
+        write_filled(pick_, writer_);
+    } else if (holding_) {
         write_picked(pick_, writer_);
     }
     end_collection(writer_);
@@ -165,14 +188,31 @@ void ImportRun::finish()
         name_ = first_name_;
         warn(1, finding);
     }
+    if (writer_.quotes > DRAWS) {
+        char finding[FINDING_SIZE];
+        describe_undrawn_quotes(finding, writer_.quotes);
+        warn_of_collection(finding);
+    }
 }
 
 void ImportRun::write_summary() const
 {
     char draws[FINDING_SIZE];
     describe_draws(draws, writer_.quotes);
-    (void)std::fprintf(messages_, "%s: %llu quote%s read, %llu written; %s\n", PROGRAM_NAME, quotes_read_,
-                       quotes_read_ == 1 ? "" : "s", writer_.quotes, draws);
+    char left_out[FINDING_SIZE] = "";
+    if (settings_.max_lines > 0) {
+        const auto limit = static_cast<unsigned long long>(settings_.max_lines);
+        (void)std::snprintf(left_out, sizeof left_out, ", %llu of more than %llu line%s left out", left_out_,
+                            limit, limit == 1 ? "" : "s");
+    }
+    char fill[FINDING_SIZE] = "";
+    if (filled_from_ > 0) {
+        char slots[FINDING_SIZE / 2];
+        describe_fill(slots, sizeof slots, filled_from_);
+        (void)std::snprintf(fill, sizeof fill, " (%s)", slots);
+    }
+    (void)std::fprintf(messages_, "%s: %llu quote%s read%s, %llu written%s; %s\n", PROGRAM_NAME, quotes_read_,
+                       quotes_read_ == 1 ? "" : "s", left_out, writer_.quotes, fill, draws);
     if (decoded_[0] != '\0') {
         (void)std::fprintf(messages_, "%s: decoded from ROT13: %s\n", PROGRAM_NAME, decoded_);
     }
@@ -186,16 +226,62 @@ void ImportRun::preamble_line(const char* text, std::size_t length)
 void ImportRun::quote_begins()
 {
     ++quotes_read_;
-    if (settings_.pick) {
+    if (settings_.max_lines > 0) {
+        end_held_quote();
+        hold_new_quote(held_);
+    } else {
+        keep_quote();
+    }
+}
+
+void ImportRun::quote_line(const char* text, std::size_t length)
+{
+    if (settings_.max_lines == 0) {
+        keep_line(text, length);
+        return;
+    }
+    switch (hold_line(held_, text, length)) {
+        case LineHeld:
+        case LineDropped:
+            break;
+        case QuoteLeftOut:
+            ++left_out_;
+            break;
+        case HoldFailed:
+            held_failed_ = true;
+            break;
+    }
+}
+
+void ImportRun::end_held_quote()
+{
+    if (held_quote_fits(held_)) {
+        keep_quote();
+        for_each_kept_line(held_.quote,
+                           [this](const char* text, std::size_t length) { keep_line(text, length); });
+    }
+    close_held_quote(held_);
+}
+
+void ImportRun::keep_quote()
+{
+    if (holding_ && !settings_.pick && pick_.read == FILLED_SLOTS) {
+        // More quotes than slots leave none to fill: those held go out as
+        // they came, and the rest follow them.
+        write_picked(pick_, writer_);
+        release_pick(pick_);
+        holding_ = false;
+    }
+    if (holding_) {
         offer_quote(pick_);
     } else {
         begin_quote(writer_);
     }
 }
 
-void ImportRun::quote_line(const char* text, std::size_t length)
+void ImportRun::keep_line(const char* text, std::size_t length)
 {
-    if (settings_.pick) {
+    if (holding_) {
         add_line_to_pick(pick_, text, length);
     } else {
         write_quote_line(writer_, text, length);
@@ -207,6 +293,17 @@ void ImportRun::line_warning(long line, LineWarning warning) { warn(line, line_w
 void ImportRun::preamble_dropped(long line)
 {
     warn(line, "preamble dropped: only the first file's preamble is kept");
+}
+
+// A warning about the collection written, as a whole.
+void ImportRun::warn_of_collection(const char* message)
+{
+    ++warnings_;
+    char quoted[QUOTED_NAME_SIZE];
+    const char* output = settings_.output_name != nullptr ? quote_name(settings_.output_name, quoted)
+                                                          : "standard output";
+    (void)std::fprintf(messages_, "%s: %s: %s (--pick %llu keeps a random %llu)\n", PROGRAM_NAME, output, message,
+                       DRAWS, DRAWS);
 }
 
 void ImportRun::warn(long line, const char* message)

@@ -9,6 +9,7 @@
 
 #include "collection_rules.h"
 #include "collection_writer.h"
+#include "line_limit.h"
 #include "quote_pick.h"
 #include "quote_readers.h"
 
@@ -18,13 +19,18 @@ struct ImportSettings {
     bool pick;  // keep pick_count quotes at random, chosen by seed
     std::uint64_t pick_count;
     std::uint64_t seed;
+    bool fill = false;            // fewer quotes kept than quimbo draws numbers fill every draw's slot
+    std::uint64_t max_lines = 0;  // keep only the quotes of at most this many made lines; 0: all
+    const char* output_name = nullptr;  // the collection's file, as messages name it; null: standard output
 };
 
 enum InputEnd {
     InputImported,
-    InputReadFailed,  // read_error says why
-    OutputFailed,     // a write of the collection failed: output_error says why
-    PickOutOfMemory,  // the pick could not hold a kept quote: it is spoilt
+    InputReadFailed,   // read_error says why
+    OutputFailed,      // a write of the collection failed: output_error says why
+    PickOutOfMemory,   // the pick could not hold a kept quote: it is spoilt
+    FillOutOfMemory,   // the quotes held for the fill could not be: the run is spoilt
+    LinesOutOfMemory,  // the quote held under max_lines could not be: the run is spoilt
 };
 
 // What the entry knows of an input beside its bytes.
@@ -45,18 +51,19 @@ public:
     ~ImportRun();
 
     // Reads one input to its end, or until a write fails; name is what
-    // messages call it. Unless the format was given, the start of the input
-    // tells it, and the messages say which. The first input begins the
-    // collection: with its own preamble if it is a collection, else with the
-    // import's.
+    // messages call it, and lives as long as the run. Unless the format was
+    // given, the start of the input tells it, and the messages say which. The
+    // first input begins the collection: with its own preamble if it is a
+    // collection, else with the import's.
     InputEnd import_input(std::FILE* input, const char* name, InputTraits traits = {});
 
-    // Writes the pick and the closing delimiter line, and warns of a preamble
-    // larger than the quotes. The output is then complete.
+    // Writes the pick, or the fill, and the closing delimiter line, and warns
+    // of a preamble larger than the quotes. The output is then complete.
     void finish();
 
-    // Writes the summary line to the messages: quotes read and written, and
-    // what quimbo's draws make of them; then the files decoded, if any.
+    // Writes the summary line to the messages: quotes read, left out by
+    // max_lines and written (and how they fill the slots), and what quimbo's
+    // draws make of them; then the files decoded, if any.
     void write_summary() const;
 
     int read_error() const { return read_error_; }
@@ -74,11 +81,24 @@ public:
 
 private:
     void warn(long line, const char* message);
+    void warn_of_collection(const char* message);
     int tell_format(std::FILE* input, bool rereadable, InputFormat& format, std::size_t& head_length);
+    // A quote that is kept begins, and its lines: to the pick, the quotes
+    // held for the fill or the collection.
+    void keep_quote();
+    void keep_line(const char* text, std::size_t length);
+    // The quote held under max_lines ended: it is kept if it fits.
+    void end_held_quote();
+    InputEnd end_of_input() const;
 
     ImportSettings settings_;
     CollectionWriter writer_;
-    QuotePick pick_;
+    QuotePick pick_;  // of --pick, or the quotes held for the fill
+    bool holding_;    // quotes go to pick_, to be written at the end
+    HeldQuote held_;  // under max_lines
+    bool held_failed_ = false;
+    unsigned long long left_out_ = 0;  // longer than max_lines
+    std::size_t filled_from_ = 0;      // the quotes that filled the slots; 0: no fill
     std::FILE* messages_;
     const char* name_ = nullptr;
     const char* first_name_ = nullptr;

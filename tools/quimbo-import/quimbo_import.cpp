@@ -15,6 +15,7 @@
 #include "file_replacement.h"
 #include "fortune_index.h"
 #include "import_run.h"
+#include "input_walk.h"
 #include "platform.h"
 #include "tool.h"
 
@@ -22,7 +23,15 @@ namespace {
 
 constexpr char PROGRAM_NAME[] = "quimbo-import";
 
-enum ImportOption { FromOption, PickOption, SeedOption, OutputOption, Rot13Option };
+enum ImportOption {
+    FromOption,
+    PickOption,
+    SeedOption,
+    OutputOption,
+    Rot13Option,
+    FillOption,
+    MaxLinesOption
+};
 
 constexpr OptionSpec OPTIONS[] = {
     {"--from", nullptr, "FORMAT",
@@ -37,14 +46,20 @@ constexpr OptionSpec OPTIONS[] = {
     {"--rot13", nullptr, nullptr,
      "decode (ROT13) every file without an index FILE.dat; one with an index is\n"
      "decoded when its index marks it rotated"},
+    {"--fill", nullptr, nullptr,
+     "when fewer than 188 quotes are kept, write 188: the kept ones in turn,\n"
+     "each in as many of quimbo's draws as any other or one more"},
+    {"--max-lines", nullptr, "N", "keep only the quotes of at most N lines as shown, before --pick"},
 };
 
 constexpr ToolSpec TOOL{
     PROGRAM_NAME,
-    "[--from=FORMAT] [--rot13] [--pick N [--seed S]] [--output FILE] [FILE...]",
-    "Reads quote files in order (none or - for standard input) and writes one quimbo\n"
-    "collection to standard output: every line made to show as written (tabs expanded,\n"
-    "overstrikes resolved, control bytes dropped) and wrapped below 80 bytes.\n",
+    "[--from=FORMAT] [--rot13] [--max-lines N] [--pick N [--seed S]] [--fill]\n"
+    "                     [--output FILE] [FILE...]",
+    "Reads quote files in order (none or - for standard input; a directory: the regular\n"
+    "files it holds, by name, strfile indexes skipped; each file once) and writes one\n"
+    "quimbo collection to standard output: every line made to show as written (tabs\n"
+    "expanded, overstrikes resolved, control bytes dropped) and wrapped below 80 bytes.\n",
     OPTIONS,
     std::size(OPTIONS),
     "Exit status: 0 done (warnings included), 2 an input, an argument or the output failed,\n"
@@ -65,7 +80,7 @@ int fail_value(ImportOption option, const char* value, const char* wanted)
 // with when one is wrong.
 std::optional<int> read_settings(const CommandLine& line, ImportSettings& settings)
 {
-    settings = ImportSettings{false, FortuneFormat, false, 0, 0};
+    settings = ImportSettings{false, FortuneFormat, false, 0, 0, line.values[FillOption] != nullptr, 0};
     if (const char* from = line.values[FromOption]) {
         const auto* known = std::find_if(std::begin(FORMAT_NAMES), std::end(FORMAT_NAMES),
                                          [from](const char* name) { return std::strcmp(name, from) == 0; });
@@ -80,6 +95,11 @@ std::optional<int> read_settings(const CommandLine& line, ImportSettings& settin
             return fail_value(PickOption, pick, "a number of quotes of at least 1");
         }
         settings.pick = true;
+    }
+    if (const char* lines = line.values[MaxLinesOption]) {
+        if (!parse_number(lines, settings.max_lines) || settings.max_lines == 0) {
+            return fail_value(MaxLinesOption, lines, "a number of lines of at least 1");
+        }
     }
     if (const char* seed = line.values[SeedOption]) {
         if (!parse_number(seed, settings.seed)) {
@@ -97,6 +117,7 @@ std::optional<int> read_settings(const CommandLine& line, ImportSettings& settin
     if (const char* output = line.values[OutputOption]; output != nullptr && *output == '\0') {
         return fail(OPTIONS[OutputOption].name, "needs a file name (try --help)");
     }
+    settings.output_name = line.values[OutputOption];
     return std::nullopt;
 }
 
@@ -163,19 +184,19 @@ bool is_regular_file(std::FILE* input)
 }
 
 // Reads every input into the run; returns the status to end with when one fails.
-std::optional<int> import_inputs(ImportRun& run, char* const* names, int count, bool rot13, Output& output)
+std::optional<int> import_inputs(ImportRun& run, InputWalk& walk, bool rot13, Output& output)
 {
-    for (int i = 0; i < count; ++i) {
-        std::FILE* input = open_input(names[i]);
-        if (input == nullptr) {
-            const int error = errno;
+    OpenedInput opened{};
+    for (WalkStep step = next_input(walk, opened); step != InputsEnded; step = next_input(walk, opened)) {
+        const char* name = opened.name;
+        if (step == InputFailed) {
             give_up(output);
-            return report_name_trouble(PROGRAM_NAME, names[i], std::strerror(error));
+            return report_name_trouble(PROGRAM_NAME, name, std::strerror(opened.error));
         }
-        const InputTraits traits{is_stored_rotated(names[i], rot13, PROGRAM_NAME, stderr),
-                                 is_regular_file(input)};
-        const InputEnd end = run.import_input(input, names[i], traits);
-        close_input(input);
+        const InputTraits traits{is_stored_rotated(name, rot13, PROGRAM_NAME, stderr),
+                                 is_regular_file(opened.file)};
+        const InputEnd end = run.import_input(opened.file, name, traits);
+        close_input(opened.file);
         if (end != InputImported) {
             give_up(output);
         }
@@ -183,18 +204,22 @@ std::optional<int> import_inputs(ImportRun& run, char* const* names, int count, 
             case InputImported:
                 break;
             case InputReadFailed:
-                return report_name_trouble(PROGRAM_NAME, names[i], std::strerror(run.read_error()));
+                return report_name_trouble(PROGRAM_NAME, name, std::strerror(run.read_error()));
             case OutputFailed:
                 return report_output(output, run.output_error());
             case PickOutOfMemory:
                 return fail(OPTIONS[PickOption].name, "out of memory");
+            case FillOutOfMemory:
+                return fail(OPTIONS[FillOption].name, "out of memory");
+            case LinesOutOfMemory:
+                return fail(OPTIONS[MaxLinesOption].name, "out of memory");
         }
     }
     return std::nullopt;
 }
 
 // Puts the whole collection in place and says what it holds.
-int finish(ImportRun& run, Output& output)
+int finish(ImportRun& run, const InputWalk& walk, Output& output)
 {
     run.finish();
     if (run.output_error() != 0) {
@@ -209,6 +234,7 @@ int finish(ImportRun& run, Output& output)
     } else if (!commit_replacement(output.replacement)) {
         return report_output(output, errno);
     }
+    write_file_counts(walk);
     run.write_summary();
     return EXIT_CLEAN;
 }
@@ -237,12 +263,13 @@ int import_main(int argc, char** argv)
     ImportRun run(settings, output_stream(output), stderr);
     static char* const STANDARD_INPUT_ONLY[] = {const_cast<char*>(STANDARD_INPUT_NAME)};
     const bool named = line.operand_count > 0;
-    if (const auto status =
-            import_inputs(run, named ? line.operands : STANDARD_INPUT_ONLY, named ? line.operand_count : 1,
-                          line.values[Rot13Option] != nullptr, output)) {
-        return *status;
-    }
-    return finish(run, output);
+    InputWalk walk = start_walk(named ? line.operands : STANDARD_INPUT_ONLY, named ? line.operand_count : 1,
+                                PROGRAM_NAME, stderr);
+    skip_output_file(walk, output_stream(output));
+    const std::optional<int> failed = import_inputs(run, walk, line.values[Rot13Option] != nullptr, output);
+    const int status = failed ? *failed : finish(run, walk, output);
+    end_walk(walk);
+    return status;
 }
 
 }  // namespace

@@ -90,39 +90,46 @@ void offer_quote(QuotePick& pick)
     }
 }
 
+bool add_kept_line(KeptQuote& quote, const char* text, std::size_t length)
+{
+    void* lines = quote.lines;
+    const std::size_t needed = quote.length + length + 1;
+    if (needed > quote.capacity && !grow(lines, quote.capacity, needed, 1, FIRST_CAPACITY)) {
+        return false;
+    }
+    quote.lines = static_cast<char*>(lines);
+    std::memcpy(quote.lines + quote.length, text, length);
+    quote.lines[quote.length + length] = '\n';
+    quote.length = needed;
+    return true;
+}
+
+void write_kept_quote(const KeptQuote& quote, CollectionWriter& writer)
+{
+    begin_quote(writer);
+    for_each_kept_line(
+        quote, [&writer](const char* text, std::size_t length) { write_quote_line(writer, text, length); });
+}
+
 void add_line_to_pick(QuotePick& pick, const char* text, std::size_t length)
 {
-    KeptQuote* quote = pick.filling;
-    if (quote == nullptr) {
-        return;
-    }
-    void* lines = quote->lines;
-    const std::size_t needed = quote->length + length + 1;
-    if (needed > quote->capacity && !grow(lines, quote->capacity, needed, 1, FIRST_CAPACITY)) {
+    if (pick.filling != nullptr && !add_kept_line(*pick.filling, text, length)) {
         pick.out_of_memory = true;
         pick.filling = nullptr;
-        return;
     }
-    quote->lines = static_cast<char*>(lines);
-    std::memcpy(quote->lines + quote->length, text, length);
-    quote->lines[quote->length + length] = '\n';
-    quote->length = needed;
+}
+
+void order_picked(QuotePick& pick)
+{
+    std::sort(pick.kept, pick.kept + pick.kept_count,
+              [](const KeptQuote& left, const KeptQuote& right) { return left.order < right.order; });
 }
 
 void write_picked(QuotePick& pick, CollectionWriter& writer)
 {
-    std::sort(pick.kept, pick.kept + pick.kept_count,
-              [](const KeptQuote& left, const KeptQuote& right) { return left.order < right.order; });
+    order_picked(pick);
     for (std::size_t i = 0; i < pick.kept_count; ++i) {
-        begin_quote(writer);
-        const char* line = pick.kept[i].lines;
-        const char* const end = line + pick.kept[i].length;
-        while (line != end) {
-            const char* lf =
-                static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
-            write_quote_line(writer, line, static_cast<std::size_t>(lf - line));
-            line = lf + 1;
-        }
+        write_kept_quote(pick.kept[i], writer);
     }
 }
 

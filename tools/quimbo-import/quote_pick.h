@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "collection_writer.h"
 
@@ -29,6 +30,26 @@ struct KeptQuote {
     std::size_t capacity;
 };
 
+// Adds a line to quote; false, with quote unchanged, when memory runs out.
+bool add_kept_line(KeptQuote& quote, const char* text, std::size_t length);
+
+// Calls visit(text, length) for each line of quote, in order.
+template <typename Visit>
+void for_each_kept_line(const KeptQuote& quote, Visit visit)
+{
+    const char* line = quote.lines;
+    const char* const end = line + quote.length;
+    while (line != end) {
+        const auto length = static_cast<std::size_t>(
+            static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line))) - line);
+        visit(line, length);
+        line += length + 1;
+    }
+}
+
+// Writes quote after its delimiter line.
+void write_kept_quote(const KeptQuote& quote, CollectionWriter& writer);
+
 struct QuotePick {
     std::uint64_t wanted;
     std::uint64_t read;  // quotes offered so far
@@ -48,6 +69,9 @@ constexpr QuotePick start_pick(std::uint64_t wanted, std::uint64_t seed)
 // A quote begins: it is kept, in place of a kept one or not, or dropped.
 void offer_quote(QuotePick& pick);
 void add_line_to_pick(QuotePick& pick, const char* text, std::size_t length);
+
+// Puts the kept quotes back in their input order.
+void order_picked(QuotePick& pick);
 
 // Puts the kept quotes back in their input order and writes them.
 void write_picked(QuotePick& pick, CollectionWriter& writer);

@@ -1,0 +1,227 @@
+#include "input_walk.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "file_replacement.h"
+#include "fortune_index.h"
+#include "tool.h"
+
+namespace {
+
+constexpr std::size_t FIRST_PATHS = 64;
+
+// The step of one name: opened, or skipped, or failed.
+enum NameStep { NameOpened, NameSkipped, NameFailed };
+
+NameKind kind_of(const char* name)
+{
+    struct stat status {};
+    if (stat(name, &status) != 0) {
+        return errno == ENOENT && is_symbolic_link(name) ? NameDanglingLink : NameNotFound;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return NameDirectory;
+    }
+    return S_ISREG(status.st_mode) ? NameRegular : NameOther;
+}
+
+void note_skipped(InputWalk& walk, const char* name, InputChoice choice)
+{
+    ++walk.files_skipped;
+    char quoted[QUOTED_NAME_SIZE];
+    (void)std::fprintf(walk.messages, "%s: %s: %s\n", walk.program, quote_name(name, quoted),
+                       skip_note(choice));
+}
+
+// Whether the regular file of size bytes open as file is an index: its
+// header is read, and the file is read again from its start.
+bool is_index_file(std::FILE* file, unsigned long long file_length)
+{
+    if (file_length <= FORTUNE_INDEX_HEADER) {
+        return false;
+    }
+    unsigned char header[FORTUNE_INDEX_HEADER];
+    const std::size_t header_length = std::fread(header, 1, sizeof header, file);
+    std::rewind(file);
+    return is_fortune_index(header, header_length, file_length);
+}
+
+bool is_regular(std::FILE* file, unsigned long long& size)
+{
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return false;
+    }
+    size = static_cast<unsigned long long>(status.st_size);
+    return true;
+}
+
+// A path for the entry name of directory, kept in the walk.
+bool add_path(InputWalk& walk, const char* directory, const char* name)
+{
+    if (walk.path_count == walk.path_room) {
+        const std::size_t room = walk.path_room == 0 ? FIRST_PATHS : walk.path_room * 2;
+        void* grown = std::realloc(walk.paths, room * sizeof(char*));
+        if (grown == nullptr) {
+            return false;
+        }
+        walk.paths = static_cast<char**>(grown);
+        walk.path_room = room;
+    }
+    // A directory given as "dir/" gets no second separator.
+    const char* separator = directory_length(directory) == std::strlen(directory) ? "" : "/";
+    const std::size_t size = std::strlen(directory) + std::strlen(separator) + std::strlen(name) + 1;
+    char* path = static_cast<char*>(std::malloc(size));
+    if (path == nullptr) {
+        return false;
+    }
+    (void)std::snprintf(path, size, "%s%s%s", directory, separator, name);
+    walk.paths[walk.path_count++] = path;
+    return true;
+}
+
+// Adds the paths of the files of directory, in byte order of their names.
+// Returns 0, or the errno of the failure.
+int list_directory(InputWalk& walk, const char* directory)
+{
+    DIR* listing = opendir(directory);
+    if (listing == nullptr) {
+        return errno;
+    }
+    const std::size_t first = walk.path_count;
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(listing);
+        if (entry == nullptr) {
+            error = errno;
+            break;
+        }
+        if (!is_hidden_name(entry->d_name) && !add_path(walk, directory, entry->d_name)) {
+            error = ENOMEM;
+            break;
+        }
+    }
+    (void)closedir(listing);
+    // The paths share the directory's part: they sort as their names.
+    sort_names(walk.paths + first, walk.path_count - first);
+    return error;
+}
+
+OpenedFacts facts_of(const InputWalk& walk, std::FILE* file, FileIdentity& identity, bool& identified)
+{
+    identified = identify_file(file, identity);
+    unsigned long long size = 0;
+    const bool regular = is_regular(file, size);
+    return OpenedFacts{identified && walk.output_is_file && identity == walk.output,
+                       regular && is_index_file(file, size), identified && has_seen(walk.seen, identity)};
+}
+
+NameStep open_name(InputWalk& walk, const char* name, NamePlace place, OpenedInput& input)
+{
+    input = OpenedInput{nullptr, name, 0};
+    if (std::strcmp(name, STANDARD_INPUT_NAME) != 0) {
+        const InputChoice choice = choose_by_name(place, kind_of(name));
+        if (choice == ReadTheDirectory) {
+            walk.directory_given = true;
+            input.error = list_directory(walk, name);
+            return input.error == 0 ? NameSkipped : NameFailed;
+        }
+        if (choice != ReadTheFile) {
+            note_skipped(walk, name, choice);
+            return NameSkipped;
+        }
+    }
+    input.file = open_input(name);
+    if (input.file == nullptr) {
+        input.error = errno;
+        return NameFailed;
+    }
+    if (input.file != stdin) {
+        FileIdentity identity{};
+        bool identified = false;
+        const InputChoice choice = choose_opened(facts_of(walk, input.file, identity, identified));
+        if (choice != ReadTheFile) {
+            close_input(input.file);
+            note_skipped(walk, name, choice);
+            return NameSkipped;
+        }
+        if (identified && !remember_file(walk.seen, identity)) {
+            close_input(input.file);
+            input.error = ENOMEM;
+            return NameFailed;
+        }
+    }
+    ++walk.files_read;
+    return NameOpened;
+}
+
+}  // namespace
+
+InputWalk start_walk(char* const* operands, int operand_count, const char* program, std::FILE* messages)
+{
+    return InputWalk{operands,
+                     operand_count,
+                     0,
+                     program,
+                     messages,
+                     nullptr,
+                     0,
+                     0,
+                     0,
+                     SeenFiles{nullptr, 0, 0},
+                     FileIdentity{0, 0},
+                     false,
+                     false,
+                     0,
+                     0};
+}
+
+void skip_output_file(InputWalk& walk, std::FILE* output)
+{
+    unsigned long long size = 0;
+    walk.output_is_file = is_regular(output, size) && identify_file(output, walk.output);
+}
+
+WalkStep next_input(InputWalk& walk, OpenedInput& input)
+{
+    for (;;) {
+        const bool in_directory = walk.next_path < walk.path_count;
+        if (!in_directory && walk.next_operand == walk.operand_count) {
+            return InputsEnded;
+        }
+        const char* name = in_directory ? walk.paths[walk.next_path++] : walk.operands[walk.next_operand++];
+        switch (open_name(walk, name, in_directory ? FoundInDirectory : GivenByName, input)) {
+            case NameOpened:
+                return InputOpened;
+            case NameFailed:
+                return InputFailed;
+            case NameSkipped:
+                break;
+        }
+    }
+}
+
+void write_file_counts(const InputWalk& walk)
+{
+    if (walk.directory_given || walk.files_skipped > 0) {
+        (void)std::fprintf(walk.messages, "%s: %llu file%s read, %llu skipped\n", walk.program,
+                           walk.files_read, walk.files_read == 1 ? "" : "s", walk.files_skipped);
+    }
+}
+
+void end_walk(InputWalk& walk)
+{
+    for (std::size_t i = 0; i < walk.path_count; ++i) {
+        std::free(walk.paths[i]);
+    }
+    std::free(walk.paths);
+    forget_files(walk.seen);
+    walk.paths = nullptr;
+    walk.path_count = walk.path_room = walk.next_path = 0;
+}

@@ -1,0 +1,62 @@
+// The inputs of a run as the command line names them, opened one at a time:
+// each FILE, or each file of a directory, as input_choice.h decides from what
+// the file system says of them. Each file skipped gets a note on the
+// messages, "quimbo-import: NAME: skipped: why", which is no warning about the
+// collection; the files read and skipped are counted for the summary.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "input_choice.h"
+#include "platform.h"
+
+struct InputWalk {
+    char* const* operands;
+    int operand_count;
+    int next_operand;
+    const char* program;
+    std::FILE* messages;
+    // The paths of the files of every directory given, each directory's in
+    // the order they are read; they live as long as the walk, as the run
+    // names its first input at its end. next_path < path_count while a
+    // directory is being read.
+    char** paths;
+    std::size_t path_count;
+    std::size_t path_room;
+    std::size_t next_path;
+    SeenFiles seen;
+    FileIdentity output;
+    bool output_is_file;
+    bool directory_given;
+    unsigned long long files_read;
+    unsigned long long files_skipped;
+};
+
+// The walk of the given operands (none: standard input alone); the notes go
+// to messages, behind "program: ".
+InputWalk start_walk(char* const* operands, int operand_count, const char* program, std::FILE* messages);
+
+// The collection is written to output: when it is a file, a name that
+// reaches it is skipped, so that no run reads what it writes.
+void skip_output_file(InputWalk& walk, std::FILE* output);
+
+struct OpenedInput {
+    std::FILE* file;   // to be closed with close_input
+    const char* name;  // lives as long as the walk
+    int error;         // why it failed
+};
+
+enum WalkStep {
+    InputOpened,  // input.file is open, for input.name
+    InputsEnded,
+    InputFailed,  // input.name cannot be opened or listed: input.error says why
+};
+
+WalkStep next_input(InputWalk& walk, OpenedInput& input);
+
+// Writes "program: N files read, M skipped" to the messages when a directory
+// was given or a file skipped; else the command line tells them already.
+void write_file_counts(const InputWalk& walk);
+
+void end_walk(InputWalk& walk);
