@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                    read_as("fortunes/q.u8", "fortune") + read_as("fortunes/r.u8", "fortune") +
                        summary(3, 3, "quimbo's draws 3 to 187 show nothing") +
                        "quimbo-import: decoded from ROT13: fortunes/r.u8\n"},
-        ImportCase{"index_known_by_its_bytes_not_its_name", INDEX_AND_NOTES.c_str(), "index notes.dat", 0,
+        ImportCase{"index_known_by_its_bytes_not_its_name", INDEX_AND_NOTES, "index notes.dat", 0,
                    collection_of({{"C"}}),
                    skipped("index", INDEX) + read_as("notes.dat", "paragraphs") + files(1, 1) +
                        summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
