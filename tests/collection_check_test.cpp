@@ -228,12 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ""},
         // Latin-1 shows as replacement characters: one finding a line, and
         // none where nothing is shown.
-        FindingCase{"latin1_is_not_utf8_once_a_line", collection_with_quote("caf\xE9 au lait\npla\xEEt \xE0\n"),
+        FindingCase{"latin1_is_not_utf8_once_a_line",
+                    collection_with_quote("caf\xE9 au lait\npla\xEEt \xE0\n"),
                     "C:11: " + NOT_UTF8_FINDING + "C:12: " + NOT_UTF8_FINDING},
         FindingCase{"latin1_in_the_preamble_is_not_shown", full_collection("caf\xE9\r\n"), ""},
-        FindingCase{"broken_utf8_holds_a_c1_byte", collection_with_quote("\xE2\x85x\n"),
-                    "C:11: " + NOT_UTF8_FINDING +
-                        "C:11: C1 control 0x85: a terminal of 8-bit controls acts on it instead of showing it\n"},
+        FindingCase{
+            "broken_utf8_holds_a_c1_byte", collection_with_quote("\xE2\x85x\n"),
+            "C:11: " + NOT_UTF8_FINDING +
+                "C:11: C1 control 0x85: a terminal of 8-bit controls acts on it instead of showing it\n"},
         // Cut after its first, second or third byte, each piece behind its
         // own colour code: the character shows broken, and the bytes of each
         // piece are judged as written (0x9F, 0x80 and 0x9B alone are C1

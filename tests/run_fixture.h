@@ -21,7 +21,6 @@ struct RunResult {
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 
-
 // A terminal whose other side is closed, so that every write to it fails,
 // open as the returned descriptor (-1 when none can be made). A stream on it
 // is line-buffered: every line is flushed, and lost, before the end, so only

@@ -87,7 +87,7 @@ void describe_undrawn_quotes(char* finding, unsigned long long quotes)
                             FIRST_UNDRAWN, FIRST_UNDRAWN - 1);
     } else {
         (void)std::snprintf(finding, FINDING_SIZE,
-                            "quotes %llu to %llu are never drawn: quimbo draws quotes 0 to %llu", FIRST_UNDRAWN,
-                            quotes - 1, FIRST_UNDRAWN - 1);
+                            "quotes %llu to %llu are never drawn: quimbo draws quotes 0 to %llu",
+                            FIRST_UNDRAWN, quotes - 1, FIRST_UNDRAWN - 1);
     }
 }

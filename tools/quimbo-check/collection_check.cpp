@@ -281,7 +281,8 @@ void check_controls(ChunkScan& scan, Reporter& reporter, const char* chunk, std:
     const void* nul = std::memchr(chunk, '\0', length);
     const std::size_t shown = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - chunk)
                                              : length - (ends_line ? 1 : 0);
-    const std::size_t cut_from = nul == nullptr && !ends_line ? shown - cut_length_at_end(chunk, length) : shown;
+    const std::size_t cut_from =
+        nul == nullptr && !ends_line ? shown - cut_length_at_end(chunk, length) : shown;
     const auto* bytes = reinterpret_cast<const unsigned char*>(chunk);
     for (std::size_t at = 0; at < shown;) {
         const TerminalControl control = recognise_control(bytes + at, shown - at);

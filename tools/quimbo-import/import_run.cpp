@@ -300,10 +300,10 @@ void ImportRun::warn_of_collection(const char* message)
 {
     ++warnings_;
     char quoted[QUOTED_NAME_SIZE];
-    const char* output = settings_.output_name != nullptr ? quote_name(settings_.output_name, quoted)
-                                                          : "standard output";
-    (void)std::fprintf(messages_, "%s: %s: %s (--pick %llu keeps a random %llu)\n", PROGRAM_NAME, output, message,
-                       DRAWS, DRAWS);
+    const char* output =
+        settings_.output_name != nullptr ? quote_name(settings_.output_name, quoted) : "standard output";
+    (void)std::fprintf(messages_, "%s: %s: %s (--pick %llu keeps a random %llu)\n", PROGRAM_NAME, output,
+                       message, DRAWS, DRAWS);
 }
 
 void ImportRun::warn(long line, const char* message)

@@ -19,8 +19,8 @@ struct ImportSettings {
     bool pick;  // keep pick_count quotes at random, chosen by seed
     std::uint64_t pick_count;
     std::uint64_t seed;
-    bool fill = false;            // fewer quotes kept than quimbo draws numbers fill every draw's slot
-    std::uint64_t max_lines = 0;  // keep only the quotes of at most this many made lines; 0: all
+    bool fill = false;                  // fewer quotes kept than quimbo draws numbers fill every draw's slot
+    std::uint64_t max_lines = 0;        // keep only the quotes of at most this many made lines; 0: all
     const char* output_name = nullptr;  // the collection's file, as messages name it; null: standard output
 };
 
