@@ -43,7 +43,8 @@ std::vector<Character> characters_of(const std::string& text)
                                    : lead >= THREE_BYTE_LEAD ? 3
                                    : lead >= TWO_BYTE_LEAD   ? 2
                                                              : 1;
-        std::uint32_t code_point = length == 1 ? lead : lead & (CONTINUATION_BITS >> (length - 1));
+        std::uint32_t code_point =
+            length == 1 ? lead : static_cast<std::uint32_t>(lead & (CONTINUATION_BITS >> (length - 1)));
         for (std::size_t next = 1; next < length; ++next) {
             code_point = (code_point << CONTINUATION_SHIFT) |
                          (static_cast<unsigned char>(text[at + next]) & CONTINUATION_BITS);
