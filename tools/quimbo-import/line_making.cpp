@@ -4,80 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "byte_names.h"
 #include "collection_rules.h"
 #include "terminal_controls.h"
+#include "utf8_decoding.h"
 
 namespace {
-
-constexpr char BLANK = ' ';
-constexpr unsigned char TAB = '\t';
-constexpr unsigned char BACKSPACE = '\b';
-constexpr unsigned char ESCAPE = 0x1B;
-constexpr unsigned char DELETE = 0x7F;
-constexpr unsigned char FIRST_PRINTABLE = 0x20;
-constexpr unsigned char ASCII_END = 0x80;
-
-// The UTF-8 bytes, whose shapes the shared recogniser knows (utf8_shape):
-// a byte A0..FF that leads no valid character is text alone; a byte 80..9F
-// alone is a C1 control. A lead byte of a character of n bytes holds 7 - n
-// bits of its code point, and each byte after it 6.
-constexpr unsigned char LAST_C1 = 0x9F;
-constexpr unsigned char CONTINUATION_BITS = 0x3F;
-constexpr unsigned int CONTINUATION_SHIFT = 6;
-constexpr unsigned char LEAD_VALUE_BITS = 0x7F;
-
-bool continues(unsigned char byte) { return byte >= UTF8_CONTINUATION_LOW && byte <= UTF8_CONTINUATION_HIGH; }
-
-// The code point of a valid character of length bytes.
-std::uint32_t code_point_of(const unsigned char* bytes, std::size_t length)
-{
-    std::uint32_t code_point = bytes[0] & (LEAD_VALUE_BITS >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        code_point = (code_point << CONTINUATION_SHIFT) | (bytes[i] & CONTINUATION_BITS);
-    }
-    return code_point;
-}
-
-// The valid UTF-8 character of more than one byte that begins
-// bytes[0..length): its length, or 0 when none does, and its code point.
-inline std::size_t decode_utf8(const unsigned char* bytes, std::size_t length, std::uint32_t& code_point)
-{
-    const Utf8Shape shape = utf8_shape(bytes[0]);
-    if (shape.length == 0 || length < shape.length || bytes[1] < shape.second_low ||
-        bytes[1] > shape.second_high) {
-        return 0;
-    }
-    if (shape.length > 2 && (!continues(bytes[2]) || (shape.length > 3 && !continues(bytes[3])))) {
-        return 0;
-    }
-    code_point = code_point_of(bytes, shape.length);
-    return shape.length;
-}
-
-std::size_t utf8_length(const unsigned char* bytes, std::size_t length)
-{
-    std::uint32_t code_point = 0;
-    return decode_utf8(bytes, length, code_point);
-}
-
-// The no-break spaces, which show nothing and never break: the UTF-8 bytes
-// of U+00A0, U+202F and U+2007.
-constexpr unsigned char NBSP_LEAD = 0xC2;
-constexpr unsigned char NBSP_LAST = 0xA0;
-constexpr unsigned char NARROW_NBSP_LEAD = 0xE2;
-constexpr unsigned char NARROW_NBSP_SECOND = 0x80;
-constexpr unsigned char NARROW_NBSP_LAST = 0xAF;
-constexpr unsigned char FIGURE_SPACE_LAST = 0x87;
-
-// Of a valid UTF-8 character of length bytes.
-bool is_no_break_space(const unsigned char* bytes, std::size_t length)
-{
-    if (length == 2) {
-        return bytes[0] == NBSP_LEAD && bytes[1] == NBSP_LAST;
-    }
-    return length == 3 && bytes[0] == NARROW_NBSP_LEAD && bytes[1] == NARROW_NBSP_SECOND &&
-           (bytes[2] == NARROW_NBSP_LAST || bytes[2] == FIGURE_SPACE_LAST);
-}
 
 // The colours of quimbo's colour codes by the SGR number of a foreground:
 // 30..37 and their bright forms 90..97 in the order black, red, green,
@@ -166,7 +98,7 @@ void guard_delimiter(Wrap& wrap)
     if (wrap.leading_blanks == 0 && wrap.piece[0] == QUOTE_DELIMITER[0] &&
         is_delimiter_line(wrap.piece, wrap.length)) {
         std::memmove(wrap.piece + 1, wrap.piece, wrap.length);
-        wrap.piece[0] = BLANK;
+        wrap.piece[0] = static_cast<char>(BLANK);
         ++wrap.length;
         wrap.leading_blanks = 1;
         wrap.guarded = true;
@@ -276,7 +208,7 @@ void break_at_last_break(LineMaker& maker)
 {
     Wrap& wrap = maker.wrap;
     std::size_t from = wrap.break_at;
-    while (wrap.piece[from] == BLANK) {
+    while (static_cast<unsigned char>(wrap.piece[from]) == BLANK) {
         ++from;
     }
     char colour = wrap.break_colour;
@@ -340,24 +272,6 @@ constexpr BreakTable make_break_table()
 }
 
 constexpr BreakTable BREAK_TABLE = make_break_table();
-
-// The bytes of a character, one to four, with no call and no loop.
-void copy_character(char* to, const char* from, std::size_t length)
-{
-    switch (length) {
-        case UTF8_MOST_BYTES:
-            to[3] = from[3];
-            [[fallthrough]];
-        case UTF8_MOST_BYTES - 1:
-            to[2] = from[2];
-            [[fallthrough]];
-        case UTF8_MOST_BYTES - 2:
-            to[1] = from[1];
-            [[fallthrough]];
-        default:
-            to[0] = from[0];
-    }
-}
 
 // Most characters of a line follow text of their own colour with no blank
 // between and fit: they only go on the piece. Returns whether the character
@@ -477,7 +391,7 @@ void finish_wrap(LineMaker& maker)
 
 void pass_character(LineMaker& maker, const Character& character)
 {
-    if (character.length == 1 && character.bytes[0] == BLANK) {
+    if (character.length == 1 && static_cast<unsigned char>(character.bytes[0]) == BLANK) {
         wrap_blank(maker.wrap);
     } else {
         wrap_text(maker, character);
@@ -505,16 +419,6 @@ void make_room(LineMaker& maker)
     maker.cursor -= PASSED;
 }
 
-inline Character character_of(const unsigned char* bytes, std::size_t length, std::uint32_t code_point,
-                              char colour)
-{
-    const CharacterTraits traits = traits_of(code_point);
-    Character character{static_cast<unsigned char>(length), {}, traits.width, traits.break_class, colour,
-                        is_no_break_space(bytes, length)};
-    copy_character(character.bytes, reinterpret_cast<const char*>(bytes), length);
-    return character;
-}
-
 void write_character(LineMaker& maker, const Character& character)
 {
     if (maker.streaming) {
@@ -531,15 +435,9 @@ void write_character(LineMaker& maker, const Character& character)
     maker.held[maker.cursor++] = character;
 }
 
-// A byte that is a character alone: an ASCII one is its code point; any
-// other is no character of Unicode, and is taken as the replacement
-// character, which a terminal shows in its place.
-constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
-
 void write_byte(LineMaker& maker, unsigned char byte)
 {
-    const std::uint32_t code_point = byte < ASCII_END ? byte : REPLACEMENT_CHARACTER;
-    write_character(maker, character_of(&byte, 1, code_point, colour_digit(maker.colour)));
+    write_character(maker, character_of_byte(byte, colour_digit(maker.colour)));
 }
 
 std::size_t cursor_column(const LineMaker& maker)
@@ -598,7 +496,7 @@ void break_partial(LineMaker& maker, Replay& replay)
 
 void complete_partial(LineMaker& maker)
 {
-    const std::uint32_t code_point = code_point_of(maker.partial, maker.partial_length);
+    const std::uint32_t code_point = utf8_code_point(maker.partial, maker.partial_length);
     write_character(
         maker, character_of(maker.partial, maker.partial_length, code_point, colour_digit(maker.colour)));
     maker.partial_length = 0;
@@ -607,11 +505,7 @@ void complete_partial(LineMaker& maker)
 // Whether byte goes on the UTF-8 character begun.
 bool continues_partial(const LineMaker& maker, unsigned char byte)
 {
-    if (maker.partial_length == 1) {
-        const Utf8Shape shape = utf8_shape(maker.partial[0]);
-        return byte >= shape.second_low && byte <= shape.second_high;
-    }
-    return continues(byte);
+    return fits_utf8_shape(utf8_shape(maker.partial[0]), maker.partial_length, byte);
 }
 
 // A whole control: a colour sequence sets the colour, any other goes with
@@ -666,7 +560,7 @@ void cut_control(LineMaker& maker)
 {
     const std::size_t introducer = maker.control[0] == ESCAPE ? 2 : 1;
     std::size_t from = maker.control_length - CONTROL_TAIL;
-    while (from + 1 < maker.control_length && continues(maker.control[from])) {
+    while (from + 1 < maker.control_length && is_utf8_continuation(maker.control[from])) {
         ++from;
     }
     std::memmove(maker.control + introducer, maker.control + from, maker.control_length - from);
@@ -741,7 +635,7 @@ void add_fresh_byte(LineMaker& maker, unsigned char byte)
         maker.partial[0] = byte;
         maker.partial_length = 1;
         maker.partial_wanted = wanted;
-    } else if ((byte >= FIRST_PRINTABLE && byte < DELETE) || byte > LAST_C1) {
+    } else if (is_printable_ascii(byte) || byte > LAST_C1) {
         write_byte(maker, byte);
     } else if (maker.reads_colour_codes && byte == static_cast<unsigned char>(COLOUR_CODE_MARK)) {
         maker.after_colour_mark = true;
@@ -832,7 +726,7 @@ std::size_t printable_ascii_prefix(const unsigned char* bytes, std::size_t lengt
             break;
         }
     }
-    while (at < length && bytes[at] >= FIRST_PRINTABLE && bytes[at] < DELETE) {
+    while (at < length && is_printable_ascii(bytes[at])) {
         ++at;
     }
     return at;
@@ -848,7 +742,7 @@ LineShape shape_of(const char* text, std::size_t length)
         shape.has_words || std::any_of(bytes, bytes + at, [](unsigned char byte) { return byte != BLANK; });
     while (at < length) {
         const unsigned char byte = bytes[at];
-        if (byte >= FIRST_PRINTABLE && byte < DELETE) {
+        if (is_printable_ascii(byte)) {
             shape.has_words = shape.has_words || byte != BLANK;
             ++at;
         } else if (byte == TAB) {
@@ -872,19 +766,19 @@ std::size_t expand_ascii_tabs(const char* text, std::size_t length, char* line)
 {
     std::size_t column = 0;
     for (std::size_t at = 0; at < length; ++at) {
-        const std::size_t next =
-            text[at] == static_cast<char>(TAB) ? (column / TAB_STOP + 1) * TAB_STOP : column + 1;
+        const bool tab = static_cast<unsigned char>(text[at]) == TAB;
+        const std::size_t next = tab ? (column / TAB_STOP + 1) * TAB_STOP : column + 1;
         if (next > MADE_LINE_LIMIT) {
             return 0;
         }
-        if (text[at] == static_cast<char>(TAB)) {
+        if (tab) {
             std::memset(line + column, BLANK, next - column);
         } else {
             line[column] = text[at];
         }
         column = next;
     }
-    while (column > 0 && line[column - 1] == BLANK) {
+    while (column > 0 && static_cast<unsigned char>(line[column - 1]) == BLANK) {
         --column;
     }
     return column;
@@ -908,7 +802,7 @@ void wrap_word(LineMaker& maker, const char* text, std::size_t length, BreakClas
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     for (std::size_t at = 0; at < length; ++at) {
-        wrap_text(maker, character_of(bytes + at, 1, bytes[at], colour));
+        wrap_text(maker, character_of_byte(bytes[at], colour));
     }
 }
 
@@ -945,10 +839,10 @@ std::size_t write_plain_run(LineMaker& maker, const unsigned char* bytes, std::s
             }
             write_utf8_character(maker, bytes + at, character, code_point, colour);
             at += character;
-        } else if (bytes[at] < FIRST_PRINTABLE || bytes[at] == DELETE) {
+        } else if (!is_printable_ascii(bytes[at])) {
             break;
         } else if (!maker.streaming) {
-            write_character(maker, character_of(bytes + at, 1, bytes[at], colour));
+            write_character(maker, character_of_byte(bytes[at], colour));
             ++at;
         } else if (bytes[at] == BLANK) {
             wrap_blank(maker.wrap);
@@ -956,7 +850,7 @@ std::size_t write_plain_run(LineMaker& maker, const unsigned char* bytes, std::s
             ++at;
         } else {
             std::size_t end = at + 1;
-            while (end < length && bytes[end] > FIRST_PRINTABLE && bytes[end] < DELETE) {
+            while (end < length && is_printable_ascii(bytes[end]) && bytes[end] != BLANK) {
                 ++end;
             }
             wrap_word(maker, reinterpret_cast<const char*>(bytes + at), end - at, break_class_of(bytes[at]),
@@ -1189,7 +1083,7 @@ bool made_straight(const LineMaker& maker, MadeLineSink& sink, const char* bytes
 void make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length)
 {
     std::size_t end = length;
-    while (end > 0 && bytes[end - 1] == BLANK) {
+    while (end > 0 && static_cast<unsigned char>(bytes[end - 1]) == BLANK) {
         --end;
     }
     if (made_straight(maker, sink, bytes, end)) {

@@ -38,6 +38,7 @@
 
 #include <cstddef>
 
+#include "line_character.h"
 #include "quote_file.h"
 #include "unicode_tables.h"
 
@@ -52,8 +53,6 @@ constexpr std::size_t TAB_STOP = 8;
 // characters go to the wrap as they come.
 constexpr std::size_t HELD_CHARACTERS = 4096;
 constexpr std::size_t OVERSTRIKE_REACH = HELD_CHARACTERS / 2;
-
-constexpr std::size_t UTF8_MOST_BYTES = 4;
 
 // A colour code: COLOUR_CODE_MARK and a digit.
 constexpr std::size_t COLOUR_CODE_LENGTH = 2;
@@ -85,15 +84,6 @@ protected:
     MadeLineSink(const MadeLineSink&) = default;
     MadeLineSink& operator=(const MadeLineSink&) = default;
     ~MadeLineSink() = default;
-};
-
-struct Character {
-    unsigned char length;
-    char bytes[UTF8_MOST_BYTES];
-    unsigned char width;  // columns
-    BreakClass break_class;
-    char colour;          // the digit of its colour code
-    bool no_break_space;  // U+00A0, U+202F or U+2007: shows nothing, and never breaks
 };
 
 // The colour of a terminal that follows the colour sequences (SGR) it is
