@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "byte_names.h"
-#include "collection_rules.h"
 #include "terminal_controls.h"
 #include "utf8_decoding.h"
 
@@ -35,40 +34,11 @@ constexpr unsigned char SGR_FINAL = 'm';
 constexpr unsigned char CSI_8BIT = 0x9B;
 constexpr unsigned char CSI_7BIT = '[';
 
-// The lines that quimbo-check would take for mistaken delimiter lines.
-void report_look_alike(MadeLineSink& sink, const char* text, std::size_t length, bool guarded)
-{
-    if (guarded) {
-        sink.line_warning(BlankPutBeforeDelimiter);
-        return;
-    }
-    switch (look_alike_delimiter(text, length)) {
-        case BlankedDelimiter:
-            sink.line_warning(BlanksBeforeDelimiter);
-            break;
-        case LoneStarHash:
-            sink.line_warning(StarHashAlone);
-            break;
-        case NoLookAlike:
-        case NulInDelimiter:  // a made line holds no NUL
-            break;
-    }
-}
-
 // ---- The wrap ----
-
-void report(LineMaker& maker, LineWarning warning, bool& reported)
-{
-    if (!reported) {
-        maker.sink->line_warning(warning);
-        reported = true;
-    }
-}
 
 void pass_piece(LineMaker& maker, std::size_t length)
 {
-    maker.sink->made_line(maker.wrap.piece, length);
-    report_look_alike(*maker.sink, maker.wrap.piece, length, maker.wrap.guarded);
+    pass_made_line(*maker.output.sink, maker.wrap.piece, length, maker.wrap.guarded);
 }
 
 void empty_piece(Wrap& wrap)
@@ -366,7 +336,7 @@ void wrap_text(LineMaker& maker, const Character& character)
         return;
     }
     if (completes_a_character(wrap, byte)) {
-        report(maker, StrayByteDropped, maker.stray_reported);
+        warn_once(maker.output, StrayByteDropped);
         return;
     }
     const std::size_t count = wrap.stray_count;
@@ -515,17 +485,17 @@ void take_control(LineMaker& maker, const unsigned char* bytes, const TerminalCo
     switch (control.kind) {
         case ControlSequence:
             if (cut || !apply_colour_sequence(maker.colour, bytes, control.length)) {
-                report(maker, ControlSequenceDropped, maker.sequence_reported);
+                warn_once(maker.output, ControlSequenceDropped);
             }
             break;
         case ControlString:
         case EscapeSequence:
-            report(maker, ControlSequenceDropped, maker.sequence_reported);
+            warn_once(maker.output, ControlSequenceDropped);
             break;
         case NoControl:  // begun by a control byte: never so
         case C0Control:
         case C1Control:
-            report(maker, ControlByteDropped, maker.control_reported);
+            warn_once(maker.output, ControlByteDropped);
             break;
     }
 }
@@ -618,7 +588,7 @@ bool took_colour_code(LineMaker& maker, unsigned char byte)
         maker.colour = TerminalColour{FOREGROUND_OF_DIGIT[byte - FIRST_COLOUR_DIGIT], false};
         return true;
     }
-    report(maker, ControlByteDropped, maker.control_reported);
+    warn_once(maker.output, ControlByteDropped);
     return false;
 }
 
@@ -694,7 +664,7 @@ void end_pending(LineMaker& maker)
     }
     if (maker.after_colour_mark) {
         maker.after_colour_mark = false;
-        report(maker, ControlByteDropped, maker.control_reported);
+        warn_once(maker.output, ControlByteDropped);
     }
 }
 
@@ -972,25 +942,6 @@ bool apply_colour_sequence(TerminalColour& colour, const unsigned char* bytes, s
     return true;
 }
 
-const char* line_warning_text(LineWarning warning)
-{
-    switch (warning) {
-        case ControlByteDropped:
-            return "control byte dropped";
-        case ControlSequenceDropped:
-            return "terminal control sequence dropped";
-        case BlankPutBeforeDelimiter:
-            return "line begins with \"*#*\": a blank put before it, so that it is no delimiter line";
-        case BlanksBeforeDelimiter:
-            return look_alike_message(BlankedDelimiter);
-        case StarHashAlone:
-            return look_alike_message(LoneStarHash);
-        case StrayByteDropped:
-            return "stray byte dropped: after the ones before it, it would read as a character";
-    }
-    return "";
-}
-
 void start_quote(LineMaker& maker) { maker.colour = TerminalColour{0, false}; }
 
 void start_line(LineMaker& maker, MadeLineSink& sink)
@@ -999,7 +950,7 @@ void start_line(LineMaker& maker, MadeLineSink& sink)
     if (maker.reads_colour_codes) {
         start_quote(maker);
     }
-    maker.sink = &sink;
+    maker.output = LineOutput{&sink, 0};
     maker.held_count = 0;
     maker.cursor = 0;
     maker.passed_columns = 0;
@@ -1007,9 +958,6 @@ void start_line(LineMaker& maker, MadeLineSink& sink)
     maker.partial_length = 0;
     maker.control_length = 0;
     maker.control_cut = false;
-    maker.control_reported = false;
-    maker.sequence_reported = false;
-    maker.stray_reported = false;
     maker.after_colour_mark = false;
     empty_piece(maker.wrap);
     maker.wrap.pending_blanks = 0;
@@ -1062,16 +1010,14 @@ bool made_straight(const LineMaker& maker, MadeLineSink& sink, const char* bytes
     }
     const LineShape shape = shape_of(bytes, end);
     if (shape.plain && !shape.has_tabs && (shape.has_words || end == 0) && !is_delimiter_line(bytes, end)) {
-        sink.made_line(bytes, end);
-        report_look_alike(sink, bytes, end, false);
+        pass_made_line(sink, bytes, end, false);
         return true;
     }
     if (shape.plain && shape.has_tabs && shape.ascii && shape.has_words) {
         char expanded[MADE_LINE_LIMIT];
         const std::size_t made = expand_ascii_tabs(bytes, end, expanded);
         if (made > 0 && !is_delimiter_line(expanded, made)) {
-            sink.made_line(expanded, made);
-            report_look_alike(sink, expanded, made, false);
+            pass_made_line(sink, expanded, made, false);
             return true;
         }
     }

@@ -39,11 +39,10 @@
 #include <cstddef>
 
 #include "line_character.h"
+#include "made_lines.h"
 #include "quote_file.h"
 #include "unicode_tables.h"
 
-// The most bytes of a made line: with its LF, a chunk of the reader holds it.
-constexpr std::size_t MADE_LINE_LIMIT = LINE_CHUNK_LIMIT - 2;
 constexpr std::size_t TAB_STOP = 8;
 
 // A line with a backspace in it, or one given in parts, is held this many
@@ -60,31 +59,6 @@ constexpr std::size_t COLOUR_CODE_LENGTH = 2;
 // The bytes of a terminal control held while it is read; a longer one is
 // still dropped whole, but no colour is taken from it.
 constexpr std::size_t CONTROL_HELD = 64;
-
-enum LineWarning {
-    ControlByteDropped,       // a C0 byte other than tab and backspace, a DEL, a C1 byte, a stray CR
-    ControlSequenceDropped,   // a terminal control sequence, string or escape other than a colour
-    BlankPutBeforeDelimiter,  // the line began with "*#*"
-    BlanksBeforeDelimiter,    // the line is blanks and "*#*": no delimiter line, but it looks like one
-    StarHashAlone,            // the line is "*#" alone: no delimiter line, but it looks like one
-    StrayByteDropped,         // a byte alone that, after those before it, would read as a character
-};
-
-// What a warning says, after "FILE:LINE: ".
-const char* line_warning_text(LineWarning warning);
-
-// Where made lines go: each without its line end, and the warnings about them.
-class MadeLineSink {
-public:
-    virtual void made_line(const char* text, std::size_t length) = 0;
-    virtual void line_warning(LineWarning warning) = 0;
-
-protected:
-    MadeLineSink() = default;
-    MadeLineSink(const MadeLineSink&) = default;
-    MadeLineSink& operator=(const MadeLineSink&) = default;
-    ~MadeLineSink() = default;
-};
 
 // The colour of a terminal that follows the colour sequences (SGR) it is
 // given: the foreground's SGR number (30..37, 90..97; 0 the default) and bold.
@@ -129,7 +103,7 @@ struct Wrap {
 };
 
 struct LineMaker {
-    MadeLineSink* sink;
+    LineOutput output;
     Character held[HELD_CHARACTERS];
     std::size_t held_count;
     std::size_t cursor;                      // the character written next, within the held characters
@@ -141,10 +115,7 @@ struct LineMaker {
     unsigned char
         control[CONTROL_HELD + 1];  // a terminal control begun, not known to be over yet, and a byte
     std::size_t control_length;
-    bool control_cut;  // the control outgrew what is held of it
-    bool control_reported;
-    bool sequence_reported;
-    bool stray_reported;
+    bool control_cut;         // the control outgrew what is held of it
     TerminalColour colour;    // lasts from line to line, to the end of the quote
     bool reads_colour_codes;  // the input is a collection, whose 0x03 and digit is a colour code
     bool after_colour_mark;   // a 0x03 of a collection came last
