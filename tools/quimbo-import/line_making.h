@@ -38,6 +38,7 @@
 
 #include <cstddef>
 
+#include "colour_codes.h"
 #include "line_character.h"
 #include "made_lines.h"
 #include "quote_file.h"
@@ -59,20 +60,6 @@ constexpr std::size_t COLOUR_CODE_LENGTH = 2;
 // The bytes of a terminal control held while it is read; a longer one is
 // still dropped whole, but no colour is taken from it.
 constexpr std::size_t CONTROL_HELD = 64;
-
-// The colour of a terminal that follows the colour sequences (SGR) it is
-// given: the foreground's SGR number (30..37, 90..97; 0 the default) and bold.
-struct TerminalColour {
-    unsigned char foreground;
-    bool bold;
-};
-
-// The digit of quimbo's colour nearest to what the terminal shows.
-char colour_digit(TerminalColour colour);
-
-// Applies a colour sequence (SGR): bytes is ESC [ or CSI, parameters and the
-// final 'm'. Returns false, with colour unchanged, for any other sequence.
-bool apply_colour_sequence(TerminalColour& colour, const unsigned char* bytes, std::size_t length);
 
 constexpr std::size_t STRAYS_HELD = UTF8_MOST_BYTES - 1;
 
