@@ -58,22 +58,15 @@ void mark_break(Wrap& wrap)
     wrap.words_after_break = false;
 }
 
-// Whether the line may break at blanks between two characters: not before
-// closing punctuation, not after opening punctuation.
-bool breaks_at_blanks(BreakClass before, BreakClass after)
-{
-    return after != BreakClosing && before != BreakOpening;
-}
-
-// Blanks after words are a break, unless what follows them forbids it;
-// blanks before any are the piece's indent.
-void place_pending_blanks(Wrap& wrap, BreakClass next)
+// Blanks after words are a break when break_at_blanks, that is unless what
+// follows them forbids it; blanks before any are the piece's indent.
+void place_pending_blanks(Wrap& wrap, bool break_at_blanks)
 {
     if (wrap.pending_blanks == 0) {
         return;
     }
     if (wrap.has_words) {
-        if (breaks_at_blanks(wrap.last_class, next)) {
+        if (break_at_blanks) {
             mark_break(wrap);
         }
     } else if (!wrap.has_text) {
@@ -173,7 +166,7 @@ void break_at_last_break(LineMaker& maker)
     if (wrap.pending_blanks + code_bytes(wrap, colour) + carried_length > MADE_LINE_LIMIT) {
         wrap.pending_blanks = 0;
     }
-    place_pending_blanks(wrap, BreakAlphabetic);  // no words yet: the indent
+    place_pending_blanks(wrap, false);  // no words yet: the indent
     append_text(wrap, carried, carried_length, colour, words);
     wrap.piece_colour = end_colour;
     wrap.pending_blanks = blanks_after;
@@ -188,37 +181,6 @@ void wrap_blank(Wrap& wrap)
     }
 }
 
-// Whether the line may break between two characters with no blank between.
-constexpr bool breaks_between(BreakClass before, BreakClass after)
-{
-    if (after == BreakClosing || after == BreakNonStarter || after == BreakGlue || after == BreakCombining ||
-        before == BreakOpening || before == BreakGlue) {
-        return false;
-    }
-    return before == BreakIdeographic || after == BreakIdeographic;
-}
-
-// The classes apart, and breaks_between of each two, found at compile time.
-constexpr std::size_t BREAK_CLASSES = BreakCombining + 1;
-
-struct BreakTable {
-    bool breaks[BREAK_CLASSES][BREAK_CLASSES];
-};
-
-constexpr BreakTable make_break_table()
-{
-    BreakTable table{};
-    for (std::size_t before = 0; before < BREAK_CLASSES; ++before) {
-        for (std::size_t after = 0; after < BREAK_CLASSES; ++after) {
-            table.breaks[before][after] =
-                breaks_between(static_cast<BreakClass>(before), static_cast<BreakClass>(after));
-        }
-    }
-    return table;
-}
-
-constexpr BreakTable BREAK_TABLE = make_break_table();
-
 // Most characters of a line follow text of their own colour with no blank
 // between and fit: they only go on the piece. Returns whether the character
 // of length bytes went so.
@@ -229,15 +191,13 @@ inline bool wrapped_quickly(Wrap& wrap, const char* bytes, std::size_t length, B
         wrap.length + length > MADE_LINE_LIMIT) {
         return false;
     }
-    if (wrap.has_words && BREAK_TABLE.breaks[wrap.last_class][break_class]) {
+    if (wrap.has_words && may_break(wrap.breaks, break_class, false)) {
         mark_break(wrap);
     }
     copy_character(wrap.piece + wrap.length, bytes, length);
     wrap.length += length;
     end_text(wrap, !no_break_space);
-    if (break_class != BreakCombining) {
-        wrap.last_class = break_class;
-    }
+    note_placed(wrap.breaks, break_class);
     return true;
 }
 
@@ -250,20 +210,18 @@ void place_text(LineMaker& maker, const Character& character)
     }
     const std::size_t length = character.length;
     for (;;) {
-        const bool break_here = wrap.pending_blanks == 0 && wrap.has_words &&
-                                breaks_between(wrap.last_class, character.break_class);
-        const bool blank_break =
-            wrap.pending_blanks > 0 && breaks_at_blanks(wrap.last_class, character.break_class);
+        const bool after_blanks = wrap.pending_blanks > 0;
+        const bool break_here =
+            !after_blanks && wrap.has_words && may_break(wrap.breaks, character.break_class, false);
+        const bool blank_break = after_blanks && may_break(wrap.breaks, character.break_class, true);
         if (wrap.length + wrap.pending_blanks + code_bytes(wrap, character.colour) + length <=
             MADE_LINE_LIMIT) {
             if (break_here) {
                 mark_break(wrap);
             }
-            place_pending_blanks(wrap, character.break_class);
+            place_pending_blanks(wrap, blank_break);
             append_character(wrap, character);
-            if (character.break_class != BreakCombining) {
-                wrap.last_class = character.break_class;
-            }
+            note_placed(wrap.breaks, character.break_class);
             return;
         }
         if (!wrap.has_words) {
@@ -733,12 +691,12 @@ void wrap_word(LineMaker& maker, const char* text, std::size_t length, BreakClas
     Wrap& wrap = maker.wrap;
     const char colour = colour_digit(maker.colour);
     if (wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length < MADE_LINE_LIMIT) {
-        if (wrap.pending_blanks == 0 && wrap.has_words && breaks_between(wrap.last_class, first)) {
+        if (wrap.pending_blanks == 0 && wrap.has_words && may_break(wrap.breaks, first, false)) {
             mark_break(wrap);
         }
-        place_pending_blanks(wrap, first);
+        place_pending_blanks(wrap, may_break(wrap.breaks, first, true));
         append_text(wrap, text, length, colour, true);
-        wrap.last_class = last;
+        note_placed(wrap.breaks, last);
         return;
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
@@ -825,7 +783,7 @@ void start_line(LineMaker& maker, MadeLineSink& sink)
     empty_piece(maker.wrap);
     maker.wrap.pending_blanks = 0;
     maker.wrap.indent = 0;
-    maker.wrap.last_class = BreakAlphabetic;
+    start_breaks(maker.wrap.breaks);
     maker.wrap.words_after_break = false;
     maker.wrap.continuation = false;
     maker.wrap.line_has_text = false;

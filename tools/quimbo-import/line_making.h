@@ -39,6 +39,7 @@
 #include <cstddef>
 
 #include "colour_codes.h"
+#include "line_breaks.h"
 #include "line_character.h"
 #include "made_lines.h"
 #include "quote_file.h"
@@ -75,12 +76,12 @@ struct Wrap {
     std::size_t indent;          // the leading blanks of the line's first piece
     char piece_colour;           // in force at the piece's end; every piece begins in colour 2
     char break_colour;           // in force at break_at
-    BreakClass last_class;       // of the piece's last character but a combining mark
-    bool has_text;               // the piece holds more than blanks
-    bool has_words;              // the piece holds more than blanks and no-break spaces
-    bool words_after_break;      // of those, some after break_at
-    bool guarded;                // a blank was put before the piece's "*#*"
-    bool continuation;           // the piece continues the line's first one
+    LineBreaks breaks;
+    bool has_text;           // the piece holds more than blanks
+    bool has_words;          // the piece holds more than blanks and no-break spaces
+    bool words_after_break;  // of those, some after break_at
+    bool guarded;            // a blank was put before the piece's "*#*"
+    bool continuation;       // the piece continues the line's first one
     bool line_has_text;
     bool line_has_words;
     // The bytes alone, no part of a character, that the line's characters end
