@@ -44,6 +44,7 @@
 #include "made_lines.h"
 #include "quote_file.h"
 #include "unicode_tables.h"
+#include "wrap.h"
 
 constexpr std::size_t TAB_STOP = 8;
 
@@ -55,40 +56,9 @@ constexpr std::size_t TAB_STOP = 8;
 constexpr std::size_t HELD_CHARACTERS = 4096;
 constexpr std::size_t OVERSTRIKE_REACH = HELD_CHARACTERS / 2;
 
-// A colour code: COLOUR_CODE_MARK and a digit.
-constexpr std::size_t COLOUR_CODE_LENGTH = 2;
-
 // The bytes of a terminal control held while it is read; a longer one is
 // still dropped whole, but no colour is taken from it.
 constexpr std::size_t CONTROL_HELD = 64;
-
-constexpr std::size_t STRAYS_HELD = UTF8_MOST_BYTES - 1;
-
-// The line being wrapped: the made line's characters arrive in order, and
-// each piece of it is passed on as soon as it is known.
-struct Wrap {
-    char piece[MADE_LINE_LIMIT + UTF8_MOST_BYTES];  // room for a whole character's copy past the end
-    std::size_t length;
-    std::size_t leading_blanks;  // of the piece, before its text
-    std::size_t removable;       // of those, the continuation's indent, which may go
-    std::size_t break_at;        // the end of the piece's text before its last break; 0: none
-    std::size_t pending_blanks;  // blanks that arrived after the last text, not placed yet
-    std::size_t indent;          // the leading blanks of the line's first piece
-    char piece_colour;           // in force at the piece's end; every piece begins in colour 2
-    char break_colour;           // in force at break_at
-    LineBreaks breaks;
-    bool has_text;           // the piece holds more than blanks
-    bool has_words;          // the piece holds more than blanks and no-break spaces
-    bool words_after_break;  // of those, some after break_at
-    bool guarded;            // a blank was put before the piece's "*#*"
-    bool continuation;       // the piece continues the line's first one
-    bool line_has_text;
-    bool line_has_words;
-    // The bytes alone, no part of a character, that the line's characters end
-    // with: as many as may begin a character with the next.
-    unsigned char stray[STRAYS_HELD];
-    std::size_t stray_count;
-};
 
 struct LineMaker {
     LineOutput output;
