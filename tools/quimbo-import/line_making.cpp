@@ -406,21 +406,13 @@ std::size_t write_plain_run(LineMaker& maker, const unsigned char* bytes, std::s
         return taken;
     }
     std::size_t at = 0;
-    while (at < length) {
-        if (bytes[at] >= ASCII_END) {
-            std::uint32_t code_point = 0;
-            const std::size_t character = decode_utf8(bytes + at, length - at, code_point);
-            if (character == 0) {
-                break;
-            }
-            write_character(maker, character_of(bytes + at, character, code_point, colour));
-            at += character;
-        } else if (is_printable_ascii(bytes[at])) {
-            write_character(maker, character_of_byte(bytes[at], colour));
-            ++at;
-        } else {
+    std::uint32_t code_point = 0;
+    for (std::size_t character = 0; at < length; at += character) {
+        character = plain_character(bytes + at, length - at, code_point);
+        if (character == 0) {
             break;
         }
+        write_character(maker, character_of(bytes + at, character, code_point, colour));
     }
     return at;
 }

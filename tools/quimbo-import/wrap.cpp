@@ -339,16 +339,14 @@ std::size_t wrap_plain_text(Wrap& wrap, const unsigned char* bytes, std::size_t 
 {
     std::size_t at = 0;
     while (at < length) {
+        std::uint32_t code_point = 0;
+        const std::size_t character = plain_character(bytes + at, length - at, code_point);
+        if (character == 0) {
+            break;
+        }
         if (bytes[at] >= ASCII_END) {
-            std::uint32_t code_point = 0;
-            const std::size_t character = decode_utf8(bytes + at, length - at, code_point);
-            if (character == 0) {
-                break;
-            }
             wrap_utf8_character(wrap, bytes + at, character, code_point, colour, columns);
             at += character;
-        } else if (!is_printable_ascii(bytes[at])) {
-            break;
         } else if (bytes[at] == BLANK) {
             wrap_blank(wrap);
             ++columns;
