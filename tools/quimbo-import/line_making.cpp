@@ -10,73 +10,11 @@
 
 namespace {
 
-// ---- The terminal ----
-
-void pass_held(LineMaker& maker, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        wrap_character(maker.wrap, maker.held[i]);
-    }
-}
-
-// The held characters are full: the older half is wrapped and passed on.
-constexpr std::size_t PASSED = HELD_CHARACTERS - OVERSTRIKE_REACH;
-
-void make_room(LineMaker& maker)
-{
-    pass_held(maker, PASSED);
-    for (std::size_t i = 0; i < PASSED; ++i) {
-        maker.passed_columns += maker.held[i].width;
-    }
-    std::memmove(maker.held, maker.held + PASSED, (maker.held_count - PASSED) * sizeof(Character));
-    maker.held_count -= PASSED;
-    maker.cursor -= PASSED;
-}
-
-void write_character(LineMaker& maker, const Character& character)
-{
-    if (maker.streaming) {
-        wrap_character(maker.wrap, character);
-        maker.passed_columns += character.width;
-        return;
-    }
-    if (maker.cursor == maker.held_count) {
-        if (maker.held_count == HELD_CHARACTERS) {
-            make_room(maker);
-        }
-        ++maker.held_count;
-    }
-    maker.held[maker.cursor++] = character;
-}
+// ---- The bytes ----
 
 void write_byte(LineMaker& maker, unsigned char byte)
 {
-    write_character(maker, character_of_byte(byte, colour_digit(maker.colour)));
-}
-
-std::size_t cursor_column(const LineMaker& maker)
-{
-    std::size_t column = maker.passed_columns;
-    for (std::size_t i = 0; i < maker.cursor; ++i) {
-        column += maker.held[i].width;
-    }
-    return column;
-}
-
-// A tab moves on to the next tab stop; like a terminal's, it writes blanks
-// only where nothing was written yet.
-void write_tab(LineMaker& maker)
-{
-    std::size_t column = cursor_column(maker);
-    const std::size_t stop = (column / TAB_STOP + 1) * TAB_STOP;
-    while (column < stop) {
-        if (maker.cursor < maker.held_count) {
-            column += maker.held[maker.cursor++].width;
-        } else {
-            write_byte(maker, BLANK);
-            ++column;
-        }
-    }
+    write_character(maker.line, character_of_byte(byte, colour_digit(maker.colour)));
 }
 
 // Bytes to read again, in order: those held after a control that ended, or
@@ -111,8 +49,8 @@ void break_partial(LineMaker& maker, Replay& replay)
 void complete_partial(LineMaker& maker)
 {
     const std::uint32_t code_point = utf8_code_point(maker.partial, maker.partial_length);
-    write_character(
-        maker, character_of(maker.partial, maker.partial_length, code_point, colour_digit(maker.colour)));
+    write_character(maker.line, character_of(maker.partial, maker.partial_length, code_point,
+                                             colour_digit(maker.colour)));
     maker.partial_length = 0;
 }
 
@@ -237,9 +175,9 @@ void add_fresh_byte(LineMaker& maker, unsigned char byte)
         return;
     }
     if (byte == TAB) {
-        write_tab(maker);
+        write_tab(maker.line);
     } else if (byte == BACKSPACE) {
-        maker.cursor -= maker.cursor > 0 ? 1 : 0;
+        write_backspace(maker.line);
     } else if (const std::size_t wanted = utf8_shape(byte).length; wanted > 0) {
         maker.partial[0] = byte;
         maker.partial_length = 1;
@@ -376,7 +314,7 @@ std::size_t expand_ascii_tabs(const char* text, std::size_t length, char* line)
     std::size_t column = 0;
     for (std::size_t at = 0; at < length; ++at) {
         const bool tab = static_cast<unsigned char>(text[at]) == TAB;
-        const std::size_t next = tab ? (column / TAB_STOP + 1) * TAB_STOP : column + 1;
+        const std::size_t next = tab ? next_tab_stop(column) : column + 1;
         if (next > MADE_LINE_LIMIT) {
             return 0;
         }
@@ -395,14 +333,14 @@ std::size_t expand_ascii_tabs(const char* text, std::size_t length, char* line)
 
 // Printable ASCII and valid UTF-8 characters that come with nothing begun
 // are characters as they stand, taken a whole one at a time, or, when the
-// line has no backspace, put on the wrap at once. Returns the bytes taken.
+// line passes through, put on the wrap at once. Returns the bytes taken.
 std::size_t write_plain_run(LineMaker& maker, const unsigned char* bytes, std::size_t length)
 {
     const char colour = colour_digit(maker.colour);
-    if (maker.streaming) {
+    if (maker.line.passes_through) {
         std::size_t columns = 0;
         const std::size_t taken = wrap_plain_text(maker.wrap, bytes, length, colour, columns);
-        maker.passed_columns += columns;
+        count_passed_columns(maker.line, columns);
         return taken;
     }
     std::size_t at = 0;
@@ -412,7 +350,7 @@ std::size_t write_plain_run(LineMaker& maker, const unsigned char* bytes, std::s
         if (character == 0) {
             break;
         }
-        write_character(maker, character_of(bytes + at, character, code_point, colour));
+        write_character(maker.line, character_of(bytes + at, character, code_point, colour));
     }
     return at;
 }
@@ -428,15 +366,12 @@ void start_line(LineMaker& maker, MadeLineSink& sink)
         start_quote(maker);
     }
     maker.output = LineOutput{&sink, 0};
-    maker.held_count = 0;
-    maker.cursor = 0;
-    maker.passed_columns = 0;
-    maker.streaming = false;
     maker.partial_length = 0;
     maker.control_length = 0;
     maker.control_cut = false;
     maker.after_colour_mark = false;
     start_wrap(maker.wrap, maker.output);
+    start_terminal_line(maker.line, maker.wrap, false);
 }
 
 void add_to_line(LineMaker& maker, const char* bytes, std::size_t length)
@@ -463,7 +398,7 @@ void add_to_line(LineMaker& maker, const char* bytes, std::size_t length)
 void finish_line(LineMaker& maker)
 {
     end_pending(maker);
-    pass_held(maker, maker.held_count);
+    finish_terminal_line(maker.line);
     finish_wrap(maker.wrap);
 }
 
@@ -506,7 +441,7 @@ void make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::siz
     }
     start_line(maker, sink);
     // With no backspace in the line nothing is written over: each character goes to the wrap at once.
-    maker.streaming = std::memchr(bytes, BACKSPACE, length) == nullptr;
+    maker.line.passes_through = std::memchr(bytes, BACKSPACE, length) == nullptr;
     add_to_line(maker, bytes, length);
     finish_line(maker);
 }

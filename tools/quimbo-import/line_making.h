@@ -43,18 +43,9 @@
 #include "line_character.h"
 #include "made_lines.h"
 #include "quote_file.h"
+#include "terminal_line.h"
 #include "unicode_tables.h"
 #include "wrap.h"
-
-constexpr std::size_t TAB_STOP = 8;
-
-// A line with a backspace in it, or one given in parts, is held this many
-// characters at a time: when a longer one goes on, its first half is wrapped
-// and passed on, so a backspace reaches back at least OVERSTRIKE_REACH
-// characters and a line of any length takes the same memory. Any other line's
-// characters go to the wrap as they come.
-constexpr std::size_t HELD_CHARACTERS = 4096;
-constexpr std::size_t OVERSTRIKE_REACH = HELD_CHARACTERS / 2;
 
 // The bytes of a terminal control held while it is read; a longer one is
 // still dropped whole, but no colour is taken from it.
@@ -62,11 +53,7 @@ constexpr std::size_t CONTROL_HELD = 64;
 
 struct LineMaker {
     LineOutput output;
-    Character held[HELD_CHARACTERS];
-    std::size_t held_count;
-    std::size_t cursor;                      // the character written next, within the held characters
-    std::size_t passed_columns;              // of the characters passed on before the held ones
-    bool streaming;                          // none is held: the line has no backspace to write over them
+    TerminalLine line;
     unsigned char partial[UTF8_MOST_BYTES];  // a UTF-8 character begun, not complete yet
     std::size_t partial_length;
     std::size_t partial_wanted;  // the bytes it announces
