@@ -83,6 +83,17 @@ TEST(MadeLines, TakeNothingFromPastTheirEnd)
     EXPECT_EQ(collect.made.lines, (std::vector<std::string>{blanks(8) + "\xC3", x(79), x(6) + "\xC3", "ab"}));
 }
 
+// A line begins where its bytes say: what lies before it, printable or not,
+// makes no part of it.
+TEST(MadeLines, TakeNothingFromBeforeTheirStart)
+{
+    LineMaker maker{};
+    Collect collect;
+    const std::string printable_then_line = "12345678abcdefghi\x1Fjklmnop";
+    make_line(maker, collect, printable_then_line.data() + 8, printable_then_line.size() - 8);
+    EXPECT_EQ(collect.made, (Made{{"abcdefghijklmnop"}, {ControlByteDropped}}));
+}
+
 // Lines made one after another by one maker: what an earlier line left in
 // it counts for nothing.
 TEST(MadeLines, AreJudgedEachOnItsOwn)

@@ -85,4 +85,14 @@ TEST(MadeLongLine, TabStopsCountFromTheLineStartPastTheHeldCharacters)
     EXPECT_EQ(made_byte_by_byte(line), (Made{cut_in_79s(x(HELD_CHARACTERS + 3) + blanks(5) + "y"), {}}));
 }
 
+// The characters passed on count their columns: a wide one two. (The line
+// breaks after the ideograph.)
+TEST(MadeLongLine, TabStopsCountTheColumnsOfTheCharactersPassedOn)
+{
+    const std::string line = zh(1) + x(HELD_CHARACTERS + 2) + "\ty";
+    std::vector<std::string> pieces = cut_in_79s(x(HELD_CHARACTERS + 2) + blanks(4) + "y");
+    pieces.insert(pieces.begin(), zh(1));
+    EXPECT_EQ(made_byte_by_byte(line), (Made{pieces, {}}));
+}
+
 }  // namespace

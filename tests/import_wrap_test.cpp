@@ -113,6 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         LineCase{
             "no_break_at_blanks_before_an_exclamation_mark", "ab " + x(75) + " !", {"ab", x(75) + " !"}, {}},
+        // A word of ASCII that fits is placed whole: its first character still
+        // tells whether the blanks before it are a break.
+        LineCase{"no_break_at_blanks_before_a_word_that_begins_with_closing_punctuation",
+                 "a " + x(60) + " !b !" + run_of(20, 'y'),
+                 {"a", x(60) + " !b !" + run_of(14, 'y'), run_of(6, 'y')},
+                 {}},
         LineCase{"no_break_at_blanks_after_opening_punctuation", "ab ( " + x(76), {"ab", "( " + x(76)}, {}},
         LineCase{
             "no_break_before_a_non_starter", zh(26) + "\xE3\x83\xBC", {zh(25), zh(1) + "\xE3\x83\xBC"}, {}},
