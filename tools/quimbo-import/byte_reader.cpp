@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "byte_names.h"
+#include "colour_codes.h"
 #include "line_character.h"
 #include "quote_file.h"
 #include "terminal_controls.h"

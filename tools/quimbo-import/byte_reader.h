@@ -14,7 +14,6 @@
 
 #include <cstddef>
 
-#include "colour_codes.h"
 #include "made_lines.h"
 #include "sgr_colours.h"
 #include "terminal_line.h"

@@ -9,6 +9,9 @@
 
 namespace {
 
+// A colour code: COLOUR_CODE_MARK and a digit.
+constexpr std::size_t COLOUR_CODE_LENGTH = 2;
+
 void pass_piece(const Wrap& wrap, std::size_t length)
 {
     pass_made_line(*wrap.output->sink, wrap.piece, length, wrap.guarded);

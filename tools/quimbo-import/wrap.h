@@ -18,9 +18,6 @@
 #include "line_character.h"
 #include "made_lines.h"
 
-// A colour code: COLOUR_CODE_MARK and a digit.
-constexpr std::size_t COLOUR_CODE_LENGTH = 2;
-
 constexpr std::size_t STRAYS_HELD = UTF8_MOST_BYTES - 1;
 
 struct Wrap {
