@@ -94,6 +94,28 @@ TEST(MadeLines, TakeNothingFromBeforeTheirStart)
     EXPECT_EQ(collect.made, (Made{{"abcdefghijklmnop"}, {ControlByteDropped}}));
 }
 
+// A line begun and never finished (its input failed midway) leaves nothing
+// behind that the next line takes up: no character, control or colour code
+// begun, no character held.
+TEST(MadeLines, StartAfreshAfterALineLeftUnfinished)
+{
+    for (const std::string& unfinished : {"ab\xC3"s, "ab\x1B[3"s, "ab\x03"s, "\t\b\bab"s}) {
+        LineMaker maker{};
+        maker.reads_colour_codes = true;
+        Collect left;
+        start_line(maker, left);
+        add_to_line(maker, unfinished.data(), unfinished.size());
+        Collect collect;
+        const std::string next =
+            "\xA9"
+            "4x";
+        start_line(maker, collect);
+        add_to_line(maker, next.data(), next.size());
+        finish_line(maker);
+        EXPECT_EQ(collect.made, (Made{{next}, {}})) << testing::PrintToString(unfinished);
+    }
+}
+
 // Lines made one after another by one maker: what an earlier line left in
 // it counts for nothing.
 TEST(MadeLines, AreJudgedEachOnItsOwn)
