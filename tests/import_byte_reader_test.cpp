@@ -133,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Characters,
     testing::Values(CharacterCase{"ascii", "abcde", 5}, CharacterCase{"two_bytes", "\xC3\xA9", 1},
                     CharacterCase{"wide", "\xE4\xB8\xAD", 2}, CharacterCase{"fullwidth", "\xEF\xBC\xA1", 2},
+                    CharacterCase{"hangul_syllable", "\xEA\xB0\x80", 2},
                     CharacterCase{"wide_of_four_bytes", "\xF0\x9F\x98\x80", 2},
                     CharacterCase{"combining_mark", "e\xCC\x81", 1},
                     CharacterCase{"combining_mark_of_three_bytes", "a\xE2\x83\x97", 1},
@@ -141,6 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   "\xE4\xB8"
                                   "a",
                                   3},
+                    CharacterCase{"lead_of_four_cut_by_ascii",
+                                  "\xF0\xA0\xA0"
+                                  "a",
+                                  4},
                     CharacterCase{"overlong", "\xC0\xAF", 2}, CharacterCase{"surrogate", "\xED\xBF\xBF", 3},
                     CharacterCase{"past_the_last_code_point", "\xF4\xA0\xA0\xA0", 4},
                     CharacterCase{"last_code_point", "\xF4\x8F\xBF\xBF", 1},
