@@ -69,7 +69,8 @@ TEST(MadeLines, KeepTheColourToTheEndOfTheQuote)
 }
 
 // A line ends where its length says: a lead byte at its end takes no byte of
-// what lies after it, and its trailing blanks end at its end.
+// what lies after it, its trailing blanks end at its end, and so does its
+// last word.
 TEST(MadeLines, TakeNothingFromPastTheirEnd)
 {
     LineMaker maker{};
@@ -80,7 +81,10 @@ TEST(MadeLines, TakeNothingFromPastTheirEnd)
     make_line(maker, collect, long_word_then_lead.data(), 86);
     const std::string trailing_blank_then_text = "ab cd";
     make_line(maker, collect, trailing_blank_then_text.data(), 3);
-    EXPECT_EQ(collect.made.lines, (std::vector<std::string>{blanks(8) + "\xC3", x(79), x(6) + "\xC3", "ab"}));
+    const std::string long_word_then_letters = x(85) + "yz";
+    make_line(maker, collect, long_word_then_letters.data(), 85);
+    EXPECT_EQ(collect.made.lines,
+              (std::vector<std::string>{blanks(8) + "\xC3", x(79), x(6) + "\xC3", "ab", x(79), x(6)}));
 }
 
 // A line begins where its bytes say: what lies before it, printable or not,

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                                {"\x9B"
                                 "33m"},
                                '6'},
-                    ColourCase{"huge_parameter_means_nothing", {"\x1B[4294967327m"}, '2'}),
+                    ColourCase{"huge_parameter_means_nothing", {"\x1B[4294967327m"}, '2'},
+                    ColourCase{"backgrounds_take_no_parameters", {"\x1B[42;5;35;49;5;36m"}, '3'}),
     CaseName{});
 
 TEST(ColourSequences, OnlyOfParametersAndAnMAreColours)

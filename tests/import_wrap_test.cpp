@@ -224,7 +224,17 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"stray_bytes_that_begin_a_character_stay",
                  "\xF0\x01\xA0\x01\xBFx",
                  {"\xF0\xA0\xBFx"},
-                 {ControlByteDropped}}),
+                 {ControlByteDropped}},
+        LineCase{"stray_byte_that_ends_a_character_with_the_last_before_it",
+                 "\xE4\xC2\x01\xA0",
+                 {"\xE4\xC2"},
+                 {ControlByteDropped, StrayByteDropped}},
+        LineCase{"stray_bytes_apart_from_text_stay",
+                 "\xC2"
+                 "a\xA0",
+                 {"\xC2"
+                  "a\xA0"},
+                 {}}),
     CaseName{});
 
 }  // namespace
