@@ -8,7 +8,6 @@
 #include "colour_codes.h"
 #include "line_character.h"
 #include "quote_file.h"
-#include "utf8_decoding.h"
 
 namespace {
 
@@ -52,6 +51,7 @@ LineShape shape_of(const char* text, std::size_t length)
     LineShape shape{true, false, at == length && at > 0, true};
     shape.has_words =
         shape.has_words || std::any_of(bytes, bytes + at, [](unsigned char byte) { return byte != BLANK; });
+    std::uint32_t code_point = 0;
     while (at < length) {
         const unsigned char byte = bytes[at];
         if (is_printable_ascii(byte)) {
@@ -60,7 +60,8 @@ LineShape shape_of(const char* text, std::size_t length)
         } else if (byte == TAB) {
             shape.has_tabs = true;
             ++at;
-        } else if (const std::size_t character = utf8_length(bytes + at, length - at); character > 0) {
+        } else if (const std::size_t character = plain_character(bytes + at, length - at, code_point);
+                   character > 0) {
             shape.has_words = shape.has_words || !is_no_break_space(bytes + at, character);
             shape.ascii = false;
             at += character;
