@@ -127,6 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a", x(70) + "123456789"},
                  {}},
         LineCase{"break_after_an_ideograph_before_letters", zh(25) + "abcdef", {zh(25), "abcdef"}, {}},
+        LineCase{"break_before_an_ideograph_in_another_colour",
+                 zh(24) + "\x1B[31m" + zh(1) + FULL_STOP,
+                 {zh(24), code('4') + zh(1) + FULL_STOP},
+                 {}},
         LineCase{"break_after_an_ideograph_before_cyrillic",
                  zh(25) + "\xD0\x96\xD0\xB0\xD0\xB1\xD0\xBA\xD0\xB0",  // Жабка
                  {zh(25), "\xD0\x96\xD0\xB0\xD0\xB1\xD0\xBA\xD0\xB0"},
