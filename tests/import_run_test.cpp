@@ -192,6 +192,15 @@ INSTANTIATE_TEST_SUITE_P(
             "\"*#*\"\n" +
                 summary(2, 2, TWO_DRAWN)},
         ImportCase{
+            "warnings_of_a_sequence_and_a_stray_byte", "printf 'A\\033[2J\\n%%\\n\\302\\001\\240\\n' >s.txt",
+            "s.txt", 0, collection_of({{"A"}, {"\xC2"}}),
+            read_as("s.txt", "fortune") +
+                "quimbo-import: s.txt:1: terminal control sequence dropped\n"
+                "quimbo-import: s.txt:3: control byte dropped\n"
+                "quimbo-import: s.txt:3: stray byte dropped: after the ones before it, it would read as a "
+                "character\n" +
+                summary(2, 2, TWO_DRAWN)},
+        ImportCase{
             "preamble_larger_than_the_quotes", "printf 'Notes on notes on notes\\n*#*\\nA\\n' >c.txt",
             "c.txt --from=collection", 0, collection_of({{"A"}}, "Notes on notes on notes\r\n"),
             "quimbo-import: c.txt:1: the preamble (24 bytes) is larger than the quotes (16 bytes), and "

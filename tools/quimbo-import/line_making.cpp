@@ -4,816 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "collection_rules.h"
-#include "terminal_controls.h"
+#include "byte_names.h"
+#include "colour_codes.h"
+#include "line_character.h"
+#include "quote_file.h"
 
 namespace {
-
-constexpr char BLANK = ' ';
-constexpr unsigned char TAB = '\t';
-constexpr unsigned char BACKSPACE = '\b';
-constexpr unsigned char ESCAPE = 0x1B;
-constexpr unsigned char DELETE = 0x7F;
-constexpr unsigned char FIRST_PRINTABLE = 0x20;
-constexpr unsigned char ASCII_END = 0x80;
-
-// The UTF-8 bytes, whose shapes the shared recogniser knows (utf8_shape,
-// utf8_text_shape): a byte A0..FF that leads no valid character is text
-// alone; a byte 80..9F alone, and a character U+0080..U+009F, is a C1
-// control. A lead byte of a character of n bytes holds 7 - n bits of its
-// code point, and each byte after it 6.
-constexpr unsigned char CONTINUATION_BITS = 0x3F;
-constexpr unsigned int CONTINUATION_SHIFT = 6;
-constexpr unsigned char LEAD_VALUE_BITS = 0x7F;
-
-bool continues(unsigned char byte) { return byte >= UTF8_CONTINUATION_LOW && byte <= UTF8_CONTINUATION_HIGH; }
-
-// The code point of a valid character of length bytes.
-std::uint32_t code_point_of(const unsigned char* bytes, std::size_t length)
-{
-    std::uint32_t code_point = bytes[0] & (LEAD_VALUE_BITS >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        code_point = (code_point << CONTINUATION_SHIFT) | (bytes[i] & CONTINUATION_BITS);
-    }
-    return code_point;
-}
-
-// The valid UTF-8 character of more than one byte, and no C1 control, that
-// begins bytes[0..length): its length, or 0 when none does, and its code point.
-inline std::size_t decode_utf8(const unsigned char* bytes, std::size_t length, std::uint32_t& code_point)
-{
-    const Utf8Shape shape = utf8_text_shape(bytes[0]);
-    if (shape.length == 0 || length < shape.length || bytes[1] < shape.second_low ||
-        bytes[1] > shape.second_high) {
-        return 0;
-    }
-    if (shape.length > 2 && (!continues(bytes[2]) || (shape.length > 3 && !continues(bytes[3])))) {
-        return 0;
-    }
-    code_point = code_point_of(bytes, shape.length);
-    return shape.length;
-}
-
-std::size_t utf8_length(const unsigned char* bytes, std::size_t length)
-{
-    std::uint32_t code_point = 0;
-    return decode_utf8(bytes, length, code_point);
-}
-
-// The no-break spaces, which show nothing and never break: the UTF-8 bytes
-// of U+00A0, U+202F and U+2007.
-constexpr unsigned char NBSP_LEAD = 0xC2;
-constexpr unsigned char NBSP_LAST = 0xA0;
-constexpr unsigned char NARROW_NBSP_LEAD = 0xE2;
-constexpr unsigned char NARROW_NBSP_SECOND = 0x80;
-constexpr unsigned char NARROW_NBSP_LAST = 0xAF;
-constexpr unsigned char FIGURE_SPACE_LAST = 0x87;
-
-// Of a valid UTF-8 character of length bytes.
-bool is_no_break_space(const unsigned char* bytes, std::size_t length)
-{
-    if (length == 2) {
-        return bytes[0] == NBSP_LEAD && bytes[1] == NBSP_LAST;
-    }
-    return length == 3 && bytes[0] == NARROW_NBSP_LEAD && bytes[1] == NARROW_NBSP_SECOND &&
-           (bytes[2] == NARROW_NBSP_LAST || bytes[2] == FIGURE_SPACE_LAST);
-}
-
-// The colours of quimbo's colour codes by the SGR number of a foreground:
-// 30..37 and their bright forms 90..97 in the order black, red, green,
-// yellow, blue, magenta, cyan, white.
-constexpr unsigned char SGR_DARK_FIRST = 30;
-constexpr unsigned char SGR_BRIGHT_FIRST = 90;
-constexpr unsigned char SGR_COLOURS = 8;
-constexpr char DARK_DIGITS[SGR_COLOURS] = {'8', '4', '2', '6', '1', '5', '3', '7'};
-constexpr char BRIGHT_DIGITS[SGR_COLOURS] = {'8', '4', '2', '6', '9', '5', '3', '7'};
-constexpr unsigned char SGR_BLUE = 34;
-constexpr unsigned char SGR_BRIGHT_BLUE = 94;
-constexpr unsigned int SGR_RESET = 0;
-constexpr unsigned int SGR_BOLD = 1;
-constexpr unsigned int SGR_NORMAL_INTENSITY = 22;
-constexpr unsigned int SGR_DEFAULT_FOREGROUND = 39;
-constexpr unsigned int SGR_EXTENDED_FOREGROUND = 38;
-constexpr unsigned int SGR_EXTENDED_BACKGROUND = 48;
-constexpr unsigned int SGR_INDEXED = 5;  // 38;5;N: one parameter follows
-constexpr unsigned int SGR_DIRECT = 2;   // 38;2;R;G;B: three follow
-constexpr unsigned int SGR_DIRECT_PARAMETERS = 3;
-constexpr unsigned int SGR_PARAMETER_CAP = 10000;  // a larger one means nothing
-constexpr unsigned char SGR_FINAL = 'm';
-// A collection's code 0 gives the terminal's own colour, which no SGR
-// foreground gives here (a reset gives the colour of the quote lines).
-constexpr unsigned char TERMINAL_OWN_FOREGROUND = 0xFF;
-constexpr char END_OF_COLOUR_DIGIT = '0';
-constexpr unsigned char CSI_8BIT = 0x9B;
-constexpr unsigned char CSI_7BIT = '[';
-
-// The lines that quimbo-check would take for mistaken delimiter lines.
-void report_look_alike(MadeLineSink& sink, const char* text, std::size_t length, bool guarded)
-{
-    if (guarded) {
-        sink.line_warning(BlankPutBeforeDelimiter);
-        return;
-    }
-    switch (look_alike_delimiter(text, length)) {
-        case BlankedDelimiter:
-            sink.line_warning(BlanksBeforeDelimiter);
-            break;
-        case LoneStarHash:
-            sink.line_warning(StarHashAlone);
-            break;
-        case NoLookAlike:
-        case NulInDelimiter:  // a made line holds no NUL
-            break;
-    }
-}
-
-// ---- The wrap ----
-
-void report(LineMaker& maker, LineWarning warning, bool& reported)
-{
-    if (!reported) {
-        maker.sink->line_warning(warning);
-        reported = true;
-    }
-}
-
-void pass_piece(LineMaker& maker, std::size_t length)
-{
-    maker.sink->made_line(maker.wrap.piece, length);
-    report_look_alike(*maker.sink, maker.wrap.piece, length, maker.wrap.guarded);
-}
-
-void empty_piece(Wrap& wrap)
-{
-    wrap.length = 0;
-    wrap.leading_blanks = 0;
-    wrap.removable = 0;
-    wrap.break_at = 0;
-    wrap.piece_colour = QUOTE_LINE_COLOUR;
-    wrap.has_text = false;
-    wrap.has_words = false;
-    wrap.guarded = false;
-}
-
-// The blanks at a break go; the continuation is meant to begin with the
-// line's indent, which waits among the pending blanks until text follows.
-void start_continuation(Wrap& wrap)
-{
-    empty_piece(wrap);
-    wrap.pending_blanks = wrap.indent;
-    wrap.continuation = true;
-}
-
-// A piece that would read as a delimiter line gets a blank before it.
-void guard_delimiter(Wrap& wrap)
-{
-    if (wrap.leading_blanks == 0 && wrap.piece[0] == QUOTE_DELIMITER[0] &&
-        is_delimiter_line(wrap.piece, wrap.length)) {
-        std::memmove(wrap.piece + 1, wrap.piece, wrap.length);
-        wrap.piece[0] = BLANK;
-        ++wrap.length;
-        wrap.leading_blanks = 1;
-        wrap.guarded = true;
-    }
-}
-
-void mark_break(Wrap& wrap)
-{
-    wrap.break_at = wrap.length;
-    wrap.break_colour = wrap.piece_colour;
-    wrap.words_after_break = false;
-}
-
-// Whether the line may break at blanks between two characters: not before
-// closing punctuation, not after opening punctuation.
-bool breaks_at_blanks(BreakClass before, BreakClass after)
-{
-    return after != BreakClosing && before != BreakOpening;
-}
-
-// Blanks after words are a break, unless what follows them forbids it;
-// blanks before any are the piece's indent.
-void place_pending_blanks(Wrap& wrap, BreakClass next)
-{
-    if (wrap.pending_blanks == 0) {
-        return;
-    }
-    if (wrap.has_words) {
-        if (breaks_at_blanks(wrap.last_class, next)) {
-            mark_break(wrap);
-        }
-    } else if (!wrap.has_text) {
-        wrap.leading_blanks = wrap.pending_blanks;
-        wrap.removable = wrap.continuation ? wrap.pending_blanks : 0;
-    }
-    std::memset(wrap.piece + wrap.length, BLANK, wrap.pending_blanks);
-    wrap.length += wrap.pending_blanks;
-    wrap.pending_blanks = 0;
-}
-
-std::size_t code_bytes(const Wrap& wrap, char colour)
-{
-    return colour == wrap.piece_colour ? 0 : COLOUR_CODE_LENGTH;
-}
-
-void append_code(Wrap& wrap, char colour)
-{
-    if (colour != wrap.piece_colour) {
-        wrap.piece[wrap.length++] = COLOUR_CODE_MARK;
-        wrap.piece[wrap.length++] = colour;
-        wrap.piece_colour = colour;
-    }
-}
-
-void begin_text(Wrap& wrap, char colour)
-{
-    if (!wrap.line_has_text) {
-        wrap.indent = wrap.leading_blanks;
-    }
-    append_code(wrap, colour);
-}
-
-void end_text(Wrap& wrap, bool words)
-{
-    wrap.stray_count = 0;
-    wrap.has_text = true;
-    wrap.line_has_text = true;
-    if (words) {
-        wrap.has_words = true;
-        wrap.words_after_break = true;
-        wrap.line_has_words = true;
-    }
-    guard_delimiter(wrap);
-}
-
-void append_text(Wrap& wrap, const char* bytes, std::size_t length, char colour, bool words)
-{
-    begin_text(wrap, colour);
-    std::memcpy(wrap.piece + wrap.length, bytes, length);
-    wrap.length += length;
-    end_text(wrap, words);
-}
-
-// The piece has room for a character's every byte after its end, so that
-// one fixed copy takes it.
-void append_character(Wrap& wrap, const Character& character)
-{
-    begin_text(wrap, character.colour);
-    std::memcpy(wrap.piece + wrap.length, character.bytes, UTF8_MOST_BYTES);
-    wrap.length += character.length;
-    end_text(wrap, !character.no_break_space);
-}
-
-void drop_indent(Wrap& wrap)
-{
-    std::memmove(wrap.piece, wrap.piece + wrap.removable, wrap.length - wrap.removable);
-    wrap.length -= wrap.removable;
-    wrap.leading_blanks -= wrap.removable;
-    wrap.removable = 0;
-    guard_delimiter(wrap);
-}
-
-// Passes the piece on up to its last break; what follows it begins the
-// continuation, indented when the indent leaves room for it, and in the
-// colour in force at the break.
-void break_at_last_break(LineMaker& maker)
-{
-    Wrap& wrap = maker.wrap;
-    std::size_t from = wrap.break_at;
-    while (wrap.piece[from] == BLANK) {
-        ++from;
-    }
-    char colour = wrap.break_colour;
-    if (wrap.piece[from] == COLOUR_CODE_MARK) {
-        colour = wrap.piece[from + 1];
-        from += COLOUR_CODE_LENGTH;
-    }
-    char carried[MADE_LINE_LIMIT];
-    const std::size_t carried_length = wrap.length - from;
-    std::memcpy(carried, wrap.piece + from, carried_length);
-    const char end_colour = wrap.piece_colour;
-    const bool words = wrap.words_after_break;
-    const std::size_t blanks_after = wrap.pending_blanks;  // that may not break: they stay
-    pass_piece(maker, wrap.break_at);
-    start_continuation(wrap);
-    if (wrap.pending_blanks + code_bytes(wrap, colour) + carried_length > MADE_LINE_LIMIT) {
-        wrap.pending_blanks = 0;
-    }
-    place_pending_blanks(wrap, BreakAlphabetic);  // no words yet: the indent
-    append_text(wrap, carried, carried_length, colour, words);
-    wrap.piece_colour = end_colour;
-    wrap.pending_blanks = blanks_after;
-}
-
-void wrap_blank(Wrap& wrap)
-{
-    wrap.stray_count = 0;
-    // Blanks at the start of a continuation are those of the break: they go.
-    if (!wrap.continuation || wrap.has_text) {
-        ++wrap.pending_blanks;
-    }
-}
-
-// Whether the line may break between two characters with no blank between.
-constexpr bool breaks_between(BreakClass before, BreakClass after)
-{
-    if (after == BreakClosing || after == BreakNonStarter || after == BreakGlue || after == BreakCombining ||
-        before == BreakOpening || before == BreakGlue) {
-        return false;
-    }
-    return before == BreakIdeographic || after == BreakIdeographic;
-}
-
-// The classes apart, and breaks_between of each two, found at compile time.
-constexpr std::size_t BREAK_CLASSES = BreakCombining + 1;
-
-struct BreakTable {
-    bool breaks[BREAK_CLASSES][BREAK_CLASSES];
-};
-
-constexpr BreakTable make_break_table()
-{
-    BreakTable table{};
-    for (std::size_t before = 0; before < BREAK_CLASSES; ++before) {
-        for (std::size_t after = 0; after < BREAK_CLASSES; ++after) {
-            table.breaks[before][after] =
-                breaks_between(static_cast<BreakClass>(before), static_cast<BreakClass>(after));
-        }
-    }
-    return table;
-}
-
-constexpr BreakTable BREAK_TABLE = make_break_table();
-
-// The bytes of a character, one to four, with no call and no loop.
-void copy_character(char* to, const char* from, std::size_t length)
-{
-    switch (length) {
-        case UTF8_MOST_BYTES:
-            to[3] = from[3];
-            [[fallthrough]];
-        case UTF8_MOST_BYTES - 1:
-            to[2] = from[2];
-            [[fallthrough]];
-        case UTF8_MOST_BYTES - 2:
-            to[1] = from[1];
-            [[fallthrough]];
-        default:
-            to[0] = from[0];
-    }
-}
-
-// Most characters of a line follow text of their own colour with no blank
-// between and fit: they only go on the piece. Returns whether the character
-// of length bytes went so.
-inline bool wrapped_quickly(Wrap& wrap, const char* bytes, std::size_t length, BreakClass break_class,
-                            char colour, bool no_break_space)
-{
-    if (wrap.pending_blanks > 0 || !wrap.line_has_text || colour != wrap.piece_colour ||
-        wrap.length + length > MADE_LINE_LIMIT) {
-        return false;
-    }
-    if (wrap.has_words && BREAK_TABLE.breaks[wrap.last_class][break_class]) {
-        mark_break(wrap);
-    }
-    copy_character(wrap.piece + wrap.length, bytes, length);
-    wrap.length += length;
-    end_text(wrap, !no_break_space);
-    if (break_class != BreakCombining) {
-        wrap.last_class = break_class;
-    }
-    return true;
-}
-
-void place_text(LineMaker& maker, const Character& character)
-{
-    Wrap& wrap = maker.wrap;
-    if (wrapped_quickly(wrap, character.bytes, character.length, character.break_class, character.colour,
-                        character.no_break_space)) {
-        return;
-    }
-    const std::size_t length = character.length;
-    for (;;) {
-        const bool break_here = wrap.pending_blanks == 0 && wrap.has_words &&
-                                breaks_between(wrap.last_class, character.break_class);
-        const bool blank_break =
-            wrap.pending_blanks > 0 && breaks_at_blanks(wrap.last_class, character.break_class);
-        if (wrap.length + wrap.pending_blanks + code_bytes(wrap, character.colour) + length <=
-            MADE_LINE_LIMIT) {
-            if (break_here) {
-                mark_break(wrap);
-            }
-            place_pending_blanks(wrap, character.break_class);
-            append_character(wrap, character);
-            if (character.break_class != BreakCombining) {
-                wrap.last_class = character.break_class;
-            }
-            return;
-        }
-        if (!wrap.has_words) {
-            // Leading blanks and no-break spaces that leave no room go.
-            empty_piece(wrap);
-            wrap.pending_blanks = 0;
-        } else if (!break_here && !blank_break && wrap.break_at > 0) {
-            break_at_last_break(maker);
-        } else if (!break_here && !blank_break && wrap.removable > 0) {
-            drop_indent(wrap);
-        } else {
-            // Broken at the break just met, or a word longer than the room cut.
-            pass_piece(maker, wrap.length);
-            start_continuation(wrap);
-        }
-    }
-}
-
-// Whether byte, a byte alone, would complete with stray bytes that the
-// line's characters end with a valid UTF-8 character: read again, the made
-// line would not show what the terminal showed. Stray bytes that only begin
-// one stay, as the input had them: what follows them cuts it short again.
-bool completes_a_character(const Wrap& wrap, unsigned char byte)
-{
-    for (std::size_t from = 0; from < wrap.stray_count; ++from) {
-        unsigned char bytes[UTF8_MOST_BYTES];
-        const std::size_t kept = wrap.stray_count - from;
-        std::memcpy(bytes, wrap.stray + from, kept);
-        bytes[kept] = byte;
-        if (utf8_length(bytes, kept + 1) == kept + 1) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// A byte alone that follows stray bytes with nothing between (a control
-// that was dropped, a character written over) must not make a character of
-// them: it goes.
-void wrap_text(LineMaker& maker, const Character& character)
-{
-    Wrap& wrap = maker.wrap;
-    const auto byte = static_cast<unsigned char>(character.bytes[0]);
-    if (character.length > 1 || byte < ASCII_END) {
-        place_text(maker, character);
-        return;
-    }
-    if (completes_a_character(wrap, byte)) {
-        report(maker, StrayByteDropped, maker.stray_reported);
-        return;
-    }
-    const std::size_t count = wrap.stray_count;
-    place_text(maker, character);  // which sets no stray byte aside, as no text does
-    // The last STRAYS_HELD, which is as many as a character has after its first byte.
-    const std::size_t kept = std::min(count, STRAYS_HELD - 1);
-    std::memmove(wrap.stray, wrap.stray + count - kept, kept);
-    wrap.stray[kept] = byte;
-    wrap.stray_count = kept + 1;
-}
-
-void finish_wrap(LineMaker& maker)
-{
-    if (maker.wrap.has_words) {
-        pass_piece(maker, maker.wrap.length);
-    } else if (!maker.wrap.line_has_words) {
-        pass_piece(maker, 0);
-    }
-}
-
-// ---- The terminal ----
-
-void pass_character(LineMaker& maker, const Character& character)
-{
-    if (character.length == 1 && character.bytes[0] == BLANK) {
-        wrap_blank(maker.wrap);
-    } else {
-        wrap_text(maker, character);
-    }
-}
-
-void pass_held(LineMaker& maker, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        pass_character(maker, maker.held[i]);
-    }
-}
-
-// The held characters are full: the older half is wrapped and passed on.
-constexpr std::size_t PASSED = HELD_CHARACTERS - OVERSTRIKE_REACH;
-
-void make_room(LineMaker& maker)
-{
-    pass_held(maker, PASSED);
-    for (std::size_t i = 0; i < PASSED; ++i) {
-        maker.passed_columns += maker.held[i].width;
-    }
-    std::memmove(maker.held, maker.held + PASSED, (maker.held_count - PASSED) * sizeof(Character));
-    maker.held_count -= PASSED;
-    maker.cursor -= PASSED;
-}
-
-inline Character character_of(const unsigned char* bytes, std::size_t length, std::uint32_t code_point,
-                              char colour)
-{
-    const CharacterTraits traits = traits_of(code_point);
-    Character character{static_cast<unsigned char>(length), {}, traits.width, traits.break_class, colour,
-                        is_no_break_space(bytes, length)};
-    copy_character(character.bytes, reinterpret_cast<const char*>(bytes), length);
-    return character;
-}
-
-void write_character(LineMaker& maker, const Character& character)
-{
-    if (maker.streaming) {
-        pass_character(maker, character);
-        maker.passed_columns += character.width;
-        return;
-    }
-    if (maker.cursor == maker.held_count) {
-        if (maker.held_count == HELD_CHARACTERS) {
-            make_room(maker);
-        }
-        ++maker.held_count;
-    }
-    maker.held[maker.cursor++] = character;
-}
-
-// A byte that is a character alone: an ASCII one is its code point; any
-// other is no character of Unicode, and is taken as the replacement
-// character, which a terminal shows in its place.
-
-void write_byte(LineMaker& maker, unsigned char byte)
-{
-    const std::uint32_t code_point = byte < ASCII_END ? byte : REPLACEMENT_CHARACTER;
-    write_character(maker, character_of(&byte, 1, code_point, colour_digit(maker.colour)));
-}
-
-std::size_t cursor_column(const LineMaker& maker)
-{
-    std::size_t column = maker.passed_columns;
-    for (std::size_t i = 0; i < maker.cursor; ++i) {
-        column += maker.held[i].width;
-    }
-    return column;
-}
-
-// A tab moves on to the next tab stop; like a terminal's, it writes blanks
-// only where nothing was written yet.
-void write_tab(LineMaker& maker)
-{
-    std::size_t column = cursor_column(maker);
-    const std::size_t stop = (column / TAB_STOP + 1) * TAB_STOP;
-    while (column < stop) {
-        if (maker.cursor < maker.held_count) {
-            column += maker.held[maker.cursor++].width;
-        } else {
-            write_byte(maker, BLANK);
-            ++column;
-        }
-    }
-}
-
-// Bytes to read again, in order: those held after a control that ended, or
-// after the lead byte of a UTF-8 character cut short, each read as if it came
-// anew. Bytes only move between the held control, the character begun and
-// these, so they never outgrow them.
-struct Replay {
-    unsigned char bytes[CONTROL_HELD + 1 + UTF8_MOST_BYTES + 1];
-    std::size_t at;
-    std::size_t end;
-};
-
-// Puts bytes back before those left to read.
-void put_back(Replay& replay, const unsigned char* bytes, std::size_t length)
-{
-    std::memmove(replay.bytes + length, replay.bytes + replay.at, replay.end - replay.at);
-    std::memcpy(replay.bytes, bytes, length);
-    replay.end = length + replay.end - replay.at;
-    replay.at = 0;
-}
-
-// A UTF-8 character cut short is no character: its lead byte is text alone,
-// and each byte after it is read again on its own.
-void break_partial(LineMaker& maker, Replay& replay)
-{
-    const std::size_t length = maker.partial_length;
-    maker.partial_length = 0;
-    write_byte(maker, maker.partial[0]);
-    put_back(replay, maker.partial + 1, length - 1);
-}
-
-void complete_partial(LineMaker& maker)
-{
-    const std::uint32_t code_point = code_point_of(maker.partial, maker.partial_length);
-    write_character(
-        maker, character_of(maker.partial, maker.partial_length, code_point, colour_digit(maker.colour)));
-    maker.partial_length = 0;
-}
-
-// Whether byte goes on the UTF-8 character begun.
-bool continues_partial(const LineMaker& maker, unsigned char byte)
-{
-    if (maker.partial_length == 1) {
-        const Utf8Shape shape = utf8_shape(maker.partial[0]);
-        return byte >= shape.second_low && byte <= shape.second_high;
-    }
-    return continues(byte);
-}
-
-// A whole control: a colour sequence sets the colour, any other goes with
-// one warning of its kind a line.
-void take_control(LineMaker& maker, const unsigned char* bytes, const TerminalControl& control, bool cut)
-{
-    switch (control.kind) {
-        case ControlSequence:
-            if (cut || !apply_colour_sequence(maker.colour, bytes, control.length)) {
-                report(maker, ControlSequenceDropped, maker.sequence_reported);
-            }
-            break;
-        case ControlString:
-        case EscapeSequence:
-            report(maker, ControlSequenceDropped, maker.sequence_reported);
-            break;
-        case NoControl:  // begun by a control byte: never so
-        case C0Control:
-        case C1Control:
-            report(maker, ControlByteDropped, maker.control_reported);
-            break;
-    }
-}
-
-// Ends the control held at its recognised length; the bytes held after it
-// are read again.
-void end_control(LineMaker& maker, const TerminalControl& control, Replay& replay)
-{
-    take_control(maker, maker.control, control, maker.control_cut);
-    put_back(replay, maker.control + control.length, maker.control_length - control.length);
-    maker.control_length = 0;
-    maker.control_cut = false;
-}
-
-// Whether the byte that ends the control is the start of a UTF-8 character
-// still cut short, which the recogniser takes whole once it is complete.
-bool ends_at_a_cut_character(const LineMaker& maker, const TerminalControl& control)
-{
-    const std::size_t last = control.length - 1;
-    return is_cut_utf8(maker.control + last, maker.control_length - last);
-}
-
-// A control that outgrows what is held keeps its introducer and its last
-// bytes, from a character's first byte on, and goes on: they tell the
-// recogniser where in the control it is (among parameters, among
-// intermediates, at its final byte, in a string, after an ESC), which its
-// last two bytes always show. Bytes that continue a character cut off here
-// are no C1 control: such a byte would have ended the control already.
-constexpr std::size_t CONTROL_TAIL = 8;
-
-void cut_control(LineMaker& maker)
-{
-    const std::size_t introducer = maker.control[0] == ESCAPE ? 2 : c1_control_length(maker.control, 2);
-    std::size_t from = maker.control_length - CONTROL_TAIL;
-    while (from + 1 < maker.control_length && continues(maker.control[from])) {
-        ++from;
-    }
-    std::memmove(maker.control + introducer, maker.control + from, maker.control_length - from);
-    maker.control_length = introducer + maker.control_length - from;
-    maker.control_cut = true;
-}
-
-// A control is known to be over once a byte arrives that it does not take.
-void add_to_control(LineMaker& maker, unsigned char byte, Replay& replay)
-{
-    maker.control[maker.control_length++] = byte;
-    const TerminalControl control = recognise_control(maker.control, maker.control_length);
-    if (control.length < maker.control_length && !ends_at_a_cut_character(maker, control)) {
-        end_control(maker, control, replay);
-    } else if (maker.control_length > CONTROL_HELD) {
-        cut_control(maker);
-    }
-}
-
-// A control of ASCII bytes that begins with ESC and ends among the bytes at
-// hand is taken whole, none of it held: each of its bytes but the last
-// continues it, and the last ends it whatever follows, as when it is read a
-// byte at a time. Returns the bytes taken; 0 for any other control, which is
-// read a byte at a time.
-std::size_t take_whole_control(LineMaker& maker, const unsigned char* bytes, std::size_t length)
-{
-    const std::size_t window = std::min(length, CONTROL_HELD);
-    const TerminalControl control = recognise_control(bytes, window);
-    if (control.length >= window ||
-        std::any_of(bytes, bytes + control.length, [](unsigned char byte) { return byte >= ASCII_END; })) {
-        return 0;
-    }
-    take_control(maker, bytes, control, false);
-    return control.length;
-}
-
-void begin_control(LineMaker& maker, unsigned char byte)
-{
-    maker.control[0] = byte;
-    maker.control_length = 1;
-    maker.control_cut = false;
-}
-
-// The digits of a collection's colour codes and the foregrounds that give
-// them; code 0 ends the colour, as quimbo-colour shows it.
-constexpr char FIRST_COLOUR_DIGIT = '0';
-constexpr char LAST_COLOUR_DIGIT = '9';
-constexpr unsigned char FOREGROUND_OF_DIGIT[] = {TERMINAL_OWN_FOREGROUND, 34, 0, 36, 31, 35, 33, 37, 90, 94};
-
-// A collection's colour code gives its colour; a 0x03 before anything else
-// is a control byte.
-bool took_colour_code(LineMaker& maker, unsigned char byte)
-{
-    maker.after_colour_mark = false;
-    if (byte >= FIRST_COLOUR_DIGIT && byte <= LAST_COLOUR_DIGIT) {
-        maker.colour = TerminalColour{FOREGROUND_OF_DIGIT[byte - FIRST_COLOUR_DIGIT], false};
-        return true;
-    }
-    report(maker, ControlByteDropped, maker.control_reported);
-    return false;
-}
-
-void add_fresh_byte(LineMaker& maker, unsigned char byte)
-{
-    if (maker.after_colour_mark && took_colour_code(maker, byte)) {
-        return;
-    }
-    if (byte == TAB) {
-        write_tab(maker);
-    } else if (byte == BACKSPACE) {
-        maker.cursor -= maker.cursor > 0 ? 1 : 0;
-    } else if (const std::size_t wanted = utf8_shape(byte).length; wanted > 0) {
-        maker.partial[0] = byte;
-        maker.partial_length = 1;
-        maker.partial_wanted = wanted;
-    } else if ((byte >= FIRST_PRINTABLE && byte < DELETE) || byte > C1_CODE_LAST) {
-        write_byte(maker, byte);
-    } else if (maker.reads_colour_codes && byte == static_cast<unsigned char>(COLOUR_CODE_MARK)) {
-        maker.after_colour_mark = true;
-    } else {
-        begin_control(maker, byte);
-    }
-}
-
-void read_byte(LineMaker& maker, unsigned char byte, Replay& replay)
-{
-    if (maker.control_length > 0) {
-        add_to_control(maker, byte, replay);
-    } else if (maker.partial_length == 0) {
-        add_fresh_byte(maker, byte);
-    } else if (maker.partial_length == 1 && is_utf8_c1(maker.partial[0], byte)) {
-        // U+0080..U+009F: the C1 control of its value, as the byte alone is.
-        maker.partial_length = 0;
-        begin_control(maker, maker.partial[0]);
-        add_to_control(maker, byte, replay);
-    } else if (continues_partial(maker, byte)) {
-        maker.partial[maker.partial_length++] = byte;
-        if (maker.partial_length == maker.partial_wanted) {
-            complete_partial(maker);
-        }
-    } else {
-        // The byte that cuts the character short is read after the bytes put back.
-        put_back(replay, &byte, 1);
-        break_partial(maker, replay);
-    }
-}
-
-void read_all(LineMaker& maker, Replay& replay)
-{
-    while (replay.at < replay.end) {
-        const unsigned char byte = replay.bytes[replay.at++];
-        read_byte(maker, byte, replay);
-    }
-}
-
-void add_byte(LineMaker& maker, unsigned char byte)
-{
-    Replay replay;
-    replay.bytes[0] = byte;
-    replay.at = 0;
-    replay.end = 1;
-    read_all(maker, replay);
-}
-
-// At the line's end, what is begun is over: a cut UTF-8 character, a control
-// cut short, a collection's 0x03 alone.
-void end_pending(LineMaker& maker)
-{
-    Replay replay{{}, 0, 0};
-    while (maker.partial_length > 0 || maker.control_length > 0) {
-        if (maker.partial_length > 0) {
-            break_partial(maker, replay);
-        } else {
-            end_control(maker, recognise_control(maker.control, maker.control_length), replay);
-        }
-        read_all(maker, replay);
-    }
-    if (maker.after_colour_mark) {
-        maker.after_colour_mark = false;
-        report(maker, ControlByteDropped, maker.control_reported);
-    }
-}
-
-// ---- The quick ways ----
 
 // What a line holds, as far as the quick ways need to know.
 struct LineShape {
@@ -841,7 +37,7 @@ std::size_t printable_ascii_prefix(const unsigned char* bytes, std::size_t lengt
             break;
         }
     }
-    while (at < length && bytes[at] >= FIRST_PRINTABLE && bytes[at] < DELETE) {
+    while (at < length && is_printable_ascii(bytes[at])) {
         ++at;
     }
     return at;
@@ -855,15 +51,17 @@ LineShape shape_of(const char* text, std::size_t length)
     LineShape shape{true, false, at == length && at > 0, true};
     shape.has_words =
         shape.has_words || std::any_of(bytes, bytes + at, [](unsigned char byte) { return byte != BLANK; });
+    std::uint32_t code_point = 0;
     while (at < length) {
         const unsigned char byte = bytes[at];
-        if (byte >= FIRST_PRINTABLE && byte < DELETE) {
+        if (is_printable_ascii(byte)) {
             shape.has_words = shape.has_words || byte != BLANK;
             ++at;
         } else if (byte == TAB) {
             shape.has_tabs = true;
             ++at;
-        } else if (const std::size_t character = utf8_length(bytes + at, length - at); character > 0) {
+        } else if (const std::size_t character = plain_character(bytes + at, length - at, code_point);
+                   character > 0) {
             shape.has_words = shape.has_words || !is_no_break_space(bytes + at, character);
             shape.ascii = false;
             at += character;
@@ -881,334 +79,127 @@ std::size_t expand_ascii_tabs(const char* text, std::size_t length, char* line)
 {
     std::size_t column = 0;
     for (std::size_t at = 0; at < length; ++at) {
-        const std::size_t next =
-            text[at] == static_cast<char>(TAB) ? (column / TAB_STOP + 1) * TAB_STOP : column + 1;
+        const bool tab = static_cast<unsigned char>(text[at]) == TAB;
+        const std::size_t next = tab ? next_tab_stop(column) : column + 1;
         if (next > MADE_LINE_LIMIT) {
             return 0;
         }
-        if (text[at] == static_cast<char>(TAB)) {
+        if (tab) {
             std::memset(line + column, BLANK, next - column);
         } else {
             line[column] = text[at];
         }
         column = next;
     }
-    while (column > 0 && line[column - 1] == BLANK) {
+    while (column > 0 && static_cast<unsigned char>(line[column - 1]) == BLANK) {
         --column;
     }
     return column;
 }
 
-// A word of printable ASCII, which has no break in it, goes whole when it
-// fits with a byte to spare, for the blank that a delimiter may need;
-// otherwise a character at a time, as it would from the held characters.
-void wrap_word(LineMaker& maker, const char* text, std::size_t length, BreakClass first, BreakClass last)
-{
-    Wrap& wrap = maker.wrap;
-    const char colour = colour_digit(maker.colour);
-    if (wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length < MADE_LINE_LIMIT) {
-        if (wrap.pending_blanks == 0 && wrap.has_words && breaks_between(wrap.last_class, first)) {
-            mark_break(wrap);
-        }
-        place_pending_blanks(wrap, first);
-        append_text(wrap, text, length, colour, true);
-        wrap.last_class = last;
-        return;
-    }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    for (std::size_t at = 0; at < length; ++at) {
-        wrap_text(maker, character_of(bytes + at, 1, bytes[at], colour));
-    }
-}
-
-// A valid UTF-8 character: when none is held and it only follows text, it
-// goes on the piece with no more asked of it.
-inline void write_utf8_character(LineMaker& maker, const unsigned char* bytes, std::size_t length,
-                                 std::uint32_t code_point, char colour)
-{
-    if (maker.streaming) {
-        const CharacterTraits traits = traits_of(code_point);
-        if (wrapped_quickly(maker.wrap, reinterpret_cast<const char*>(bytes), length, traits.break_class,
-                            colour, is_no_break_space(bytes, length))) {
-            maker.passed_columns += traits.width;
-            return;
-        }
-    }
-    write_character(maker, character_of(bytes, length, code_point, colour));
-}
-
-// Printable ASCII and valid UTF-8 characters that come with nothing begun
-// are characters as they stand, taken a whole one at a time; a word of ASCII,
-// which has no break in it, goes to the wrap whole when none is held.
-// Returns the bytes taken.
-std::size_t write_plain_run(LineMaker& maker, const unsigned char* bytes, std::size_t length)
-{
-    const char colour = colour_digit(maker.colour);
-    std::size_t at = 0;
-    while (at < length) {
-        if (bytes[at] >= ASCII_END) {
-            std::uint32_t code_point = 0;
-            const std::size_t character = decode_utf8(bytes + at, length - at, code_point);
-            if (character == 0) {
-                break;
-            }
-            write_utf8_character(maker, bytes + at, character, code_point, colour);
-            at += character;
-        } else if (bytes[at] < FIRST_PRINTABLE || bytes[at] == DELETE) {
-            break;
-        } else if (!maker.streaming) {
-            write_character(maker, character_of(bytes + at, 1, bytes[at], colour));
-            ++at;
-        } else if (bytes[at] == BLANK) {
-            wrap_blank(maker.wrap);
-            ++maker.passed_columns;
-            ++at;
-        } else {
-            std::size_t end = at + 1;
-            while (end < length && bytes[end] > FIRST_PRINTABLE && bytes[end] < DELETE) {
-                ++end;
-            }
-            wrap_word(maker, reinterpret_cast<const char*>(bytes + at), end - at, break_class_of(bytes[at]),
-                      break_class_of(bytes[end - 1]));
-            maker.passed_columns += end - at;
-            at = end;
-        }
-    }
-    return at;
-}
-
-}  // namespace
-
-char colour_digit(TerminalColour colour)
-{
-    if (colour.foreground >= SGR_BRIGHT_FIRST && colour.foreground < SGR_BRIGHT_FIRST + SGR_COLOURS) {
-        return BRIGHT_DIGITS[colour.foreground - SGR_BRIGHT_FIRST];
-    }
-    if (colour.foreground >= SGR_DARK_FIRST && colour.foreground < SGR_DARK_FIRST + SGR_COLOURS) {
-        // A bold blue is shown bright on most terminals, the other bold colours close enough to their own.
-        return colour.bold && colour.foreground == SGR_BLUE
-                   ? BRIGHT_DIGITS[SGR_BRIGHT_BLUE - SGR_BRIGHT_FIRST]
-                   : DARK_DIGITS[colour.foreground - SGR_DARK_FIRST];
-    }
-    return colour.foreground == TERMINAL_OWN_FOREGROUND ? END_OF_COLOUR_DIGIT : QUOTE_LINE_COLOUR;
-}
-
-namespace {
-
-// The parameters of a colour sequence, between its introducer and its final
-// byte: numbers separated by ';' (a ':' joins the parts of one).
-struct SgrParameters {
-    const unsigned char* at;
-    const unsigned char* end;
-};
-
-bool next_parameter(SgrParameters& parameters, unsigned int& value)
-{
-    if (parameters.at > parameters.end) {
-        return false;
-    }
-    value = 0;
-    bool sub_parameters = false;
-    while (parameters.at < parameters.end && *parameters.at != ';') {
-        if (*parameters.at == ':') {
-            sub_parameters = true;
-        } else if (!sub_parameters) {
-            value = std::min(value * 10 + static_cast<unsigned int>(*parameters.at - '0'), SGR_PARAMETER_CAP);
-        }
-        ++parameters.at;
-    }
-    ++parameters.at;  // past the ';', or past the end: none is left
-    return true;
-}
-
-// 38;5;N and 38;2;R;G;B (and 48, the background) take the parameters after them.
-void skip_extended_colour(SgrParameters& parameters)
-{
-    unsigned int form = 0;
-    if (!next_parameter(parameters, form)) {
-        return;
-    }
-    const unsigned int count = form == SGR_INDEXED ? 1 : form == SGR_DIRECT ? SGR_DIRECT_PARAMETERS : 0;
-    unsigned int ignored = 0;
-    for (unsigned int i = 0; i < count && next_parameter(parameters, ignored); ++i) {
-    }
-}
-
-void apply_parameter(TerminalColour& colour, unsigned int value, SgrParameters& parameters)
-{
-    if (value == SGR_RESET) {
-        colour = TerminalColour{0, false};
-    } else if (value == SGR_BOLD) {
-        colour.bold = true;
-    } else if (value == SGR_NORMAL_INTENSITY) {
-        colour.bold = false;
-    } else if (value == SGR_DEFAULT_FOREGROUND) {
-        colour.foreground = 0;
-    } else if ((value >= SGR_DARK_FIRST && value < SGR_DARK_FIRST + SGR_COLOURS) ||
-               (value >= SGR_BRIGHT_FIRST && value < SGR_BRIGHT_FIRST + SGR_COLOURS)) {
-        colour.foreground = static_cast<unsigned char>(value);
-    } else if (value == SGR_EXTENDED_FOREGROUND || value == SGR_EXTENDED_BACKGROUND) {
-        skip_extended_colour(parameters);
-    }
-}
-
-// The bytes of ESC [ or CSI (a byte, or U+009B) that begin a control
-// sequence; 0: neither.
-std::size_t introducer_of(const unsigned char* bytes, std::size_t length)
-{
-    const std::size_t c1 = length >= 1 ? c1_control_length(bytes, length) : 0;
-    if (c1 > 0 && bytes[c1 - 1] == CSI_8BIT) {
-        return c1;
-    }
-    if (length >= 2 && bytes[0] == ESCAPE && bytes[1] == CSI_7BIT) {
-        return 2;
-    }
-    return 0;
-}
-
-}  // namespace
-
-bool apply_colour_sequence(TerminalColour& colour, const unsigned char* bytes, std::size_t length)
-{
-    const std::size_t introducer = introducer_of(bytes, length);
-    if (introducer == 0 || length <= introducer || bytes[length - 1] != SGR_FINAL) {
-        return false;
-    }
-    SgrParameters parameters{bytes + introducer, bytes + length - 1};
-    if (!std::all_of(parameters.at, parameters.end, [](unsigned char byte) {
-            return (byte >= '0' && byte <= '9') || byte == ';' || byte == ':';
-        })) {
-        return false;
-    }
-    TerminalColour result = colour;
-    unsigned int value = 0;
-    while (next_parameter(parameters, value)) {
-        apply_parameter(result, value, parameters);
-    }
-    colour = result;
-    return true;
-}
-
-const char* line_warning_text(LineWarning warning)
-{
-    switch (warning) {
-        case ControlByteDropped:
-            return "control byte dropped";
-        case ControlSequenceDropped:
-            return "terminal control sequence dropped";
-        case BlankPutBeforeDelimiter:
-            return "line begins with \"*#*\": a blank put before it, so that it is no delimiter line";
-        case BlanksBeforeDelimiter:
-            return look_alike_message(BlankedDelimiter);
-        case StarHashAlone:
-            return look_alike_message(LoneStarHash);
-        case StrayByteDropped:
-            return "stray byte dropped: after the ones before it, it would read as a character";
-    }
-    return "";
-}
-
-void start_quote(LineMaker& maker) { maker.colour = TerminalColour{0, false}; }
-
-void start_line(LineMaker& maker, MadeLineSink& sink)
-{
-    // quimbo shows every line of a collection from colour 2: its colours end with the line.
-    if (maker.reads_colour_codes) {
-        start_quote(maker);
-    }
-    maker.sink = &sink;
-    maker.held_count = 0;
-    maker.cursor = 0;
-    maker.passed_columns = 0;
-    maker.streaming = false;
-    maker.partial_length = 0;
-    maker.control_length = 0;
-    maker.control_cut = false;
-    maker.control_reported = false;
-    maker.sequence_reported = false;
-    maker.stray_reported = false;
-    maker.after_colour_mark = false;
-    empty_piece(maker.wrap);
-    maker.wrap.pending_blanks = 0;
-    maker.wrap.indent = 0;
-    maker.wrap.last_class = BreakAlphabetic;
-    maker.wrap.words_after_break = false;
-    maker.wrap.continuation = false;
-    maker.wrap.line_has_text = false;
-    maker.wrap.line_has_words = false;
-    maker.wrap.stray_count = 0;
-}
-
-void add_to_line(LineMaker& maker, const char* bytes, std::size_t length)
-{
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
-    std::size_t at = 0;
-    while (at < length) {
-        if (maker.control_length == 0 && maker.partial_length == 0 && !maker.after_colour_mark) {
-            at += write_plain_run(maker, in + at, length - at);
-            if (at == length) {
-                break;
-            }
-            if (in[at] == ESCAPE) {
-                if (const std::size_t taken = take_whole_control(maker, in + at, length - at); taken > 0) {
-                    at += taken;
-                    continue;
-                }
-            }
-        }
-        add_byte(maker, in[at++]);
-    }
-}
-
-void finish_line(LineMaker& maker)
-{
-    end_pending(maker);
-    pass_held(maker, maker.held_count);
-    finish_wrap(maker);
-}
-
-namespace {
-
 // A short line that shows as it stands, or as its tabs expanded, is passed
-// on straight: most lines are such. Returns whether the line was.
-bool made_straight(const LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t end)
+// on so: most lines are such. Returns whether the line was.
+bool pass_line_as_it_stands(const LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t end)
 {
-    const bool default_colour = maker.reads_colour_codes || colour_digit(maker.colour) == QUOTE_LINE_COLOUR;
+    const bool default_colour =
+        maker.reads_colour_codes || colour_digit(maker.reader.colour) == QUOTE_LINE_COLOUR;
     if (end > MADE_LINE_LIMIT || !default_colour) {
         return false;
     }
     const LineShape shape = shape_of(bytes, end);
     if (shape.plain && !shape.has_tabs && (shape.has_words || end == 0) && !is_delimiter_line(bytes, end)) {
-        sink.made_line(bytes, end);
-        report_look_alike(sink, bytes, end, false);
+        pass_made_line(sink, bytes, end, false);
         return true;
     }
     if (shape.plain && shape.has_tabs && shape.ascii && shape.has_words) {
         char expanded[MADE_LINE_LIMIT];
         const std::size_t made = expand_ascii_tabs(bytes, end, expanded);
         if (made > 0 && !is_delimiter_line(expanded, made)) {
-            sink.made_line(expanded, made);
-            report_look_alike(sink, expanded, made, false);
+            pass_made_line(sink, expanded, made, false);
             return true;
         }
     }
     return false;
 }
 
+// Printable ASCII and valid UTF-8 characters that come with nothing begun
+// are characters as they stand, taken a whole one at a time, or, when the
+// line passes through, put on the wrap at once. Returns the bytes taken.
+std::size_t write_plain_run(LineMaker& maker, const unsigned char* bytes, std::size_t length)
+{
+    const char colour = colour_digit(maker.reader.colour);
+    if (maker.line.passes_through) {
+        std::size_t columns = 0;
+        const std::size_t taken = wrap_plain_text(maker.wrap, bytes, length, colour, columns);
+        count_passed_columns(maker.line, columns);
+        return taken;
+    }
+    std::size_t at = 0;
+    std::uint32_t code_point = 0;
+    for (std::size_t character = 0; at < length; at += character) {
+        character = plain_character(bytes + at, length - at, code_point);
+        if (character == 0) {
+            break;
+        }
+        write_character(maker.line, character_of(bytes + at, character, code_point, colour));
+    }
+    return at;
+}
+
+void begin_line(LineMaker& maker, MadeLineSink& sink, bool passes_through)
+{
+    maker.output = LineOutput{&sink, 0};
+    start_wrap(maker.wrap, maker.output);
+    start_terminal_line(maker.line, maker.wrap, passes_through);
+    start_reading(maker.reader, maker.line, maker.output, maker.reads_colour_codes);
+}
+
 }  // namespace
+
+void start_quote(LineMaker& maker) { maker.reader.colour = DEFAULT_TERMINAL_COLOUR; }
+
+void start_line(LineMaker& maker, MadeLineSink& sink) { begin_line(maker, sink, false); }
+
+void add_to_line(LineMaker& maker, const char* bytes, std::size_t length)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    std::size_t at = 0;
+    while (at < length) {
+        if (nothing_begun(maker.reader)) {
+            at += write_plain_run(maker, in + at, length - at);
+            if (at == length) {
+                break;
+            }
+            if (in[at] == ESCAPE) {
+                if (const std::size_t taken = read_whole_control(maker.reader, in + at, length - at);
+                    taken > 0) {
+                    at += taken;
+                    continue;
+                }
+            }
+        }
+        read_byte(maker.reader, in[at++]);
+    }
+}
+
+void finish_line(LineMaker& maker)
+{
+    finish_reading(maker.reader);
+    finish_terminal_line(maker.line);
+    finish_wrap(maker.wrap);
+}
 
 void make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length)
 {
     std::size_t end = length;
-    while (end > 0 && bytes[end - 1] == BLANK) {
+    while (end > 0 && static_cast<unsigned char>(bytes[end - 1]) == BLANK) {
         --end;
     }
-    if (made_straight(maker, sink, bytes, end)) {
+    if (pass_line_as_it_stands(maker, sink, bytes, end)) {
         return;
     }
-    start_line(maker, sink);
     // With no backspace in the line nothing is written over: each character goes to the wrap at once.
-    maker.streaming = std::memchr(bytes, BACKSPACE, length) == nullptr;
+    begin_line(maker, sink, std::memchr(bytes, BACKSPACE, length) == nullptr);
     add_to_line(maker, bytes, length);
     finish_line(maker);
 }

@@ -1,163 +1,36 @@
 // The making of a line that quimbo shows as it was written: a line of a quote
 // file goes in, and lines of at most 79 bytes come out, with no tab, no
 // control byte and no trailing blank, none of which reads as a delimiter line.
+// Bytes are never converted: a made line holds the bytes of the characters
+// that a terminal shows, and the colour codes of their colours.
 //
-// A line is made as a terminal shows it: a tab moves on to the next multiple
-// of 8 columns, a backspace steps back one character and the character
-// written last in a place is the one kept. A character is a valid UTF-8
-// character, or any other byte alone; it takes the columns a terminal gives
-// it (2 for an East Asian Wide or Fullwidth one, 0 for a combining mark, 1
-// for the rest), which count for the tab stops. Bytes are never converted,
-// but a byte alone that would make a character with bytes alone before it
-// (which a dropped control or a backspace brought together) goes, so that the
-// made line reads back as the terminal showed it.
-//
-// Terminal controls go: a C0 or C1 control byte (one that is no part of a
-// UTF-8 character), a C1 control in UTF-8 (U+0080..U+009F), and every control
-// sequence, string and escape, which the shared recogniser finds
-// (terminal_controls.h). A colour sequence (SGR) is
-// the exception: its foreground colour becomes the colour code of the nearest
-// colour of quimbo (0x03 and a digit, two bytes that take no column). The
-// colour in force lasts to the end of the quote: every line of the quote, and
-// every piece of a wrapped one, begins again in colour 2, so a code gives it
-// again where it differs. In a collection, a colour code (0x03 and a digit
-// 0..9, 0 the terminal's own colour) gives its colour, which ends with the
-// line, as quimbo shows it; any other 0x03 is a control byte.
-//
-// The made line is then wrapped below 80 bytes, so that quimbo reads each of
-// its lines in one chunk: it is broken at the last break that leaves at most
-// 79 bytes (the blanks there go), or, when there is none, cut after at most
-// 79 bytes between two characters. A break is at blanks, and between two
-// characters by the line breaking rules of Unicode (UAX #14) as far as they
-// matter here: before and after an ideographic character, but never before
-// closing punctuation nor after opening punctuation, and never at a no-break
-// space. A continuation line is indented like the line it continues, unless
-// its first word would not fit then. Blanks and no-break spaces alone show
-// nothing: such a line is made empty, and no piece of a line is left with them
-// alone.
+// A line goes through three stages, each a file:
+//   byte_reader.h    bytes become characters (line_character.h), tabs and
+//                    backspaces; controls go, and a colour sequence
+//                    (sgr_colours.h) or a collection's colour code sets the
+//                    colour in force, whose colour code (colour_codes.h) the
+//                    characters take;
+//   terminal_line.h  the line as a terminal writes it: tabs, overstrikes;
+//   wrap.h           the line broken into pieces below 80 bytes where
+//                    line_breaks.h allows, each passed on to a MadeLineSink
+//                    (made_lines.h) with its warnings.
+// Most lines need none of that: make_line passes a short plain one on as it
+// stands, and reads runs of plain characters and whole controls at once; each
+// way makes what the stages make of the line a byte at a time.
 #pragma once
 
 #include <cstddef>
 
-#include "quote_file.h"
-#include "terminal_controls.h"
-#include "unicode_tables.h"
-
-// The most bytes of a made line: with its LF, a chunk of the reader holds it.
-constexpr std::size_t MADE_LINE_LIMIT = LINE_CHUNK_LIMIT - 2;
-constexpr std::size_t TAB_STOP = 8;
-
-// A line with a backspace in it, or one given in parts, is held this many
-// characters at a time: when a longer one goes on, its first half is wrapped
-// and passed on, so a backspace reaches back at least OVERSTRIKE_REACH
-// characters and a line of any length takes the same memory. Any other line's
-// characters go to the wrap as they come.
-constexpr std::size_t HELD_CHARACTERS = 4096;
-constexpr std::size_t OVERSTRIKE_REACH = HELD_CHARACTERS / 2;
-
-// A colour code: COLOUR_CODE_MARK and a digit.
-constexpr std::size_t COLOUR_CODE_LENGTH = 2;
-
-// The bytes of a terminal control held while it is read; a longer one is
-// still dropped whole, but no colour is taken from it.
-constexpr std::size_t CONTROL_HELD = 64;
-
-enum LineWarning {
-    ControlByteDropped,       // a C0 byte other than tab and backspace, a DEL, a C1 control, a stray CR
-    ControlSequenceDropped,   // a terminal control sequence, string or escape other than a colour
-    BlankPutBeforeDelimiter,  // the line began with "*#*"
-    BlanksBeforeDelimiter,    // the line is blanks and "*#*": no delimiter line, but it looks like one
-    StarHashAlone,            // the line is "*#" alone: no delimiter line, but it looks like one
-    StrayByteDropped,         // a byte alone that, after those before it, would read as a character
-};
-
-// What a warning says, after "FILE:LINE: ".
-const char* line_warning_text(LineWarning warning);
-
-// Where made lines go: each without its line end, and the warnings about them.
-class MadeLineSink {
-public:
-    virtual void made_line(const char* text, std::size_t length) = 0;
-    virtual void line_warning(LineWarning warning) = 0;
-
-protected:
-    MadeLineSink() = default;
-    MadeLineSink(const MadeLineSink&) = default;
-    MadeLineSink& operator=(const MadeLineSink&) = default;
-    ~MadeLineSink() = default;
-};
-
-struct Character {
-    unsigned char length;
-    char bytes[UTF8_MOST_BYTES];
-    unsigned char width;  // columns
-    BreakClass break_class;
-    char colour;          // the digit of its colour code
-    bool no_break_space;  // U+00A0, U+202F or U+2007: shows nothing, and never breaks
-};
-
-// The colour of a terminal that follows the colour sequences (SGR) it is
-// given: the foreground's SGR number (30..37, 90..97; 0 the default) and bold.
-struct TerminalColour {
-    unsigned char foreground;
-    bool bold;
-};
-
-// The digit of quimbo's colour nearest to what the terminal shows.
-char colour_digit(TerminalColour colour);
-
-// Applies a colour sequence (SGR): bytes is ESC [ or CSI, parameters and the
-// final 'm'. Returns false, with colour unchanged, for any other sequence.
-bool apply_colour_sequence(TerminalColour& colour, const unsigned char* bytes, std::size_t length);
-
-constexpr std::size_t STRAYS_HELD = UTF8_MOST_BYTES - 1;
-
-// The line being wrapped: the made line's characters arrive in order, and
-// each piece of it is passed on as soon as it is known.
-struct Wrap {
-    char piece[MADE_LINE_LIMIT + UTF8_MOST_BYTES];  // room for a whole character's copy past the end
-    std::size_t length;
-    std::size_t leading_blanks;  // of the piece, before its text
-    std::size_t removable;       // of those, the continuation's indent, which may go
-    std::size_t break_at;        // the end of the piece's text before its last break; 0: none
-    std::size_t pending_blanks;  // blanks that arrived after the last text, not placed yet
-    std::size_t indent;          // the leading blanks of the line's first piece
-    char piece_colour;           // in force at the piece's end; every piece begins in colour 2
-    char break_colour;           // in force at break_at
-    BreakClass last_class;       // of the piece's last character but a combining mark
-    bool has_text;               // the piece holds more than blanks
-    bool has_words;              // the piece holds more than blanks and no-break spaces
-    bool words_after_break;      // of those, some after break_at
-    bool guarded;                // a blank was put before the piece's "*#*"
-    bool continuation;           // the piece continues the line's first one
-    bool line_has_text;
-    bool line_has_words;
-    // The bytes alone, no part of a character, that the line's characters end
-    // with: as many as may begin a character with the next.
-    unsigned char stray[STRAYS_HELD];
-    std::size_t stray_count;
-};
+#include "byte_reader.h"
+#include "made_lines.h"
+#include "terminal_line.h"
+#include "wrap.h"
 
 struct LineMaker {
-    MadeLineSink* sink;
-    Character held[HELD_CHARACTERS];
-    std::size_t held_count;
-    std::size_t cursor;                      // the character written next, within the held characters
-    std::size_t passed_columns;              // of the characters passed on before the held ones
-    bool streaming;                          // none is held: the line has no backspace to write over them
-    unsigned char partial[UTF8_MOST_BYTES];  // a UTF-8 character begun, not complete yet
-    std::size_t partial_length;
-    std::size_t partial_wanted;  // the bytes it announces
-    unsigned char
-        control[CONTROL_HELD + 1];  // a terminal control begun, not known to be over yet, and a byte
-    std::size_t control_length;
-    bool control_cut;  // the control outgrew what is held of it
-    bool control_reported;
-    bool sequence_reported;
-    bool stray_reported;
-    TerminalColour colour;    // lasts from line to line, to the end of the quote
     bool reads_colour_codes;  // the input is a collection, whose 0x03 and digit is a colour code
-    bool after_colour_mark;   // a 0x03 of a collection came last
+    LineOutput output;
+    ByteReader reader;
+    TerminalLine line;
     Wrap wrap;
 };
 

@@ -1,0 +1,84 @@
+// The import's colour sequences (SGR) and the colour codes they give.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "colour_codes.h"
+#include "sgr_colours.h"
+#include "test_helpers.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct ColourCase {
+    const char* name;
+    std::vector<std::string> sequences;  // given in order, from the default colour
+    char digit;
+};
+
+void PrintTo(const ColourCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class ColourSequences : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(ColourSequences, GiveTheNearestColourCode)
+{
+    TerminalColour colour{0, false};
+    for (const std::string& sequence : GetParam().sequences) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(sequence.data());
+        EXPECT_TRUE(apply_colour_sequence(colour, bytes, sequence.size()))
+            << testing::PrintToString(sequence);
+    }
+    EXPECT_EQ(colour_digit(colour), GetParam().digit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColourSequences,
+    testing::Values(ColourCase{"none", {}, '2'}, ColourCase{"blue", {"\x1B[34m"}, '1'},
+                    ColourCase{"green", {"\x1B[32m"}, '2'}, ColourCase{"bright_green", {"\x1B[92m"}, '2'},
+                    ColourCase{"cyan", {"\x1B[36m"}, '3'}, ColourCase{"bright_cyan", {"\x1B[96m"}, '3'},
+                    ColourCase{"red", {"\x1B[31m"}, '4'}, ColourCase{"bright_red", {"\x1B[91m"}, '4'},
+                    ColourCase{"magenta", {"\x1B[35m"}, '5'}, ColourCase{"bright_magenta", {"\x1B[95m"}, '5'},
+                    ColourCase{"yellow", {"\x1B[33m"}, '6'}, ColourCase{"bright_yellow", {"\x1B[93m"}, '6'},
+                    ColourCase{"white", {"\x1B[37m"}, '7'}, ColourCase{"bright_white", {"\x1B[97m"}, '7'},
+                    ColourCase{"black", {"\x1B[30m"}, '8'}, ColourCase{"grey", {"\x1B[90m"}, '8'},
+                    ColourCase{"bright_blue", {"\x1B[94m"}, '9'},
+                    ColourCase{"bold_blue", {"\x1B[1;34m"}, '9'},
+                    ColourCase{"bold_then_blue", {"\x1B[1m", "\x1B[34m"}, '9'},
+                    ColourCase{"bold_ended", {"\x1B[1;34m", "\x1B[22m"}, '1'},
+                    ColourCase{"bold_red_is_red", {"\x1B[1;31m"}, '4'},
+                    ColourCase{"reset", {"\x1B[31m", "\x1B[0m"}, '2'},
+                    ColourCase{"reset_ends_the_bold", {"\x1B[1m", "\x1B[0m", "\x1B[34m"}, '1'},
+                    ColourCase{"empty_reset", {"\x1B[31m", "\x1B[m"}, '2'},
+                    ColourCase{"reset_among_others", {"\x1B[31;0m"}, '2'},
+                    ColourCase{"default_foreground", {"\x1B[1;31m", "\x1B[39m"}, '2'},
+                    ColourCase{"background_changes_nothing", {"\x1B[31m", "\x1B[42;4m"}, '4'},
+                    ColourCase{"last_foreground_wins", {"\x1B[31;36m"}, '3'},
+                    ColourCase{"indexed_colour_skipped", {"\x1B[38;5;34;35m"}, '5'},
+                    ColourCase{"direct_colour_skipped", {"\x1B[48;2;31;32;33m"}, '2'},
+                    ColourCase{"sub_parameters_skipped", {"\x1B[38:5:31m"}, '2'},
+                    ColourCase{"sub_parameters_of_an_attribute", {"\x1B[3:1m"}, '2'},
+                    ColourCase{"attributes_change_nothing", {"\x1B[31m", "\x1B[9;21;29m"}, '4'},
+                    ColourCase{"eight_bit_introducer",
+                               {"\x9B"
+                                "33m"},
+                               '6'},
+                    ColourCase{"huge_parameter_means_nothing", {"\x1B[4294967327m"}, '2'},
+                    ColourCase{"backgrounds_take_no_parameters", {"\x1B[42;5;35;49;5;36m"}, '3'}),
+    CaseName{});
+
+TEST(ColourSequences, OnlyOfParametersAndAnMAreColours)
+{
+    for (const std::string& sequence :
+         {"\x1B[?25m"s, "\x1B[31n"s, "\x1B[3 1m"s, "\x1B]31m"s, "[31m"s, "\x1B["s}) {
+        TerminalColour colour{31, true};
+        const auto* bytes = reinterpret_cast<const unsigned char*>(sequence.data());
+        EXPECT_FALSE(apply_colour_sequence(colour, bytes, sequence.size()))
+            << testing::PrintToString(sequence);
+        EXPECT_EQ(colour.foreground, 31);
+        EXPECT_TRUE(colour.bold);
+    }
+}
+
+}  // namespace

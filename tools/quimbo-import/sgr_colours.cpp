@@ -1,0 +1,122 @@
+#include "sgr_colours.h"
+
+#include <algorithm>
+
+#include "byte_names.h"
+#include "terminal_controls.h"
+
+namespace {
+
+// The parameters of a colour sequence that change its foreground.
+constexpr unsigned int SGR_RESET = 0;
+constexpr unsigned int SGR_BOLD = 1;
+constexpr unsigned int SGR_NORMAL_INTENSITY = 22;
+constexpr unsigned int SGR_DEFAULT_FOREGROUND = 39;
+constexpr unsigned int SGR_EXTENDED_FOREGROUND = 38;
+constexpr unsigned int SGR_EXTENDED_BACKGROUND = 48;
+constexpr unsigned int SGR_INDEXED = 5;  // 38;5;N: one parameter follows
+constexpr unsigned int SGR_DIRECT = 2;   // 38;2;R;G;B: three follow
+constexpr unsigned int SGR_DIRECT_PARAMETERS = 3;
+constexpr unsigned int SGR_PARAMETER_CAP = 10000;  // a larger one means nothing
+constexpr unsigned char SGR_FINAL = 'm';
+constexpr unsigned char CSI_8BIT = 0x9B;
+constexpr unsigned char CSI_7BIT = '[';
+
+bool is_foreground(unsigned int value)
+{
+    return (value >= SGR_DARK_FIRST && value < SGR_DARK_FIRST + SGR_COLOURS) ||
+           (value >= SGR_BRIGHT_FIRST && value < SGR_BRIGHT_FIRST + SGR_COLOURS);
+}
+
+// The parameters of a colour sequence, between its introducer and its final
+// byte: numbers separated by ';' (a ':' joins the parts of one).
+struct SgrParameters {
+    const unsigned char* at;
+    const unsigned char* end;
+};
+
+bool next_parameter(SgrParameters& parameters, unsigned int& value)
+{
+    if (parameters.at > parameters.end) {
+        return false;
+    }
+    value = 0;
+    bool sub_parameters = false;
+    while (parameters.at < parameters.end && *parameters.at != ';') {
+        if (*parameters.at == ':') {
+            sub_parameters = true;
+        } else if (!sub_parameters) {
+            value = std::min(value * 10 + static_cast<unsigned int>(*parameters.at - '0'), SGR_PARAMETER_CAP);
+        }
+        ++parameters.at;
+    }
+    ++parameters.at;  // past the ';', or past the end: none is left
+    return true;
+}
+
+// 38;5;N and 38;2;R;G;B (and 48, the background) take the parameters after them.
+void skip_extended_colour(SgrParameters& parameters)
+{
+    unsigned int form = 0;
+    if (!next_parameter(parameters, form)) {
+        return;
+    }
+    const unsigned int count = form == SGR_INDEXED ? 1 : form == SGR_DIRECT ? SGR_DIRECT_PARAMETERS : 0;
+    unsigned int ignored = 0;
+    for (unsigned int i = 0; i < count && next_parameter(parameters, ignored); ++i) {
+    }
+}
+
+void apply_parameter(TerminalColour& colour, unsigned int value, SgrParameters& parameters)
+{
+    if (value == SGR_RESET) {
+        colour = DEFAULT_TERMINAL_COLOUR;
+    } else if (value == SGR_BOLD) {
+        colour.bold = true;
+    } else if (value == SGR_NORMAL_INTENSITY) {
+        colour.bold = false;
+    } else if (value == SGR_DEFAULT_FOREGROUND) {
+        colour.foreground = 0;
+    } else if (is_foreground(value)) {
+        colour.foreground = static_cast<unsigned char>(value);
+    } else if (value == SGR_EXTENDED_FOREGROUND || value == SGR_EXTENDED_BACKGROUND) {
+        skip_extended_colour(parameters);
+    }
+}
+
+// The bytes of ESC [ or CSI (a byte, or U+009B) that begin a control
+// sequence; 0: neither.
+std::size_t introducer_of(const unsigned char* bytes, std::size_t length)
+{
+    const std::size_t c1 = length >= 1 ? c1_control_length(bytes, length) : 0;
+    if (c1 > 0 && bytes[c1 - 1] == CSI_8BIT) {
+        return c1;
+    }
+    if (length >= 2 && bytes[0] == ESCAPE && bytes[1] == CSI_7BIT) {
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool apply_colour_sequence(TerminalColour& colour, const unsigned char* bytes, std::size_t length)
+{
+    const std::size_t introducer = introducer_of(bytes, length);
+    if (introducer == 0 || length <= introducer || bytes[length - 1] != SGR_FINAL) {
+        return false;
+    }
+    SgrParameters parameters{bytes + introducer, bytes + length - 1};
+    if (!std::all_of(parameters.at, parameters.end, [](unsigned char byte) {
+            return (byte >= '0' && byte <= '9') || byte == ';' || byte == ':';
+        })) {
+        return false;
+    }
+    TerminalColour result = colour;
+    unsigned int value = 0;
+    while (next_parameter(parameters, value)) {
+        apply_parameter(result, value, parameters);
+    }
+    colour = result;
+    return true;
+}
