@@ -1,21 +1,46 @@
-// The services on a stream's descriptor where only a POSIX system can make
-// the fixture: a pipe whose writer stays, a stream open for writing alone, a
-// terminal, and a file that grows under a stream that met its end.
-#include <gtest/gtest.h>
+// The services of the platform layer on a stream's descriptor. Only a POSIX
+// system can make some fixtures: a pipe whose writer stays, a stream open
+// for writing alone, a terminal, and a file that grows under a stream that
+// met its end.
+#include "platform.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "platform.h"
 #include "test_streams.h"
 #include "tool.h"
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+TEST(ReadAvailable, GivesAFileInReadsAndThenItsEnd)
+{
+    std::FILE* file = file_holding(
+        "abcdef\r\n\x1A"
+        "g");
+    char buffer[100];
+    AvailableRead got = read_available(file, buffer, 4);
+    EXPECT_EQ(got.count, 4U);
+    EXPECT_EQ(std::string(buffer, 4), "abcd");
+    got = read_available(file, buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, got.count),
+              "ef\r\n\x1A"
+              "g");
+    got = read_available(file, buffer, sizeof buffer);
+    EXPECT_EQ(got.count, 0U);
+    EXPECT_EQ(got.error, 0);
+    std::fclose(file);
+}
+
+#if !defined(_WIN32)
 
 TEST(ReadAvailable, GivesWhatAPipeHoldsWithoutWaitingForMore)
 {
@@ -81,5 +106,6 @@ TEST(ReadBlock, ReadsNothingOnceTheEndWasMet)
     EXPECT_EQ(read_block(file, block, 1), 0U);
     std::fclose(file);
 }
+#endif
 
 }  // namespace
