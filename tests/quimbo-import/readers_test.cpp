@@ -23,6 +23,7 @@ struct Read {
     Quotes quotes;
     std::vector<std::pair<long, LineWarning>> warnings;
     std::vector<long> preamble_dropped;
+    unsigned long long not_utf8;  // bytes, counted once the file was read
     bool read;
 };
 
@@ -39,6 +40,7 @@ public:
     }
     void line_warning(long line, LineWarning warning) override { got.warnings.emplace_back(line, warning); }
     void preamble_dropped(long line) override { got.preamble_dropped.push_back(line); }
+    void not_utf8(unsigned long long bytes) override { got.not_utf8 += bytes; }
 
     Read got{};
 };
@@ -46,13 +48,13 @@ public:
 // Reads file as the import does, its first head_bytes already taken from it
 // to tell its format.
 Read read_from(std::FILE* file, InputFormat format, bool keep_preamble = true, std::size_t head_bytes = 0,
-               bool rotated = false)
+               bool rotated = false, const TextEncoding* encoding = nullptr)
 {
     Collect collect;
     std::vector<char> head(head_bytes + 1);
     const std::size_t head_length = std::fread(head.data(), 1, head_bytes, file);
     collect.got.read =
-        read_quotes(file, head.data(), head_length, format, keep_preamble, collect, rotated) == 0;
+        read_quotes(file, head.data(), head_length, format, keep_preamble, collect, rotated, encoding) == 0;
     std::fclose(file);
     return collect.got;
 }
@@ -505,6 +507,95 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"star_hash_alone", "A\n*#\n", true, ParagraphsFormat},
                     FormatCase{"paragraphs", "A\nB\n\nC\n", true, ParagraphsFormat},
                     FormatCase{"nothing", "", true, ParagraphsFormat}),
+    CaseName{});
+
+// Text of an 8-bit encoding is converted to UTF-8 in every format, before
+// the lines are made, so that a collection's colour codes, delimiter lines
+// and controls keep their meaning; a byte the encoding leaves undefined is
+// U+FFFD, with a warning once a line. Read as UTF-8, the bytes that are no
+// part of a UTF-8 character are counted for the file.
+struct EncodedCase {
+    const char* name;
+    InputFormat format;
+    const char* encoding;  // --encoding's NAME, or null
+    std::string input;
+    Quotes quotes;
+    std::vector<std::pair<long, LineWarning>> warnings;
+    unsigned long long not_utf8;
+};
+
+void PrintTo(const EncodedCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class EncodedText : public testing::TestWithParam<EncodedCase> {};
+
+TEST_P(EncodedText, IsReadAsItsCharacters)
+{
+    const EncodedCase& test_case = GetParam();
+    const TextEncoding* encoding =
+        test_case.encoding != nullptr ? find_encoding(test_case.encoding) : nullptr;
+    ASSERT_EQ(encoding == nullptr, test_case.encoding == nullptr);
+    const Read got = read_from(file_holding(test_case.input), test_case.format, true, 0, false, encoding);
+    EXPECT_EQ(got.quotes, test_case.quotes);
+    EXPECT_EQ(got.warnings, test_case.warnings);
+    EXPECT_EQ(got.not_utf8, test_case.not_utf8);
+    EXPECT_TRUE(got.read);
+}
+
+const std::string E_ACUTE = "\xC3\xA9";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncodedText,
+    testing::Values(EncodedCase{"latin1_fortune",
+                                FortuneFormat,
+                                "latin1",
+                                "caf\xE9\n%\npla\xEEt\n",
+                                {{"caf" + E_ACUTE}, {"pla\xC3\xAEt"}},
+                                {},
+                                0},
+                    EncodedCase{"cp437_collection_keeps_its_codes_and_delimiters",
+                                CollectionFormat,
+                                "ibm437",
+                                "\x82t\xE9\n*#*\n\x03"
+                                "4\x82t\xE9\n*#*\n",
+                                {{code('4') + E_ACUTE + "t\xCE\x98"}},
+                                {},
+                                0},
+                    EncodedCase{"paragraphs_of_koi8_r",
+                                ParagraphsFormat,
+                                "KOI8-R",
+                                "\xC1\xC2\n\nx\n",
+                                {{"\xD0\xB0\xD0\xB1"}, {"x"}},
+                                {},
+                                0},
+                    EncodedCase{"undefined_bytes_warned_once_a_line",
+                                FortuneFormat,
+                                "windows-1252",
+                                "a\x81\x81\n\x90\n",
+                                {{"a\xEF\xBF\xBD\xEF\xBF\xBD", "\xEF\xBF\xBD"}},
+                                {{1, UndefinedByteReplaced}, {2, UndefinedByteReplaced}},
+                                0},
+                    EncodedCase{"latin1_read_as_utf8_is_counted",
+                                FortuneFormat,
+                                nullptr,
+                                "caf\xE9\n%\nna\xEFve\n",
+                                {{"caf\xE9"}, {"na\xEFve"}},
+                                {},
+                                2},
+                    EncodedCase{"utf8_given_is_taken_as_it_is",
+                                FortuneFormat,
+                                "utf-8",
+                                "caf\xE9 " + E_ACUTE + "\n",
+                                {{"caf\xE9 " + E_ACUTE}},
+                                {},
+                                1},
+                    // A character is no character across a line end, nor cut by the file's end.
+                    EncodedCase{"character_cut_by_a_line_end",
+                                FortuneFormat,
+                                nullptr,
+                                "a\xC3\n\xA9\xC3",
+                                {{"a\xC3", "\xA9\xC3"}},
+                                {},
+                                3}),
     CaseName{});
 
 }  // namespace

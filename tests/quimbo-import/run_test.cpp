@@ -198,8 +198,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "quimbo-import: s.txt:1: terminal control sequence dropped\n"
                 "quimbo-import: s.txt:3: control byte dropped\n"
                 "quimbo-import: s.txt:3: stray byte dropped: after the ones before it, it would read as a "
-                "character\n" +
+                "character\n"
+                "quimbo-import: s.txt: 2 bytes are not UTF-8, shown as replacement characters: "
+                "--encoding=NAME "
+                "reads a file of another encoding (latin1, cp1252, cp437, ...)\n" +
                 summary(2, 2, TWO_DRAWN)},
+        ImportCase{"encoding_converted", "printf 'caf\\351\\n' >l.txt", "--encoding=latin1 l.txt", 0,
+                   collection_of({{"caf\xC3\xA9"}}),
+                   read_as("l.txt", "paragraphs") + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{
+            "encoding_unknown", "true", "--encoding=klingon q.txt", 2, "",
+            "quimbo-import: --encoding: \"klingon\" is not an encoding: utf-8, iso-8859-1, iso-8859-2, "
+            "iso-8859-3, iso-8859-4, iso-8859-5, iso-8859-6, iso-8859-7, iso-8859-8, iso-8859-9, "
+            "iso-8859-10, iso-8859-11, iso-8859-13, iso-8859-14, iso-8859-15, iso-8859-16, cp1252, cp437, "
+            "koi8-r, koi8-u, cp850, cp1251, cp1250, mac-roman (try --help)\n"},
         ImportCase{
             "preamble_larger_than_the_quotes", "printf 'Notes on notes on notes\\n*#*\\nA\\n' >c.txt",
             "c.txt --from=collection", 0, collection_of({{"A"}}, "Notes on notes on notes\r\n"),

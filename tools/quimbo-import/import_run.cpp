@@ -12,6 +12,8 @@ namespace {
 
 constexpr char PROGRAM_NAME[] = "quimbo-import";
 constexpr unsigned long long DRAWS = DRAWABLE_QUOTES;
+// The encodings a file of quotes is most often in when it is not UTF-8.
+constexpr char ENCODING_EXAMPLES[] = "latin1, cp1252, cp437, ...";
 
 // What quimbo's draws make of a collection of the given quotes.
 void describe_draws(char* text, unsigned long long quotes)
@@ -140,7 +142,8 @@ InputEnd ImportRun::import_input(std::FILE* input, const char* name, InputTraits
             write_own_preamble(writer_);
         }
     }
-    read_error_ = read_quotes(input, head_, head_length, format, first, *this, traits.rotated);
+    read_error_ =
+        read_quotes(input, head_, head_length, format, first, *this, traits.rotated, settings_.encoding);
     // The end of a file ends its last quote.
     end_held_quote();
     const InputEnd end = end_of_input();
@@ -289,6 +292,17 @@ void ImportRun::keep_line(const char* text, std::size_t length)
 }
 
 void ImportRun::line_warning(long line, LineWarning warning) { warn(line, line_warning_text(warning)); }
+
+void ImportRun::not_utf8(unsigned long long bytes)
+{
+    ++warnings_;
+    char quoted[QUOTED_NAME_SIZE];
+    (void)std::fprintf(
+        messages_,
+        "%s: %s: %llu byte%s not UTF-8, shown as replacement characters: --encoding=NAME reads "
+        "a file of another encoding (%s)\n",
+        PROGRAM_NAME, quote_name(name_, quoted), bytes, bytes == 1 ? " is" : "s are", ENCODING_EXAMPLES);
+}
 
 void ImportRun::preamble_dropped(long line)
 {

@@ -22,6 +22,7 @@ struct ImportSettings {
     bool fill = false;                  // fewer quotes kept than quimbo draws numbers fill every draw's slot
     std::uint64_t max_lines = 0;        // keep only the quotes of at most this many made lines; 0: all
     const char* output_name = nullptr;  // the collection's file, as messages name it; null: standard output
+    const TextEncoding* encoding = nullptr;  // of every input, converted to UTF-8; null: UTF-8
 };
 
 enum InputEnd {
@@ -77,6 +78,7 @@ public:
     void quote_line(const char* text, std::size_t length) override;
     void line_warning(long line, LineWarning warning) override;
     void preamble_dropped(long line) override;
+    void not_utf8(unsigned long long bytes) override;
     bool wants_more() const override;
 
 private:

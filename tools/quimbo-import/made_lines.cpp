@@ -15,6 +15,8 @@ const char* line_warning_text(LineWarning warning)
             return look_alike_message(LoneStarHash);
         case StrayByteDropped:
             return "stray byte dropped: after the ones before it, it would read as a character";
+        case UndefinedByteReplaced:
+            return "byte that the encoding leaves undefined: shown as the replacement character U+FFFD";
     }
     return "";
 }

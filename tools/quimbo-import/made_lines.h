@@ -24,6 +24,8 @@ enum LineWarning : unsigned int {
     StarHashAlone = 1U << 4,
     // A byte alone that, after those before it, would read as a character.
     StrayByteDropped = 1U << 5,
+    // A byte that the encoding of --encoding leaves undefined: it shows as U+FFFD.
+    UndefinedByteReplaced = 1U << 6,
 };
 
 // What a warning says, after "FILE:LINE: ".

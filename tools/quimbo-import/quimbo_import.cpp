@@ -17,6 +17,7 @@
 #include "import_run.h"
 #include "input_walk.h"
 #include "platform.h"
+#include "text_encoding.h"
 #include "tool.h"
 
 namespace {
@@ -30,7 +31,8 @@ enum ImportOption {
     OutputOption,
     Rot13Option,
     FillOption,
-    MaxLinesOption
+    MaxLinesOption,
+    EncodingOption
 };
 
 constexpr OptionSpec OPTIONS[] = {
@@ -50,12 +52,16 @@ constexpr OptionSpec OPTIONS[] = {
      "when fewer than 188 quotes are kept, write 188: the kept ones in turn,\n"
      "each in as many of quimbo's draws as any other or one more"},
     {"--max-lines", nullptr, "N", "keep only the quotes of at most N lines as shown, before --pick"},
+    {"--encoding", nullptr, "NAME",
+     "read every FILE as text in NAME and convert it to UTF-8: utf-8 (the\n"
+     "default), iso-8859-1 to -16, cp1252, cp437, koi8-r and others\n"
+     "(their aliases too: latin1, windows-1252, ibm437...)"},
 };
 
 constexpr ToolSpec TOOL{
     PROGRAM_NAME,
-    "[--from=FORMAT] [--rot13] [--max-lines N] [--pick N [--seed S]] [--fill]\n"
-    "                     [--output FILE] [FILE...]",
+    "[--from=FORMAT] [--encoding=NAME] [--rot13] [--max-lines N] [--pick N [--seed S]]\n"
+    "                     [--fill] [--output FILE] [FILE...]",
     "Reads quote files in order (none or - for standard input; a directory: the regular\n"
     "files it holds, by name, strfile indexes skipped; each file once) and writes one\n"
     "quimbo collection to standard output: every line made to show as written (tabs\n"
@@ -118,6 +124,14 @@ std::optional<int> read_settings(const CommandLine& line, ImportSettings& settin
         return fail(OPTIONS[OutputOption].name, "needs a file name (try --help)");
     }
     settings.output_name = line.values[OutputOption];
+    if (const char* encoding = line.values[EncodingOption]) {
+        settings.encoding = find_encoding(encoding);
+        if (settings.encoding == nullptr) {
+            char wanted[FINDING_SIZE * 2];
+            (void)std::snprintf(wanted, sizeof wanted, "an encoding: %s", ENCODING_LIST);
+            return fail_value(EncodingOption, encoding, wanted);
+        }
+    }
     return std::nullopt;
 }
 

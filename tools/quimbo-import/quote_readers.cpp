@@ -10,6 +10,11 @@
 #include "tool.h"
 
 namespace {
+
+// The UTF-8 of a part of a line converted from an 8-bit encoding: a part is
+// at most a block long.
+char converted_text[UTF8_PER_BYTE * READ_BLOCK];
+
 // Whether line[0..length), its line end taken off, is a fortune separator.
 bool is_separator_line(const char* line, std::size_t length)
 {
@@ -21,10 +26,11 @@ bool is_separator_line(const char* line, std::size_t length)
 // follows them.
 class QuoteAssembly final : public MadeLineSink {
 public:
-    QuoteAssembly(InputFormat format, bool keep_preamble, QuoteSink& sink)
+    QuoteAssembly(InputFormat format, bool keep_preamble, QuoteSink& sink, const TextEncoding* encoding)
         : format_(format),
           keep_preamble_(keep_preamble),
           in_preamble_(format == CollectionFormat),
+          encoding_(encoding != nullptr && converts(*encoding) ? encoding : nullptr),
           sink_(sink)
     {
         maker_.reads_colour_codes = format == CollectionFormat;
@@ -67,7 +73,15 @@ public:
         end_quote();
     }
 
-    void next_line() { ++line_; }
+    void next_line()
+    {
+        ++line_;
+        undefined_reported_ = false;
+        // No character runs from one line into the next.
+        if (encoding_ == nullptr) {
+            count_utf8(utf8_count_, "\n", 1);
+        }
+    }
 
     // A whole line, without its line end.
     void whole_line(const char* bytes, std::size_t length)
@@ -75,23 +89,55 @@ public:
         if (format_ == FortuneFormat && is_separator_line(bytes, length)) {
             end_quote();
         } else {
-            make_line(maker_, *this, bytes, length);
+            const char* text = text_of(bytes, length);
+            make_line(maker_, *this, text, length);
         }
     }
 
     void begin_long_line(const char* bytes, std::size_t length)
     {
         start_line(maker_, *this);
-        add_to_line(maker_, bytes, length);
+        continue_long_line(bytes, length);
     }
 
-    void continue_long_line(const char* bytes, std::size_t length) { add_to_line(maker_, bytes, length); }
+    void continue_long_line(const char* bytes, std::size_t length)
+    {
+        const char* text = text_of(bytes, length);
+        add_to_line(maker_, text, length);
+    }
 
     void end_long_line() { finish_line(maker_); }
 
     bool wants_more() const { return sink_.wants_more(); }
 
+    // The file was read to its end.
+    void finish()
+    {
+        if (encoding_ == nullptr) {
+            const unsigned long long invalid = end_utf8_count(utf8_count_);
+            if (invalid > 0) {
+                sink_.not_utf8(invalid);
+            }
+        }
+    }
+
 private:
+    // The UTF-8 text of bytes[0..length) of the line, whose length it sets.
+    const char* text_of(const char* bytes, std::size_t& length)
+    {
+        if (encoding_ == nullptr) {
+            count_utf8(utf8_count_, bytes, length);
+            return bytes;
+        }
+        const Conversion conversion = convert_to_utf8(*encoding_, bytes, length, converted_text);
+        if (conversion.undefined > 0 && !undefined_reported_) {
+            sink_.line_warning(line_, UndefinedByteReplaced);
+            undefined_reported_ = true;
+        }
+        length = conversion.length;
+        return converted_text;
+    }
+
     void preamble_line(const char* text, std::size_t length)
     {
         if (keep_preamble_) {
@@ -105,6 +151,9 @@ private:
     InputFormat format_;
     bool keep_preamble_;
     bool in_preamble_;
+    const TextEncoding* encoding_;  // of the bytes to convert; null: UTF-8, taken as it is
+    Utf8Count utf8_count_{};
+    bool undefined_reported_ = false;
     bool preamble_drop_reported_ = false;
     bool quote_open_ = false;
     unsigned long long empty_lines_waiting_ = 0;
@@ -296,10 +345,14 @@ const char* format_name(InputFormat format)
 }
 
 int read_quotes(std::FILE* file, const char* head, std::size_t head_length, InputFormat format,
-                bool keep_preamble, QuoteSink& sink, bool rotated)
+                bool keep_preamble, QuoteSink& sink, bool rotated, const TextEncoding* encoding)
 {
     // Each file has an assembly of its own: its end ends its last quote.
-    QuoteAssembly assembly(format, keep_preamble, sink);
-    return format == CollectionFormat ? read_collection(file, head, head_length, assembly, rotated)
-                                      : read_lines(file, head, head_length, assembly, rotated);
+    QuoteAssembly assembly(format, keep_preamble, sink, encoding);
+    const int error = format == CollectionFormat ? read_collection(file, head, head_length, assembly, rotated)
+                                                 : read_lines(file, head, head_length, assembly, rotated);
+    if (error == 0 && assembly.wants_more()) {
+        assembly.finish();
+    }
+    return error;
 }

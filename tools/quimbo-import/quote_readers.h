@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "line_making.h"
+#include "text_encoding.h"
 
 enum InputFormat { FortuneFormat, ParagraphsFormat, CollectionFormat };
 
@@ -34,6 +35,8 @@ public:
     virtual void line_warning(long line, LineWarning warning) = 0;
     // A collection's preamble that is not kept held text, from this line on.
     virtual void preamble_dropped(long line) = 0;
+    // A file read as UTF-8 held bytes that are no part of a UTF-8 character.
+    virtual void not_utf8(unsigned long long bytes) = 0;
     // Whether reading is to go on: a sink whose output failed stops it.
     virtual bool wants_more() const { return true; }
 
@@ -76,7 +79,10 @@ const char* format_name(InputFormat format);
 // Reads file to its end, after head[0..head_length), the bytes already read
 // from it, and passes its quotes to sink; of a collection, the preamble too
 // when keep_preamble is set. A rotated file, of any format, is decoded
-// (ROT13) as it is read. Stops early when the sink wants no
-// more. Returns the errno of a read failure, or 0.
+// (ROT13) as it is read; then the bytes of each line are converted from an
+// 8-bit encoding to UTF-8, or, with none (or UTF-8), those that are no part
+// of a UTF-8 character are counted for the sink. Stops early when the sink
+// wants no more. Returns the errno of a read failure, or 0.
 int read_quotes(std::FILE* file, const char* head, std::size_t head_length, InputFormat format,
-                bool keep_preamble, QuoteSink& sink, bool rotated = false);
+                bool keep_preamble, QuoteSink& sink, bool rotated = false,
+                const TextEncoding* encoding = nullptr);
