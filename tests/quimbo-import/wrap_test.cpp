@@ -113,11 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         LineCase{
             "no_break_at_blanks_before_an_exclamation_mark", "ab " + x(75) + " !", {"ab", x(75) + " !"}, {}},
-        // A word of ASCII that fits is placed whole: its first character still
-        // tells whether the blanks before it are a break.
+        // No break at the blanks before a word that begins with closing
+        // punctuation (LB13), but one after an exclamation mark before a
+        // letter (LB31).
         LineCase{"no_break_at_blanks_before_a_word_that_begins_with_closing_punctuation",
                  "a " + x(60) + " !b !" + run_of(20, 'y'),
-                 {"a", x(60) + " !b !" + run_of(14, 'y'), run_of(6, 'y')},
+                 {"a " + x(60) + " !b !", run_of(20, 'y')},
                  {}},
         LineCase{"no_break_at_blanks_after_opening_punctuation", "ab ( " + x(76), {"ab", "( " + x(76)}, {}},
         LineCase{
@@ -153,13 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         LineCase{"no_break_after_an_indent_of_no_break_spaces",
                  NBSP + NBSP + " " + x(78),
-                 {NBSP + NBSP + " " + x(74), x(4)},
+                 {NBSP + NBSP + " " + x(74), NBSP + NBSP + " " + x(4)},
                  {}},
         LineCase{
             "no_break_spaces_and_blanks_alone_show_nothing", NBSP + " \xE2\x80\xAF\xE2\x80\x87", {""}, {}},
         LineCase{"indent_of_no_break_spaces_before_ideographs",
                  NBSP + " " + zh(27),
-                 {NBSP + " " + zh(25), zh(2)},
+                 {NBSP + " " + zh(25), NBSP + " " + zh(2)},
                  {}},
         LineCase{"no_break_spaces_that_leave_no_room_go", nbsps(40) + "x", {NBSP + "x"}, {}},
         LineCase{"no_break_space_alone_after_a_break_goes", x(78) + " " + NBSP, {x(78)}, {}}),

@@ -12,75 +12,92 @@ namespace {
 // A colour code: COLOUR_CODE_MARK and a digit.
 constexpr std::size_t COLOUR_CODE_LENGTH = 2;
 
+constexpr CutPoint NO_CUT_POINT = {0, QUOTE_LINE_COLOUR};
+
 void pass_piece(const Wrap& wrap, std::size_t length)
 {
     pass_made_line(*wrap.output->sink, wrap.piece, length, wrap.guarded);
 }
 
+void clear_cut_points(Wrap& wrap)
+{
+    wrap.last_break = NO_CUT_POINT;
+    wrap.last_boundary = NO_CUT_POINT;
+    wrap.undecided = NO_CUT_POINT;
+}
+
 void empty_piece(Wrap& wrap)
 {
     wrap.length = 0;
-    wrap.leading_blanks = 0;
+    wrap.text_start = 0;
     wrap.removable = 0;
-    wrap.break_at = 0;
     wrap.piece_colour = QUOTE_LINE_COLOUR;
-    wrap.has_text = false;
     wrap.has_words = false;
     wrap.guarded = false;
+    clear_cut_points(wrap);
 }
 
-// The blanks at a break go; the continuation is meant to begin with the
-// line's indent, which waits among the pending blanks until text follows.
-void start_continuation(Wrap& wrap)
+// The piece's text moved by shift from offset from on: a cut point there
+// moves with it, any other goes.
+void move_cut_point(CutPoint& point, std::size_t from, std::size_t to)
 {
-    empty_piece(wrap);
-    wrap.pending_blanks = wrap.indent;
-    wrap.continuation = true;
+    point.offset = point.offset > from ? point.offset - from + to : 0;
+}
+
+void move_cut_points(Wrap& wrap, std::size_t from, std::size_t to)
+{
+    move_cut_point(wrap.last_break, from, to);
+    move_cut_point(wrap.last_boundary, from, to);
+    move_cut_point(wrap.undecided, from, to);
 }
 
 // A piece that would read as a delimiter line gets a blank before it.
 void guard_delimiter(Wrap& wrap)
 {
-    if (wrap.leading_blanks == 0 && wrap.piece[0] == QUOTE_DELIMITER[0] &&
-        is_delimiter_line(wrap.piece, wrap.length)) {
+    if (wrap.text_start == 0 && wrap.length >= QUOTE_DELIMITER_LENGTH &&
+        wrap.piece[0] == QUOTE_DELIMITER[0] && is_delimiter_line(wrap.piece, wrap.length)) {
         std::memmove(wrap.piece + 1, wrap.piece, wrap.length);
         wrap.piece[0] = static_cast<char>(BLANK);
         ++wrap.length;
-        wrap.leading_blanks = 1;
+        wrap.text_start = 1;
         wrap.guarded = true;
+        move_cut_points(wrap, 0, 1);
     }
 }
 
-void mark_break(Wrap& wrap)
+// The length of the character that begins bytes[0..length): a valid UTF-8
+// one, or a byte alone.
+std::size_t character_length(const unsigned char* bytes, std::size_t length)
 {
-    wrap.break_at = wrap.length;
-    wrap.break_colour = wrap.piece_colour;
-    wrap.words_after_break = false;
+    const std::size_t valid = bytes[0] >= ASCII_END ? utf8_length(bytes, length) : 1;
+    return valid > 0 ? valid : 1;
 }
 
-// Blanks after words are a break when break_at_blanks, that is unless what
-// follows them forbids it; blanks before any are the piece's indent.
-void place_pending_blanks(Wrap& wrap, bool break_at_blanks)
+// Whether text[from..to) shows something: a character other than a blank
+// and a no-break space; colour codes show nothing.
+bool shows_something(const char* text, std::size_t from, std::size_t to)
 {
-    if (wrap.pending_blanks == 0) {
-        return;
-    }
-    if (wrap.has_words) {
-        if (break_at_blanks) {
-            mark_break(wrap);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    for (std::size_t at = from; at < to;) {
+        if (bytes[at] == BLANK) {
+            ++at;
+        } else if (text[at] == COLOUR_CODE_MARK) {
+            at += COLOUR_CODE_LENGTH;
+        } else {
+            const std::size_t length = character_length(bytes + at, to - at);
+            if (!is_no_break_space(bytes + at, length)) {
+                return true;
+            }
+            at += length;
         }
-    } else if (!wrap.has_text) {
-        wrap.leading_blanks = wrap.pending_blanks;
-        wrap.removable = wrap.continuation ? wrap.pending_blanks : 0;
     }
-    std::memset(wrap.piece + wrap.length, BLANK, wrap.pending_blanks);
-    wrap.length += wrap.pending_blanks;
-    wrap.pending_blanks = 0;
+    return false;
 }
 
-std::size_t code_bytes(const Wrap& wrap, char colour)
+// A cut may fall at offset when the piece shows something before it.
+bool may_cut_at(const Wrap& wrap, std::size_t offset)
 {
-    return colour == wrap.piece_colour ? 0 : COLOUR_CODE_LENGTH;
+    return offset > wrap.text_start && shows_something(wrap.piece, wrap.text_start, offset);
 }
 
 void append_code(Wrap& wrap, char colour)
@@ -92,150 +109,177 @@ void append_code(Wrap& wrap, char colour)
     }
 }
 
-void begin_text(Wrap& wrap, char colour)
+std::size_t code_bytes(const Wrap& wrap, char colour)
 {
-    if (!wrap.line_has_text) {
-        wrap.indent = wrap.leading_blanks;
+    return colour == wrap.piece_colour ? 0 : COLOUR_CODE_LENGTH;
+}
+
+// Passes the piece on up to point; what follows it begins the continuation,
+// after the line's indent when that leaves room for it, in the colour in
+// force there. At a break the blanks go; at any other cut those at its end.
+// The blanks that wait for the next character go too when the cut falls
+// before them, but the last of them when that character is a mark on it.
+void cut_at(Wrap& wrap, CutPoint point, bool at_break, bool blank_has_mark)
+{
+    std::size_t end = point.offset;
+    while (end > wrap.text_start && static_cast<unsigned char>(wrap.piece[end - 1]) == BLANK) {
+        --end;
     }
-    append_code(wrap, colour);
-}
-
-void end_text(Wrap& wrap, bool words)
-{
-    wrap.stray_count = 0;
-    wrap.has_text = true;
-    wrap.line_has_text = true;
-    if (words) {
-        wrap.has_words = true;
-        wrap.words_after_break = true;
-        wrap.line_has_words = true;
-    }
-    guard_delimiter(wrap);
-}
-
-void append_text(Wrap& wrap, const char* bytes, std::size_t length, char colour, bool words)
-{
-    begin_text(wrap, colour);
-    std::memcpy(wrap.piece + wrap.length, bytes, length);
-    wrap.length += length;
-    end_text(wrap, words);
-}
-
-// The piece has room for a character's every byte after its end, so that
-// one fixed copy takes it.
-void append_character(Wrap& wrap, const Character& character)
-{
-    begin_text(wrap, character.colour);
-    std::memcpy(wrap.piece + wrap.length, character.bytes, UTF8_MOST_BYTES);
-    wrap.length += character.length;
-    end_text(wrap, !character.no_break_space);
-}
-
-void drop_indent(Wrap& wrap)
-{
-    std::memmove(wrap.piece, wrap.piece + wrap.removable, wrap.length - wrap.removable);
-    wrap.length -= wrap.removable;
-    wrap.leading_blanks -= wrap.removable;
-    wrap.removable = 0;
-    guard_delimiter(wrap);
-}
-
-// Passes the piece on up to its last break; what follows it begins the
-// continuation, indented when the indent leaves room for it, and in the
-// colour in force at the break.
-void break_at_last_break(Wrap& wrap)
-{
-    std::size_t from = wrap.break_at;
-    while (static_cast<unsigned char>(wrap.piece[from]) == BLANK) {
+    std::size_t from = point.offset;
+    while (at_break && from < wrap.length && static_cast<unsigned char>(wrap.piece[from]) == BLANK) {
         ++from;
     }
-    char colour = wrap.break_colour;
-    if (wrap.piece[from] == COLOUR_CODE_MARK) {
+    char colour = point.colour;
+    if (from < wrap.length && wrap.piece[from] == COLOUR_CODE_MARK) {
         colour = wrap.piece[from + 1];
         from += COLOUR_CODE_LENGTH;
     }
     char carried[MADE_LINE_LIMIT];
     const std::size_t carried_length = wrap.length - from;
     std::memcpy(carried, wrap.piece + from, carried_length);
+    const bool words = shows_something(carried, 0, carried_length);
     const char end_colour = wrap.piece_colour;
-    const bool words = wrap.words_after_break;
-    const std::size_t blanks_after = wrap.pending_blanks;  // that may not break: they stay
-    pass_piece(wrap, wrap.break_at);
-    start_continuation(wrap);
-    if (wrap.pending_blanks + code_bytes(wrap, colour) + carried_length > MADE_LINE_LIMIT) {
-        wrap.pending_blanks = 0;
+    if (point.offset == wrap.length) {
+        wrap.pending_blanks = blank_has_mark ? 1 : 0;
     }
-    place_pending_blanks(wrap, false);  // no words yet: the indent
-    append_text(wrap, carried, carried_length, colour, words);
-    wrap.piece_colour = end_colour;
-    wrap.pending_blanks = blanks_after;
+    pass_piece(wrap, end);
+
+    wrap.length = 0;
+    wrap.piece_colour = QUOTE_LINE_COLOUR;
+    wrap.guarded = false;
+    wrap.continuation = true;
+    const std::size_t code = carried_length > 0 ? code_bytes(wrap, colour) : 0;
+    if (wrap.indent_length + code + carried_length <= MADE_LINE_LIMIT) {
+        std::memcpy(wrap.piece, wrap.indent, wrap.indent_length);
+        wrap.length = wrap.indent_length;
+    }
+    wrap.text_start = wrap.length;
+    wrap.removable = wrap.length;
+    if (carried_length > 0) {
+        append_code(wrap, colour);
+        std::memcpy(wrap.piece + wrap.length, carried, carried_length);
+        move_cut_points(wrap, from, wrap.length);
+        wrap.length += carried_length;
+        wrap.piece_colour = end_colour;
+    } else {
+        clear_cut_points(wrap);
+    }
+    wrap.has_words = words;
+    guard_delimiter(wrap);
+}
+
+void drop_indent(Wrap& wrap)
+{
+    std::memmove(wrap.piece, wrap.piece + wrap.removable, wrap.length - wrap.removable);
+    wrap.length -= wrap.removable;
+    move_cut_points(wrap, wrap.removable, 0);
+    wrap.text_start = 0;
+    wrap.removable = 0;
+    guard_delimiter(wrap);
+}
+
+// One step towards room for a character of length bytes in colour, before
+// which the flags found fall: the piece that shows nothing goes; else it
+// ends at its last break; else the continuation's indent goes; else it is
+// cut at its last cluster boundary, or before this character.
+void make_room(Wrap& wrap, unsigned int found)
+{
+    if (!wrap.has_words) {
+        empty_piece(wrap);
+        wrap.pending_blanks = 0;
+        return;
+    }
+    if (may_cut_at(wrap, wrap.last_break.offset)) {
+        cut_at(wrap, wrap.last_break, true, false);
+        return;
+    }
+    if (wrap.removable > 0) {
+        drop_indent(wrap);
+        return;
+    }
+    const bool at_boundary = (found & BoundaryBefore) != 0;
+    const CutPoint end{wrap.length, wrap.piece_colour};
+    const CutPoint point =
+        at_boundary || !may_cut_at(wrap, wrap.last_boundary.offset) ? end : wrap.last_boundary;
+    cut_at(wrap, point, false, !at_boundary && wrap.pending_blanks > 0);
+}
+
+void note_breaks(Wrap& wrap, unsigned int found)
+{
+    const CutPoint here{wrap.length, wrap.piece_colour};
+    if ((found & BreakBefore) != 0) {
+        wrap.last_break = here;
+    }
+    if ((found & UndecidedBefore) != 0) {
+        wrap.undecided = (found & BoundaryBefore) != 0 ? here : NO_CUT_POINT;
+    }
+    if ((found & UndecidedStands) != 0 && wrap.undecided.offset > 0) {
+        wrap.last_break = wrap.undecided;
+        wrap.undecided = NO_CUT_POINT;
+    }
+}
+
+void place_pending_blanks(Wrap& wrap)
+{
+    std::memset(wrap.piece + wrap.length, BLANK, wrap.pending_blanks);
+    wrap.length += wrap.pending_blanks;
+    wrap.pending_blanks = 0;
+}
+
+// The line's indent is its leading space characters as its first piece
+// holds them, without their colour codes.
+void keep_indent(Wrap& wrap)
+{
+    wrap.indent_length = 0;
+    for (std::size_t at = 0; at < wrap.length; ++at) {
+        if (wrap.piece[at] == COLOUR_CODE_MARK) {
+            ++at;
+        } else {
+            wrap.indent[wrap.indent_length++] = wrap.piece[at];
+        }
+    }
+    wrap.text_start = wrap.length;
+}
+
+// The piece has room for a character's every byte after its end, so that
+// one fixed copy takes it.
+void place_text(Wrap& wrap, const char* bytes, std::size_t length, BreakTraits traits, char colour,
+                bool shows)
+{
+    const bool ends_leading_run = wrap.breaks.in_leading_run && !traits.space;
+    const unsigned int found = breaks_before(wrap.breaks, traits);
+    note_breaks(wrap, found);
+    while (wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length > MADE_LINE_LIMIT) {
+        make_room(wrap, found);
+    }
+    place_pending_blanks(wrap);
+    if (ends_leading_run && !wrap.continuation) {
+        keep_indent(wrap);
+    }
+    if ((found & BoundaryBefore) != 0) {
+        wrap.last_boundary = CutPoint{wrap.length, wrap.piece_colour};
+    }
+    append_code(wrap, colour);
+    copy_character(wrap.piece + wrap.length, bytes, length);
+    wrap.length += length;
+    wrap.stray_count = 0;
+    if (shows) {
+        wrap.has_words = true;
+        wrap.line_has_words = true;
+    }
+    if (wrap.length == QUOTE_DELIMITER_LENGTH) {
+        guard_delimiter(wrap);
+    }
 }
 
 void wrap_blank(Wrap& wrap)
 {
     wrap.stray_count = 0;
-    // Blanks at the start of a continuation are those of the break: they go.
-    if (!wrap.continuation || wrap.has_text) {
-        ++wrap.pending_blanks;
+    const unsigned int found = breaks_before(wrap.breaks, break_traits_of(BLANK));
+    if ((found & BoundaryBefore) != 0 && wrap.pending_blanks == 0) {
+        wrap.last_boundary = CutPoint{wrap.length, wrap.piece_colour};
     }
-}
-
-// Most characters of a line follow text of their own colour with no blank
-// between and fit: they only go on the piece. Places the character of length
-// bytes so when it is one of them, and returns whether it was.
-inline bool place_after_text(Wrap& wrap, const char* bytes, std::size_t length, BreakClass break_class,
-                             char colour, bool no_break_space)
-{
-    if (wrap.pending_blanks > 0 || !wrap.line_has_text || colour != wrap.piece_colour ||
-        wrap.length + length > MADE_LINE_LIMIT) {
-        return false;
-    }
-    if (wrap.has_words && may_break(wrap.breaks, break_class, false)) {
-        mark_break(wrap);
-    }
-    copy_character(wrap.piece + wrap.length, bytes, length);
-    wrap.length += length;
-    end_text(wrap, !no_break_space);
-    note_placed(wrap.breaks, break_class);
-    return true;
-}
-
-void place_text(Wrap& wrap, const Character& character)
-{
-    if (place_after_text(wrap, character.bytes, character.length, character.break_class, character.colour,
-                         character.no_break_space)) {
-        return;
-    }
-    const std::size_t length = character.length;
-    for (;;) {
-        const bool after_blanks = wrap.pending_blanks > 0;
-        const bool break_here =
-            !after_blanks && wrap.has_words && may_break(wrap.breaks, character.break_class, false);
-        const bool blank_break = after_blanks && may_break(wrap.breaks, character.break_class, true);
-        if (wrap.length + wrap.pending_blanks + code_bytes(wrap, character.colour) + length <=
-            MADE_LINE_LIMIT) {
-            if (break_here) {
-                mark_break(wrap);
-            }
-            place_pending_blanks(wrap, blank_break);
-            append_character(wrap, character);
-            note_placed(wrap.breaks, character.break_class);
-            return;
-        }
-        if (!wrap.has_words) {
-            // Leading blanks and no-break spaces that leave no room go.
-            empty_piece(wrap);
-            wrap.pending_blanks = 0;
-        } else if (!break_here && !blank_break && wrap.break_at > 0) {
-            break_at_last_break(wrap);
-        } else if (!break_here && !blank_break && wrap.removable > 0) {
-            drop_indent(wrap);
-        } else {
-            // Broken at the break just met, or a word longer than the room cut.
-            pass_piece(wrap, wrap.length);
-            start_continuation(wrap);
-        }
-    }
+    ++wrap.pending_blanks;
 }
 
 // Whether byte, a byte alone, would complete with stray bytes that the
@@ -256,6 +300,12 @@ bool completes_a_character(const Wrap& wrap, unsigned char byte)
     return false;
 }
 
+void place_character(Wrap& wrap, const Character& character)
+{
+    place_text(wrap, character.bytes, character.length, character.traits, character.colour,
+               !character.no_break_space);
+}
+
 // A byte alone that follows stray bytes with nothing between (a control
 // that was dropped, a character written over) must not make a character of
 // them: it goes.
@@ -263,7 +313,7 @@ void wrap_text(Wrap& wrap, const Character& character)
 {
     const auto byte = static_cast<unsigned char>(character.bytes[0]);
     if (character.length > 1 || byte < ASCII_END) {
-        place_text(wrap, character);
+        place_character(wrap, character);
         return;
     }
     if (completes_a_character(wrap, byte)) {
@@ -271,45 +321,12 @@ void wrap_text(Wrap& wrap, const Character& character)
         return;
     }
     const std::size_t count = wrap.stray_count;
-    place_text(wrap, character);  // which sets no stray byte aside, as no text does
+    place_character(wrap, character);  // which sets no stray byte aside, as no text does
     // The last STRAYS_HELD, which is as many as a character has after its first byte.
     const std::size_t kept = std::min(count, STRAYS_HELD - 1);
     std::memmove(wrap.stray, wrap.stray + count - kept, kept);
     wrap.stray[kept] = byte;
     wrap.stray_count = kept + 1;
-}
-
-// A word of printable ASCII, which has no break in it, goes whole when it
-// fits with a byte to spare, for the blank that a delimiter may need;
-// otherwise a character at a time, as it would come from the terminal.
-void wrap_ascii_word(Wrap& wrap, const char* text, std::size_t length, char colour)
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    if (wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length < MADE_LINE_LIMIT) {
-        const BreakClass first = break_class_of(bytes[0]);
-        if (wrap.pending_blanks == 0 && wrap.has_words && may_break(wrap.breaks, first, false)) {
-            mark_break(wrap);
-        }
-        place_pending_blanks(wrap, may_break(wrap.breaks, first, true));
-        append_text(wrap, text, length, colour, true);
-        note_placed(wrap.breaks, break_class_of(bytes[length - 1]));
-        return;
-    }
-    for (std::size_t at = 0; at < length; ++at) {
-        place_text(wrap, character_of_byte(bytes[at], colour));
-    }
-}
-
-// A valid UTF-8 character of plain text, which most often only follows text.
-void wrap_utf8_character(Wrap& wrap, const unsigned char* bytes, std::size_t length, std::uint32_t code_point,
-                         char colour, std::size_t& columns)
-{
-    const CharacterTraits traits = traits_of(code_point);
-    if (!place_after_text(wrap, reinterpret_cast<const char*>(bytes), length, traits.break_class, colour,
-                          is_no_break_space(bytes, length))) {
-        wrap_text(wrap, character_of(bytes, length, code_point, colour));
-    }
-    columns += traits.width;
 }
 
 }  // namespace
@@ -319,11 +336,9 @@ void start_wrap(Wrap& wrap, LineOutput& output)
     wrap.output = &output;
     empty_piece(wrap);
     wrap.pending_blanks = 0;
-    wrap.indent = 0;
-    start_breaks(wrap.breaks);
-    wrap.words_after_break = false;
+    wrap.breaks = WrapBreaks{};
+    wrap.indent_length = 0;
     wrap.continuation = false;
-    wrap.line_has_text = false;
     wrap.line_has_words = false;
     wrap.stray_count = 0;
 }
@@ -347,22 +362,15 @@ std::size_t wrap_plain_text(Wrap& wrap, const unsigned char* bytes, std::size_t 
         if (character == 0) {
             break;
         }
-        if (bytes[at] >= ASCII_END) {
-            wrap_utf8_character(wrap, bytes + at, character, code_point, colour, columns);
-            at += character;
-        } else if (bytes[at] == BLANK) {
+        const BreakTraits traits = break_traits_of(code_point);
+        if (bytes[at] == BLANK) {
             wrap_blank(wrap);
-            ++columns;
-            ++at;
         } else {
-            std::size_t end = at + 1;
-            while (end < length && is_printable_ascii(bytes[end]) && bytes[end] != BLANK) {
-                ++end;
-            }
-            wrap_ascii_word(wrap, reinterpret_cast<const char*>(bytes + at), end - at, colour);
-            columns += end - at;
-            at = end;
+            place_text(wrap, reinterpret_cast<const char*>(bytes + at), character, traits, colour,
+                       !is_no_break_space(bytes + at, character));
         }
+        columns += traits.width;
+        at += character;
     }
     return at;
 }
