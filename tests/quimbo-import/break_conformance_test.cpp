@@ -17,6 +17,7 @@
 #include "cluster_breaking.h"
 #include "line_breaking.h"
 #include "line_breaks.h"
+#include "line_making_cases.h"
 
 namespace {
 
@@ -244,16 +245,6 @@ std::vector<bool> wrap_boundaries_of(const std::vector<std::uint32_t>& code_poin
         boundaries[at] = (breaks_before(wrap_breaks, break_traits_of(code_points[at])) & BoundaryBefore) != 0;
     }
     return boundaries;
-}
-
-// The space characters: general category Zs.
-bool is_space_character(std::uint32_t code_point)
-{
-    constexpr std::uint32_t EN_QUAD = 0x2000;
-    constexpr std::uint32_t HAIR_SPACE = 0x200A;
-    return (code_point >= EN_QUAD && code_point <= HAIR_SPACE) ||
-           is_one_of(code_point, std::uint32_t{0x20}, std::uint32_t{0xA0}, std::uint32_t{0x1680},
-                     std::uint32_t{0x202F}, std::uint32_t{0x205F}, std::uint32_t{0x3000});
 }
 
 void at_cluster_boundaries_alone(const BreakCase& each, std::vector<bool>& breaks)
