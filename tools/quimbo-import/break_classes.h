@@ -105,6 +105,11 @@ inline BreakTraits break_traits_of(std::uint32_t code_point)
     return BREAK_TRAITS[BREAK_TRAIT_INDEXES[row | (known & BREAK_BLOCK_MASK)]];
 }
 
+// Of an ASCII character: its block is the first, row 0 of
+// BREAK_TRAIT_INDEXES, as make_break_tables.py numbers the blocks in the
+// order of their code points.
+inline BreakTraits ascii_break_traits(unsigned char byte) { return BREAK_TRAITS[BREAK_TRAIT_INDEXES[byte]]; }
+
 // Whether a class is one of those listed, as the rules name them.
 template <typename Class, typename... Listed>
 constexpr bool is_one_of(Class each, Listed... listed)

@@ -45,12 +45,19 @@ constexpr unsigned char WRAP_BREAK_FLAGS[][2] = {
     {UndecidedStands, UndecidedStands | BoundaryBefore},  // UndecidedBreakStands
 };
 
-// The flags of what falls before the next character, of traits.
-inline unsigned int breaks_before(WrapBreaks& breaks, BreakTraits traits)
+// The flags of what falls before the next character, of traits, past the
+// line's leading run of space characters: what the engines find alone.
+inline unsigned int breaks_past_leading_run(WrapBreaks& breaks, BreakTraits traits)
 {
     const LineBreakAction action = line_break_before(breaks.line, traits.line);
     const bool boundary = cluster_boundary_before(breaks.cluster, traits.cluster);
-    unsigned int found = WRAP_BREAK_FLAGS[action][boundary ? 1 : 0];
+    return WRAP_BREAK_FLAGS[action][boundary ? 1 : 0];
+}
+
+// The flags of what falls before the next character, of traits.
+inline unsigned int breaks_before(WrapBreaks& breaks, BreakTraits traits)
+{
+    unsigned int found = breaks_past_leading_run(breaks, traits);
     if (breaks.in_leading_run) {
         breaks.in_leading_run = traits.space;
         found &= BoundaryBefore;

@@ -141,7 +141,10 @@ def byte_rows(name, entries):
 
 def check_lookup(kinds, block_of, trait_indexes, each_traits):
     """Looks every code point up in the two stages as break_traits_of does,
-    and stops unless each gives the traits it was made from."""
+    and an ASCII one as ascii_break_traits does, in row 0, and stops unless
+    each gives the traits it was made from."""
+    if block_of[0] != 0:
+        sys.exit("the block of U+0000..U+007F is not row 0, where ascii_break_traits looks: no table written")
     for code_point, wanted in enumerate(each_traits):
         row = block_of[code_point >> BLOCK_SHIFT] << BLOCK_SHIFT
         found = kinds[trait_indexes[row | (code_point & (BLOCK_SIZE - 1))]]

@@ -1,6 +1,7 @@
 #include "wrap.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -241,18 +242,18 @@ void keep_indent(Wrap& wrap)
     wrap.text_start = wrap.length;
 }
 
-// The piece has room for a character's every byte after its end, so that
-// one fixed copy takes it.
-void place_text(Wrap& wrap, const char* bytes, std::size_t length, BreakTraits traits, char colour,
-                bool shows)
+// Places a character of text, before which breaks_before found found. The
+// piece has room for a character's every byte after its end.
+void place_found(Wrap& wrap, unsigned int found, bool ends_leading_run, const char* bytes, std::size_t length,
+                 char colour, bool shows)
 {
-    const bool ends_leading_run = wrap.breaks.in_leading_run && !traits.space;
-    const unsigned int found = breaks_before(wrap.breaks, traits);
     note_breaks(wrap, found);
     while (wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length > MADE_LINE_LIMIT) {
         make_room(wrap, found);
     }
-    place_pending_blanks(wrap);
+    if (wrap.pending_blanks > 0) {
+        place_pending_blanks(wrap);
+    }
     if (ends_leading_run && !wrap.continuation) {
         keep_indent(wrap);
     }
@@ -272,14 +273,37 @@ void place_text(Wrap& wrap, const char* bytes, std::size_t length, BreakTraits t
     }
 }
 
-void wrap_blank(Wrap& wrap)
+void place_text(Wrap& wrap, const char* bytes, std::size_t length, BreakTraits traits, char colour,
+                bool shows)
 {
-    wrap.stray_count = 0;
-    const unsigned int found = breaks_before(wrap.breaks, break_traits_of(BLANK));
+    const bool ends_leading_run = wrap.breaks.in_leading_run && !traits.space;
+    place_found(wrap, breaks_before(wrap.breaks, traits), ends_leading_run, bytes, length, colour, shows);
+}
+
+// Most characters of a line follow text of their own colour and fit, past
+// the line's leading space characters and the bytes where a delimiter could
+// begin the piece: they only go on it after the blanks before them, as
+// place_found would put them.
+inline bool follows_text(const Wrap& wrap, char colour)
+{
+    return colour == wrap.piece_colour && !wrap.breaks.in_leading_run &&
+           wrap.length >= QUOTE_DELIMITER_LENGTH;
+}
+
+// A blank, before which breaks_before found found, waits for the text after
+// it; a cut at a cluster boundary before it falls before the blanks.
+void place_blank(Wrap& wrap, unsigned int found)
+{
     if ((found & BoundaryBefore) != 0 && wrap.pending_blanks == 0) {
         wrap.last_boundary = CutPoint{wrap.length, wrap.piece_colour};
     }
     ++wrap.pending_blanks;
+}
+
+void wrap_blank(Wrap& wrap)
+{
+    wrap.stray_count = 0;
+    place_blank(wrap, breaks_before(wrap.breaks, break_traits_of(BLANK)));
 }
 
 // Whether byte, a byte alone, would complete with stray bytes that the
@@ -329,6 +353,86 @@ void wrap_text(Wrap& wrap, const Character& character)
     wrap.stray_count = kept + 1;
 }
 
+// Places the characters that begin bytes[0..length) as long as they follow
+// text and fit (follows_text) and the piece shows something, as place_found
+// would, and the first whose break waits for what follows it with
+// place_found itself; returns the bytes taken, and adds the columns they
+// take to columns. What they change is held in locals whose address no call
+// takes: a store of a byte of the piece could change any member of the wrap,
+// as far as a compiler knows, but none of these.
+std::size_t place_quickly(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour,
+                          std::size_t& columns)
+{
+    if (!follows_text(wrap, colour) || !wrap.has_words) {
+        return 0;
+    }
+    const BreakTraits blank = ascii_break_traits(BLANK);
+    char* const piece = wrap.piece;
+    std::size_t end = wrap.length;
+    std::size_t pending = wrap.pending_blanks;
+    std::size_t break_at = 0;  // 0: none found here
+    std::size_t boundary_at = 0;
+    WrapBreaks breaks = wrap.breaks;
+    std::size_t shown = 0;
+    const unsigned char* at = bytes;
+    const unsigned char* const stop = bytes + length;
+    unsigned int undecided = 0;  // what breaks_before found before the character at, which ends the run
+    std::size_t undecided_length = 0;
+    while (at < stop) {
+        if (*at == BLANK) {
+            const unsigned int found = breaks_past_leading_run(breaks, blank);
+            boundary_at = (found & BoundaryBefore) != 0 && pending == 0 ? end : boundary_at;
+            ++pending;
+            ++shown;
+            ++at;
+            continue;
+        }
+        std::uint32_t code_point = 0;
+        const std::size_t character = plain_character(at, static_cast<std::size_t>(stop - at), code_point);
+        if (character == 0 || end + pending + character > MADE_LINE_LIMIT) {
+            break;
+        }
+        const BreakTraits traits = *at < ASCII_END ? ascii_break_traits(*at) : break_traits_of(code_point);
+        const unsigned int found = breaks_past_leading_run(breaks, traits);
+        shown += traits.width;
+        if ((found & (UndecidedBefore | UndecidedStands)) != 0) {
+            undecided = found;
+            undecided_length = character;
+            break;
+        }
+        break_at = (found & BreakBefore) != 0 ? end : break_at;
+        // No blank or one, most often: written with no branch, the byte
+        // written in vain taken again by the character.
+        piece[end] = static_cast<char>(BLANK);
+        if (pending > 1) {
+            std::memset(piece + end, BLANK, pending);
+        }
+        end += pending;
+        pending = 0;
+        boundary_at = (found & BoundaryBefore) != 0 ? end : boundary_at;
+        // The piece has room for a character's every byte past its end.
+        if (stop - at >= static_cast<std::ptrdiff_t>(UTF8_MOST_BYTES)) {
+            std::memcpy(piece + end, at, UTF8_MOST_BYTES);
+        } else {
+            copy_character(piece + end, reinterpret_cast<const char*>(at), character);
+        }
+        end += character;
+        at += character;
+    }
+    wrap.length = end;
+    wrap.pending_blanks = pending;
+    wrap.last_break = break_at > 0 ? CutPoint{break_at, colour} : wrap.last_break;
+    wrap.last_boundary = boundary_at > 0 ? CutPoint{boundary_at, colour} : wrap.last_boundary;
+    wrap.breaks = breaks;
+    columns += shown;
+    if (undecided_length > 0) {
+        place_found(wrap, undecided, false, reinterpret_cast<const char*>(at), undecided_length, colour,
+                    undecided_length == 1 || !is_no_break_space(at, undecided_length));
+        at += undecided_length;
+    }
+    return static_cast<std::size_t>(at - bytes);
+}
+
 }  // namespace
 
 void start_wrap(Wrap& wrap, LineOutput& output)
@@ -357,20 +461,29 @@ std::size_t wrap_plain_text(Wrap& wrap, const unsigned char* bytes, std::size_t 
 {
     std::size_t at = 0;
     while (at < length) {
+        at += place_quickly(wrap, bytes + at, length - at, colour, columns);
+        if (at == length) {
+            break;
+        }
+        if (bytes[at] == BLANK) {
+            wrap_blank(wrap);
+            ++columns;
+            ++at;
+            continue;
+        }
         std::uint32_t code_point = 0;
         const std::size_t character = plain_character(bytes + at, length - at, code_point);
         if (character == 0) {
             break;
         }
         const BreakTraits traits = break_traits_of(code_point);
-        if (bytes[at] == BLANK) {
-            wrap_blank(wrap);
-        } else {
-            place_text(wrap, reinterpret_cast<const char*>(bytes + at), character, traits, colour,
-                       !is_no_break_space(bytes + at, character));
-        }
+        place_text(wrap, reinterpret_cast<const char*>(bytes + at), character, traits, colour,
+                   !is_no_break_space(bytes + at, character));
         columns += traits.width;
         at += character;
+    }
+    if (at > 0) {
+        wrap.stray_count = 0;
     }
     return at;
 }
