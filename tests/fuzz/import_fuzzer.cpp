@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
+#include "break_classes.h"
 #include "collection_check.h"
 #include "fortune_index.h"
 #include "import_run.h"
 #include "line_making.h"
 #include "terminal_controls.h"
-#include "unicode_tables.h"
 
 namespace {
 
@@ -248,13 +248,13 @@ ShownLine shown(const std::string& line, bool colour_codes)
         if (line[at] == '\t') {
             std::size_t column = 0;
             for (std::size_t k = 0; k < cursor; ++k) {
-                column += width_of(code_point_of(cells[k]));
+                column += break_traits_of(code_point_of(cells[k])).width;
             }
             for (const std::size_t stop = (column / 8 + 1) * 8; column < stop;) {
                 if (cursor == cells.size()) {
                     cells.emplace_back(" ");
                 }
-                column += width_of(code_point_of(cells[cursor++]));
+                column += break_traits_of(code_point_of(cells[cursor++])).width;
             }
         } else if (line[at] == '\b') {
             cursor -= cursor > 0 ? 1 : 0;

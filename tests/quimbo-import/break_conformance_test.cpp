@@ -1,6 +1,8 @@
 // The break engines held to every case of Unicode's own test files,
-// LineBreakTest.txt and GraphemeBreakTest.txt of Debian's unicode-data:
-// a case the engines answer otherwise must be listed here with its reason.
+// LineBreakTest.txt and GraphemeBreakTest.txt of Debian's unicode-data, and
+// so is the wrap's break test that calls them (line_breaks.h), but for its
+// tailorings: each is a rule here with its reason, which says what the wrap
+// must answer in place of the file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include "break_classes.h"
 #include "cluster_breaking.h"
 #include "line_breaking.h"
+#include "line_breaks.h"
+#include "line_making_cases.h"
 
 namespace {
 
@@ -113,22 +117,24 @@ std::string written(const BreakCase& each, const std::vector<bool>& breaks)
     return text + (breaks.back() ? BREAK_MARK : NO_BREAK_MARK);
 }
 
-// A case of a file that the engines answer otherwise, on purpose.
-struct Tailored {
-    int line;
+// A tailoring: what it makes of the breaks of a case, and why. A case that
+// a tailoring changes must be answered as the tailoring says.
+struct Tailoring {
     const char* reason;
+    void (*apply)(const BreakCase& each, std::vector<bool>& breaks);
 };
 
 struct Counts {
     int cases = 0;
     int passed = 0;
     int tailored = 0;
+    std::vector<int> by_tailoring;
 };
 
-// Holds engine to every case of the file, but those tailored, which must
-// differ; false when the file is missing.
+// Holds engine to every case of the file as the tailorings make it; false
+// when the file is missing.
 bool hold_to_file(const std::string& path, std::vector<bool> (*engine)(const std::vector<std::uint32_t>&),
-                  const std::vector<Tailored>& tailored, Counts& counts)
+                  const std::vector<Tailoring>& tailorings, Counts& counts)
 {
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (file == nullptr) {
@@ -144,6 +150,7 @@ bool hold_to_file(const std::string& path, std::vector<bool> (*engine)(const std
         EXPECT_NE(std::strstr(line, version.c_str()), nullptr)
             << path << " is not of Unicode " << BREAK_CLASSES_VERSION << ", as the tables are: " << line;
     }
+    counts.by_tailoring.assign(tailorings.size(), 0);
     while (std::fgets(line, sizeof line, file) != nullptr) {
         ++number;
         EXPECT_NE(std::strchr(line, '\n'), nullptr)
@@ -152,42 +159,46 @@ bool hold_to_file(const std::string& path, std::vector<bool> (*engine)(const std
             continue;
         }
         ++counts.cases;
+        std::vector<bool> expected = each.breaks;
+        for (std::size_t k = 0; k < tailorings.size(); ++k) {
+            const std::vector<bool> before = expected;
+            tailorings[k].apply(each, expected);
+            counts.by_tailoring[k] += expected != before ? 1 : 0;
+        }
         const std::vector<bool> found = engine(each.code_points);
-        const auto listed = std::find_if(tailored.begin(), tailored.end(),
-                                         [number](const Tailored& one) { return one.line == number; });
-        if (listed != tailored.end()) {
-            ++counts.tailored;
-            EXPECT_NE(found, each.breaks) << path << ":" << number << " is listed as tailored ("
-                                          << listed->reason << ") but passes: " << each.text;
-        } else if (found == each.breaks) {
-            ++counts.passed;
-        } else {
+        if (found != expected) {
             ADD_FAILURE() << path << ":" << number << ":\n  the file: " << each.text
+                          << "\n  tailored: " << written(each, expected)
                           << "\n  found:    " << written(each, found);
+        } else if (expected != each.breaks) {
+            ++counts.tailored;
+        } else {
+            ++counts.passed;
         }
     }
     std::fclose(file);
     std::printf("%s: %d cases, %d passed, %d tailored\n", path.c_str(), counts.cases, counts.passed,
                 counts.tailored);
+    for (std::size_t k = 0; k < tailorings.size(); ++k) {
+        std::printf("  %d by the tailoring: %s\n", counts.by_tailoring[k], tailorings[k].reason);
+    }
     return true;
 }
 
 // Holds engine to the test file name, but for the cases tailored.
 void expect_file_passes(const char* name, std::vector<bool> (*engine)(const std::vector<std::uint32_t>&),
-                        const std::vector<Tailored>& tailored)
+                        const std::vector<Tailoring>& tailorings)
 {
     const std::string path = std::string(UNICODE_DATA_DIR) + "/auxiliary/" + name;
     Counts counts;
-    if (!hold_to_file(path, engine, tailored, counts)) {
+    if (!hold_to_file(path, engine, tailorings, counts)) {
         GTEST_SKIP() << path << " is missing: install unicode-data";
     }
     EXPECT_EQ(counts.passed + counts.tailored, counts.cases);
     EXPECT_GT(counts.cases, 0);
 }
 
-// No case is tailored in the engines: the file resolves SA as LB1 does, and
-// the wrap's own tailorings (a break at a cluster boundary alone, none after
-// a line's leading blanks) are made where the wrap calls the engines.
+// No case is tailored in the engines: the file resolves SA as LB1 does.
 TEST(BreakConformance, LineBreakTestPassesButForTheTailoredCases)
 {
     expect_file_passes("LineBreakTest.txt", line_breaks_of, {});
@@ -196,6 +207,79 @@ TEST(BreakConformance, LineBreakTestPassesButForTheTailoredCases)
 TEST(BreakConformance, GraphemeBreakTestPassesButForTheTailoredCases)
 {
     expect_file_passes("GraphemeBreakTest.txt", cluster_breaks_of, {});
+}
+
+// The wrap's break test (line_breaks.h): a break where breaks_before finds
+// one, or where a break left undecided stands.
+std::vector<bool> wrap_breaks_of(const std::vector<std::uint32_t>& code_points)
+{
+    std::vector<bool> breaks(code_points.size() + 1, false);
+    WrapBreaks wrap_breaks;
+    std::size_t undecided = 0;
+    bool pending = false;
+    for (std::size_t at = 0; at < code_points.size(); ++at) {
+        const unsigned int found = breaks_before(wrap_breaks, break_traits_of(code_points[at]));
+        breaks[at] = (found & BreakBefore) != 0;
+        if ((found & UndecidedBefore) != 0) {
+            undecided = at;
+            pending = (found & BoundaryBefore) != 0;
+        }
+        if ((found & UndecidedStands) != 0 && pending) {
+            breaks[undecided] = true;
+            pending = false;
+        }
+    }
+    if (pending && undecided_break_stands_at_end(wrap_breaks.line)) {
+        breaks[undecided] = true;
+    }
+    breaks.back() = true;  // LB3
+    return breaks;
+}
+
+// The cluster boundaries the wrap's break test finds.
+std::vector<bool> wrap_boundaries_of(const std::vector<std::uint32_t>& code_points)
+{
+    std::vector<bool> boundaries(code_points.size() + 1, true);  // the last by GB2
+    WrapBreaks wrap_breaks;
+    for (std::size_t at = 0; at < code_points.size(); ++at) {
+        boundaries[at] = (breaks_before(wrap_breaks, break_traits_of(code_points[at])) & BoundaryBefore) != 0;
+    }
+    return boundaries;
+}
+
+void at_cluster_boundaries_alone(const BreakCase& each, std::vector<bool>& breaks)
+{
+    const std::vector<bool> boundaries = cluster_breaks_of(each.code_points);
+    for (std::size_t at = 0; at < breaks.size(); ++at) {
+        breaks[at] = breaks[at] && boundaries[at];
+    }
+}
+
+void none_after_leading_spaces(const BreakCase& each, std::vector<bool>& breaks)
+{
+    std::size_t at = 0;
+    for (; at < each.code_points.size() && is_space_character(each.code_points[at]); ++at) {
+        breaks[at] = false;
+    }
+    if (at < each.code_points.size()) {
+        breaks[at] = false;
+    }
+}
+
+TEST(BreakConformance, LineBreakTestPassesThroughTheWrapButForItsTailorings)
+{
+    expect_file_passes("LineBreakTest.txt", wrap_breaks_of,
+                       {{"a break falls only at a cluster boundary, so that no piece begins inside a "
+                         "character as a reader sees it",
+                         at_cluster_boundaries_alone},
+                        {"none falls inside or right after a line's leading space characters, which "
+                         "would leave a piece of them alone",
+                         none_after_leading_spaces}});
+}
+
+TEST(BreakConformance, GraphemeBreakTestPassesThroughTheWrap)
+{
+    expect_file_passes("GraphemeBreakTest.txt", wrap_boundaries_of, {});
 }
 
 }  // namespace

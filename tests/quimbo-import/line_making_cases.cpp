@@ -88,3 +88,12 @@ std::vector<std::string> cut_in_79s(const std::string& line)
     }
     return pieces;
 }
+
+bool is_space_character(std::uint32_t code_point)
+{
+    constexpr std::uint32_t EN_QUAD = 0x2000;
+    constexpr std::uint32_t HAIR_SPACE = 0x200A;
+    return (code_point >= EN_QUAD && code_point <= HAIR_SPACE) ||
+           is_one_of(code_point, std::uint32_t{0x20}, std::uint32_t{0xA0}, std::uint32_t{0x1680},
+                     std::uint32_t{0x202F}, std::uint32_t{0x205F}, std::uint32_t{0x3000});
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -62,6 +63,10 @@ std::string cafes(std::size_t count);
 
 std::string e_acutes(std::size_t count);
 std::string nbsps(std::size_t count);
+
+// The space characters, general category Zs: U+0020, the no-break spaces,
+// U+3000 and the like.
+bool is_space_character(std::uint32_t code_point);
 
 // The pieces of 79 bytes and the rest of a line without blanks, as the wrap
 // must cut it.

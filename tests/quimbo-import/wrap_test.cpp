@@ -113,11 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         LineCase{
             "no_break_at_blanks_before_an_exclamation_mark", "ab " + x(75) + " !", {"ab", x(75) + " !"}, {}},
-        // A word of ASCII that fits is placed whole: its first character still
-        // tells whether the blanks before it are a break.
+        // No break at the blanks before a word that begins with closing
+        // punctuation (LB13), but one after an exclamation mark before a
+        // letter (LB31).
         LineCase{"no_break_at_blanks_before_a_word_that_begins_with_closing_punctuation",
                  "a " + x(60) + " !b !" + run_of(20, 'y'),
-                 {"a", x(60) + " !b !" + run_of(14, 'y'), run_of(6, 'y')},
+                 {"a " + x(60) + " !b !", run_of(20, 'y')},
                  {}},
         LineCase{"no_break_at_blanks_after_opening_punctuation", "ab ( " + x(76), {"ab", "( " + x(76)}, {}},
         LineCase{
@@ -153,16 +154,144 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         LineCase{"no_break_after_an_indent_of_no_break_spaces",
                  NBSP + NBSP + " " + x(78),
-                 {NBSP + NBSP + " " + x(74), x(4)},
+                 {NBSP + NBSP + " " + x(74), NBSP + NBSP + " " + x(4)},
                  {}},
         LineCase{
             "no_break_spaces_and_blanks_alone_show_nothing", NBSP + " \xE2\x80\xAF\xE2\x80\x87", {""}, {}},
         LineCase{"indent_of_no_break_spaces_before_ideographs",
                  NBSP + " " + zh(27),
-                 {NBSP + " " + zh(25), zh(2)},
+                 {NBSP + " " + zh(25), NBSP + " " + zh(2)},
                  {}},
         LineCase{"no_break_spaces_that_leave_no_room_go", nbsps(40) + "x", {NBSP + "x"}, {}},
         LineCase{"no_break_space_alone_after_a_break_goes", x(78) + " " + NBSP, {x(78)}, {}}),
+    CaseName{});
+
+class RuledLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(RuledLine, BreaksWhereUnicodeAllowsAndCutsBetweenClusters) { expect_made_both_ways(GetParam()); }
+
+// Lines of the quote files of Debian's fortune packages that a wrap by fewer
+// rules broke elsewhere, and, where none of them holds what a row needs (a
+// zero width space, emoji, decomposed accents and Hangul), the same kind of
+// line: each ends where UAX #14 allows, and no cut falls inside a cluster.
+INSTANTIATE_TEST_SUITE_P(
+    FortuneLines, RuledLine,
+    testing::Values(
+        // LB21 forbids a break before a hyphen, LB31 allows one after it.
+        LineCase{"after_a_hyphen_in_russian",
+                 "Времена Робингудов не прошли, грабители по-прежнему становятся героями. ",
+                 {"Времена Робингудов не прошли, грабители по-", "прежнему становятся героями."},
+                 {}},
+        LineCase{"after_a_hyphen_in_czech",
+                 "Samolibost není nic jiného, než když někdo sám sobě podkuřuje. Učiní-li",
+                 {"Samolibost není nic jiného, než když někdo sám sobě podkuřuje. Učiní-", "li"},
+                 {}},
+        LineCase{"after_a_hyphen_in_bulgarian",
+                 "Най-горчивата истина е по-приятна от най-приятното заблуждение.",
+                 {"Най-горчивата истина е по-приятна от най-", "приятното заблуждение."},
+                 {}},
+        LineCase{"after_a_hyphen_in_polish",
+                 "<kuguar> poza tym - to by bylo client-server, a ja myslalem raczej o pear-to-pear",
+                 {"<kuguar> poza tym - to by bylo client-server, a ja myslalem raczej o pear-to-", "pear"},
+                 {}},
+        // LB13 forbids a break before / and ?, none forbids one after them.
+        LineCase{
+            "after_a_solidus",
+            "<Bulba> hmm kod IOSa za darmo mozesz sobie sciagnac z http://lcamtuf.na.export.pl/arg.tgz",
+            {"<Bulba> hmm kod IOSa za darmo mozesz sobie sciagnac z http://", "lcamtuf.na.export.pl/arg.tgz"},
+            {}},
+        LineCase{
+            "after_a_question_mark",
+            "http://7thguard.net/comments.php?sect=show_full&news_id=4309&comm_id=36&subcomm_id=5:",
+            {"http://7thguard.net/comments.php?", "sect=show_full&news_id=4309&comm_id=36&subcomm_id=5:"},
+            {}},
+        LineCase{"after_a_question_mark_in_russian",
+                 "-Этослужбатехническойподдержки?Уменяпробелзапалпомогите!",
+                 {"-Этослужбатехническойподдержки?", "Уменяпробелзапалпомогите!"},
+                 {}},
+        // A full-width comma (CL) or colon (NS) before Latin text (LB31), in colour too.
+        LineCase{"after_a_full_width_comma",
+                 "    如果 \x1B[35;1m“/var/lib/dpkg/status”\x1B[;m 因为某种原因出现错误，Debian 系统会丢",
+                 {"    如果 " + code('5') + "“/var/lib/dpkg/status” " + code('2') + "因为某种原因出现错误，",
+                  "    Debian 系统会丢"},
+                 {}},
+        LineCase{"after_a_full_width_comma_before_a_coloured_word",
+                 "    用户和组系统的管理命令，\x1B[34;1m参见passwd(5)\x1B[m，\x1B[34;1mgroup(5)\x1B[m，"
+                 "\x1B[34;1mshadow(5)\x1B[m，",
+                 {"    用户和组系统的管理命令，" + code('9') + "参见passwd(5)" + code('2') + "，" +
+                      code('9') + "group(5)" + code('2') + "，",
+                  "    " + code('9') + "shadow(5)" + code('2') + "，"},
+                 {}},
+        LineCase{"after_a_full_width_colon",
+                 "    脚本”里提到的 bkup 脚本，将提供一个和 Plan9（译注：Plan9 也是一种",
+                 {"    脚本”里提到的 bkup 脚本，将提供一个和 Plan9（译注：", "    Plan9 也是一种"},
+                 {}},
+        // LB8: a break after a zero width space.
+        LineCase{"after_a_zero_width_space", x(75) + "\u200Bhints", {x(75) + "\u200B", "hints"}, {}},
+        // B2 breaks on both sides (LB31), so that a word beside an em dash is no longer cut.
+        LineCase{"beside_an_em_dash",
+                 "    每一个字符控制台，每每每每每每每每按下左 Alt 键和F1—F6之一的键在虚拟控制台间切换。",
+                 {"    每一个字符控制台，每每每每每每每每按下左 Alt 键和F1",
+                  "    —F6之一的键在虚拟控制台间切换。"},
+                 {}},
+        LineCase{"after_an_em_dash_between_words",
+                 x(70) + "—" + run_of(20, 'y'),
+                 {x(70) + "—", run_of(20, 'y')},
+                 {}},
+        // LB22: none before an ellipsis, which goes with the character before it.
+        LineCase{"not_before_an_ellipsis",
+                 "  Debian ヒント #29: システムクロックを正確に保つには……。電源を入れたままに",
+                 {"  Debian ヒント #29: システムクロックを正確に保つに", "  は……。電源を入れたままに"},
+                 {}},
+        // LB15: none between a quotation mark, blanks and an opening bracket.
+        LineCase{"not_between_a_quotation_mark_and_a_bracket",
+                 "\t\t\t\t\t    Terry Pratchett, \"Trzy wiedźmy\" (?)",
+                 {blanks(44) + "Terry Pratchett, \"Trzy", blanks(44) + "wiedźmy\" (?)"},
+                 {}},
+        // LB25: PR joins an OP only when a number follows it; the break left
+        // undecided before the OP is none when the OP does not fit.
+        LineCase{"after_a_dollar_before_a_bracket", x(76) + "$(date", {x(76) + "$", "(date"}, {}},
+        LineCase{"not_after_a_dollar_before_a_number", x(77) + "$(12)", {x(77) + "$(", "12)"}, {}},
+        LineCase{"bracket_after_a_dollar_that_does_not_fit", x(78) + "$(date", {x(78) + "$", "(date"}, {}},
+        // LB4: a line separator is a break, which a piece need not take.
+        LineCase{"after_a_line_separator", x(70) + "\u2028" + x(10), {x(70) + "\u2028", x(10)}, {}},
+        // LB30a, LB8a, LB30b, LB26: no break inside a flag, an emoji ZWJ
+        // sequence, an emoji and its skin tone, a Hangul syllable of jamo.
+        LineCase{"before_a_flag", x(75) + "\U0001F1E9\U0001F1EA", {x(75), "\U0001F1E9\U0001F1EA"}, {}},
+        LineCase{"before_an_emoji_zwj_sequence",
+                 x(70) + "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+                 {x(70), "\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+                 {}},
+        LineCase{"before_an_emoji_with_its_skin_tone",
+                 x(73) + "\U0001F44D\U0001F3FD",
+                 {x(73), "\U0001F44D\U0001F3FD"},
+                 {}},
+        LineCase{
+            "before_a_syllable_of_jamo", x(73) + "\u1112\u1161\u11AB", {x(73), "\u1112\u1161\u11AB"}, {}},
+        // A cut falls between clusters: an accent goes with its letter.
+        LineCase{"cut_before_a_letter_and_its_combining_accent", x(77) + "e\u0301", {x(77), "e\u0301"}, {}},
+        LineCase{"word_of_decomposed_accents_cut_between_clusters",
+                 repeated("e\u0301", 27),
+                 {repeated("e\u0301", 26), "e\u0301"},
+                 {}},
+        LineCase{"cluster_longer_than_a_line_cut_between_characters",
+                 "x" + repeated("\u0301", 40),
+                 {"x" + repeated("\u0301", 39), "\u0301"},
+                 {}},
+        // A continuation begins with the line's leading space characters,
+        // whatever they are, and no break falls right after them.
+        LineCase{"continuation_indented_with_no_break_spaces",
+                 "\u00A0\u00A0\u00A0 有帮助的，但你必须自己练习。为了帮助你平滑起步，我详细说明一些基",
+                 {"\u00A0\u00A0\u00A0 有帮助的，但你必须自己练习。为了帮助你平滑起步，",
+                  "\u00A0\u00A0\u00A0 我详细说明一些基"},
+                 {}},
+        LineCase{
+            "continuation_indented_with_ideographic_spaces",
+            "\u3000\u3000有帮助的，但你必须自己练习。为了帮助你平滑起步，我详细说明一些基",
+            {"\u3000\u3000有帮助的，但你必须自己练习。为了帮助你平滑起步，", "\u3000\u3000我详细说明一些基"},
+            {}},
+        LineCase{
+            "no_break_right_after_the_indent", "\u3000" + x(80), {"\u3000" + x(76), "\u3000" + x(4)}, {}}),
     CaseName{});
 
 class GuardedLine : public testing::TestWithParam<LineCase> {};

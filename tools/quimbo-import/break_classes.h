@@ -1,6 +1,6 @@
-// What the break engines know of a character: its line break class (UAX #14),
-// its grapheme cluster break class (UAX #29) and how many columns it takes,
-// found with one look. A build makes the tables, break_classes.cpp, from the
+// What the line making knows of a character: its line break class (UAX #14),
+// its grapheme cluster break class (UAX #29), how many columns it takes and
+// whether it is a space character, found with one look. A build makes the tables, break_classes.cpp, from the
 // Unicode Character Database of Debian's unicode-data package with
 // make_break_tables.py, so they are never typed by hand.
 #pragma once
@@ -81,6 +81,7 @@ struct alignas(4) BreakTraits {
     LineClass line;
     ClusterClass cluster;
     unsigned char width;  // 2 for East Asian Wide or Fullwidth, 0 for a combining mark, 1 for the rest
+    bool space;           // general category Zs: U+0020, the no-break spaces, U+3000 and the like
 };
 
 // The version of the Unicode Character Database the tables were made from.
@@ -103,6 +104,11 @@ inline BreakTraits break_traits_of(std::uint32_t code_point)
     const std::uint32_t row = std::uint32_t{BREAK_BLOCKS[known >> BREAK_BLOCK_SHIFT]} << BREAK_BLOCK_SHIFT;
     return BREAK_TRAITS[BREAK_TRAIT_INDEXES[row | (known & BREAK_BLOCK_MASK)]];
 }
+
+// Of an ASCII character: its block is the first, row 0 of
+// BREAK_TRAIT_INDEXES, as make_break_tables.py numbers the blocks in the
+// order of their code points.
+inline BreakTraits ascii_break_traits(unsigned char byte) { return BREAK_TRAITS[BREAK_TRAIT_INDEXES[byte]]; }
 
 // Whether a class is one of those listed, as the rules name them.
 template <typename Class, typename... Listed>

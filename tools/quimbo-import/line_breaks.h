@@ -1,76 +1,66 @@
-// Where the wrap may break a line, by the line breaking rules of Unicode
-// (UAX #14) as far as they matter here: before and after an ideographic
-// character, but never before closing punctuation nor after opening
-// punctuation, and never at a no-break space.
+// Where the wrap may break a line and where it may cut one: the line
+// breaking of UAX #14 (line_breaking.h) and the extended grapheme clusters of
+// UAX #29 (cluster_breaking.h), both whole, fed every character of the line
+// as the terminal shows it, in order (a tab as the blanks it makes, a byte
+// alone as U+FFFD, no colour code), and tailored twice, as UAX #14 allows:
+// - a break falls only where a cluster boundary falls too, so that no piece
+//   begins inside what a reader sees as one character;
+// - none falls inside the line's leading run of space characters (general
+//   category Zs) nor right after it, which would leave a piece of them alone.
 //
-// The wrap asks may_break before a character and tells each character it
-// places with note_placed: the test is the one rule break_chance over the
-// classes of the character before and the one after, and a test that follows
-// more of the line can take its place behind these three functions.
+// breaks_before steps both engines over the next character and says what
+// falls before it. A break that LB25 leaves undecided (a PR or PO before an
+// OP, which a number may join) is no break until a later character says that
+// it stands; at most one is undecided at a time.
 #pragma once
 
-#include <cstddef>
+#include "break_classes.h"
+#include "cluster_breaking.h"
+#include "line_breaking.h"
 
-#include "unicode_tables.h"
-
-enum BreakChance : unsigned char {
-    NeverBreaks,     // not even at blanks between them
-    BreaksAtBlanks,  // only at blanks between them
-    AlwaysBreaks,    // at blanks between them, or with none
+// What breaks_before finds before a character, each a flag.
+enum WrapBreakFlag : unsigned char {
+    BreakBefore = 1U << 0,      // a break: a piece may end here
+    BoundaryBefore = 1U << 1,   // a cluster boundary: a cut may fall here
+    UndecidedBefore = 1U << 2,  // a break unless a number follows; with BoundaryBefore alone it may be one
+    UndecidedStands = 1U << 3,  // the break left undecided before is a break
 };
 
-// Between a character of class before and one of class after.
-constexpr BreakChance break_chance(BreakClass before, BreakClass after)
-{
-    if (after == BreakClosing || before == BreakOpening) {
-        return NeverBreaks;
-    }
-    const bool glued =
-        after == BreakNonStarter || after == BreakGlue || after == BreakCombining || before == BreakGlue;
-    return (before == BreakIdeographic || after == BreakIdeographic) && !glued ? AlwaysBreaks
-                                                                               : BreaksAtBlanks;
-}
-
-// The classes apart, and break_chance of each two, found at compile time.
-constexpr std::size_t BREAK_CLASSES = BreakCombining + 1;
-
-struct BreakChances {
-    BreakChance between[BREAK_CLASSES][BREAK_CLASSES];
+// A new WrapBreaks starts a line.
+struct WrapBreaks {
+    LineBreaker line;
+    ClusterBreaker cluster;
+    bool in_leading_run = true;  // no character but space characters came yet
 };
 
-constexpr BreakChances make_break_chances()
-{
-    BreakChances chances{};
-    for (std::size_t before = 0; before < BREAK_CLASSES; ++before) {
-        for (std::size_t after = 0; after < BREAK_CLASSES; ++after) {
-            chances.between[before][after] =
-                break_chance(static_cast<BreakClass>(before), static_cast<BreakClass>(after));
-        }
-    }
-    return chances;
-}
-
-constexpr BreakChances BREAK_CHANCES = make_break_chances();
-
-// What the test knows of the line so far: the class of the last character
-// placed but a combining mark, which belongs to the one before it.
-struct LineBreaks {
-    BreakClass before;
+// The flags of each answer of the line breaking, without and with a
+// cluster boundary. A mandatory break (after U+2028 or U+2029: the line
+// making knows no other) is a break as any other: a terminal shows the line
+// on after it, and so does the made line.
+constexpr unsigned char WRAP_BREAK_FLAGS[][2] = {
+    {0, BoundaryBefore},                                  // NoBreak
+    {0, BreakBefore | BoundaryBefore},                    // Break
+    {0, BreakBefore | BoundaryBefore},                    // MandatoryBreak
+    {UndecidedBefore, UndecidedBefore | BoundaryBefore},  // UndecidedBreak
+    {UndecidedStands, UndecidedStands | BoundaryBefore},  // UndecidedBreakStands
 };
 
-inline void start_breaks(LineBreaks& breaks) { breaks.before = BreakAlphabetic; }
-
-// Whether the line may break before a character of class after, with blanks
-// before it or none.
-inline bool may_break(const LineBreaks& breaks, BreakClass after, bool at_blanks)
+// The flags of what falls before the next character, of traits, past the
+// line's leading run of space characters: what the engines find alone.
+inline unsigned int breaks_past_leading_run(WrapBreaks& breaks, BreakTraits traits)
 {
-    const BreakChance chance = BREAK_CHANCES.between[breaks.before][after];
-    return at_blanks ? chance != NeverBreaks : chance == AlwaysBreaks;
+    const LineBreakAction action = line_break_before(breaks.line, traits.line);
+    const bool boundary = cluster_boundary_before(breaks.cluster, traits.cluster);
+    return WRAP_BREAK_FLAGS[action][boundary ? 1 : 0];
 }
 
-inline void note_placed(LineBreaks& breaks, BreakClass placed)
+// The flags of what falls before the next character, of traits.
+inline unsigned int breaks_before(WrapBreaks& breaks, BreakTraits traits)
 {
-    if (placed != BreakCombining) {
-        breaks.before = placed;
+    unsigned int found = breaks_past_leading_run(breaks, traits);
+    if (breaks.in_leading_run) {
+        breaks.in_leading_run = traits.space;
+        found &= BoundaryBefore;
     }
+    return found;
 }

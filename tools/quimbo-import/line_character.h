@@ -1,21 +1,20 @@
 // A character of a line, as the terminal's line holds it and the wrap places
-// it: a valid UTF-8 character, or any other byte alone, with the columns a
-// terminal gives it (2 for an East Asian Wide or Fullwidth one, 0 for a
-// combining mark, 1 for the rest), its line break class and its colour.
+// it: a valid UTF-8 character, or any other byte alone, with its traits (the
+// columns a terminal gives it, its classes of line breaking and of grapheme
+// clusters, whether it is a space character) and its colour.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "break_classes.h"
 #include "byte_names.h"
-#include "unicode_tables.h"
 #include "utf8_decoding.h"
 
 struct Character {
-    unsigned char length;
+    BreakTraits traits;
     char bytes[UTF8_MOST_BYTES];
-    unsigned char width;  // columns
-    BreakClass break_class;
+    unsigned char length;
     char colour;          // the digit of its colour code
     bool no_break_space;  // U+00A0, U+202F or U+2007: shows nothing, and never breaks
 };
@@ -72,8 +71,10 @@ inline std::size_t plain_character(const unsigned char* bytes, std::size_t lengt
 inline Character character_of(const unsigned char* bytes, std::size_t length, std::uint32_t code_point,
                               char colour)
 {
-    const CharacterTraits traits = traits_of(code_point);
-    Character character{static_cast<unsigned char>(length), {}, traits.width, traits.break_class, colour,
+    Character character{break_traits_of(code_point),
+                        {},
+                        static_cast<unsigned char>(length),
+                        colour,
                         is_no_break_space(bytes, length)};
     copy_character(character.bytes, reinterpret_cast<const char*>(bytes), length);
     return character;

@@ -21,7 +21,7 @@ void make_room(TerminalLine& line)
 {
     pass_held(line, PASSED);
     for (std::size_t i = 0; i < PASSED; ++i) {
-        line.passed_columns += line.held[i].width;
+        line.passed_columns += line.held[i].traits.width;
     }
     std::memmove(line.held, line.held + PASSED, (line.held_count - PASSED) * sizeof(Character));
     line.held_count -= PASSED;
@@ -32,7 +32,7 @@ std::size_t cursor_column(const TerminalLine& line)
 {
     std::size_t column = line.passed_columns;
     for (std::size_t i = 0; i < line.cursor; ++i) {
-        column += line.held[i].width;
+        column += line.held[i].traits.width;
     }
     return column;
 }
@@ -52,7 +52,7 @@ void write_character(TerminalLine& line, const Character& character)
 {
     if (line.passes_through) {
         wrap_character(*line.wrap, character);
-        line.passed_columns += character.width;
+        line.passed_columns += character.traits.width;
         return;
     }
     if (line.cursor == line.held_count) {
@@ -73,7 +73,7 @@ void write_tab(TerminalLine& line)
     const std::size_t stop = next_tab_stop(column);
     while (column < stop) {
         if (line.cursor < line.held_count) {
-            column += line.held[line.cursor++].width;
+            column += line.held[line.cursor++].traits.width;
         } else {
             write_character(line, blank);
             ++column;

@@ -1,15 +1,18 @@
 // The wrap: the characters of a made line arrive in order, and the line is
 // passed on in pieces below 80 bytes, so that quimbo reads each in one chunk.
-// A piece ends at the last break that leaves at most 79 bytes (the blanks
-// there go), or, when there is none, is cut after at most 79 bytes between
-// two characters; where the line may break is line_breaks.h's to say. A
-// continuation is indented like the line it continues, unless its first word
-// would not fit then. Every piece begins in colour 2, so a colour code gives
-// the colour in force again where it differs. A piece that would read as a
-// delimiter line gets a blank before it. Blanks and no-break spaces alone show
-// nothing: such a line is made empty, and no piece of a line is left with
-// them alone. A byte alone that would make a character with the bytes alone
-// before it goes, so that the line reads back as the terminal showed it.
+// Where a line may break and where it may be cut is line_breaks.h's to say:
+// a piece ends at the last break that leaves at most 79 bytes (the blanks
+// there go); failing that, it is cut at the last cluster boundary that
+// leaves text before it, and a cluster longer than that between two of its
+// characters, never inside one. A continuation begins with the line's indent,
+// its leading run of space characters, as its first piece shows it, unless
+// its text does not fit then: the indent goes first, before the text is cut.
+// Every piece begins in colour 2, so a colour code gives the colour in force
+// again where it differs. A piece that would read as a delimiter line gets a
+// blank before it. Blanks and no-break spaces alone show nothing: such a line
+// is made empty, and no piece of a line is left with them alone. A byte alone
+// that would make a character with the bytes alone before it goes, so that
+// the line reads back as the terminal showed it.
 #pragma once
 
 #include <cstddef>
@@ -20,24 +23,30 @@
 
 constexpr std::size_t STRAYS_HELD = UTF8_MOST_BYTES - 1;
 
+// A place in the piece where it may end, and the colour in force there.
+struct CutPoint {
+    std::size_t offset;  // 0: none
+    char colour;
+};
+
 struct Wrap {
     LineOutput* output;
     char piece[MADE_LINE_LIMIT + UTF8_MOST_BYTES];  // room for a whole character's copy past the end
     std::size_t length;
-    std::size_t leading_blanks;  // of the piece, before its text
-    std::size_t removable;       // of those, the continuation's indent, which may go
-    std::size_t break_at;        // the end of the piece's text before its last break; 0: none
+    std::size_t text_start;      // where the piece's text begins, after its indent: a cut falls after it
+    std::size_t removable;       // of the piece's indent, what may go: a continuation's
     std::size_t pending_blanks;  // blanks that arrived after the last text, not placed yet
-    std::size_t indent;          // the leading blanks of the line's first piece
-    char piece_colour;           // in force at the piece's end; every piece begins in colour 2
-    char break_colour;           // in force at break_at
-    LineBreaks breaks;
-    bool has_text;           // the piece holds more than blanks
-    bool has_words;          // the piece holds more than blanks and no-break spaces
-    bool words_after_break;  // of those, some after break_at
-    bool guarded;            // a blank was put before the piece's "*#*"
-    bool continuation;       // the piece continues the line's first one
-    bool line_has_text;
+    // Offsets in the piece, moved with its text when it is cut.
+    CutPoint last_break;
+    CutPoint last_boundary;  // of a cluster
+    CutPoint undecided;      // a break that a number after it withdraws (LB25)
+    char piece_colour;       // in force at the piece's end; every piece begins in colour 2
+    WrapBreaks breaks;
+    char indent[MADE_LINE_LIMIT];  // the line's leading space characters, without colour
+    std::size_t indent_length;
+    bool has_words;     // the piece shows something: more than blanks and no-break spaces
+    bool guarded;       // a blank was put before the piece's "*#*"
+    bool continuation;  // the piece continues the line's first one
     bool line_has_words;
     // The bytes alone, no part of a character, that the line's characters end
     // with: as many as may begin a character with the next.
