@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,16 +13,22 @@
 
 namespace {
 
-enum TestOption { WhenOption, OutputOption, FlagOption };
+const char* when = nullptr;
+const char* output = nullptr;
+bool flag = false;
 
-constexpr OptionSpec OPTIONS[] = {
-    {"--colour", "--color", "WHEN", "when to show colours:\nauto, always or never"},
-    {"--output", nullptr, "FILENAME", "write FILENAME"},
-    {"--flag", nullptr, nullptr, "a flag"},
+constexpr Option OPTIONS[] = {
+    {"--colour", "--color", takes_value(when, "WHEN"), "when to show colours:\nauto, always or never"},
+    {"--output", nullptr, takes_value(output, "FILENAME"), "write FILENAME"},
+    {"--flag", nullptr, sets_flag(flag), "a flag"},
 };
 
-constexpr ToolSpec TOOL{"tool",  "[OPTION...] [FILE...]", "Does what a tool does.\n",
-                        OPTIONS, std::size(OPTIONS),      "Exit status: 0 done.\n"};
+constexpr Tool TOOL{"tool",       "[OPTION...] [FILE...]", "Does what a tool does.\n", OPTIONS, "-",
+                    ANY_OPERANDS, "Exit status: 0 done.\n"};
+
+// A tool of one file at most, QUIMBO.TXT when none is given.
+constexpr Tool ONE_FILE_TOOL{"tool",       "[FILE]", "Reads a file.\n",  OPTIONS,
+                             "QUIMBO.TXT", 1,        "Exit status: 0.\n"};
 
 // What reading a command line came to, spelled out: each option given as
 // "--name=VALUE" and each operand, or the status and what was written.
@@ -43,26 +49,30 @@ void PrintTo(const Read& read, std::ostream* os)
     }
 }
 
-Read read_words(std::vector<std::string> words)
+Read read_words(const Tool& tool, std::vector<std::string> words)
 {
     words.insert(words.begin(), "tool");
     std::vector<char*> argv(words.size());
     std::transform(words.begin(), words.end(), argv.begin(), [](std::string& word) { return word.data(); });
-    CommandLine line{};
+    when = output = nullptr;
+    flag = false;
+    Operands operands{};
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const auto status = read_command_line(TOOL, static_cast<int>(argv.size()), argv.data(), line);
+    const auto status = read_command_line(tool, static_cast<int>(argv.size()), argv.data(), operands);
     Read read{{},
               status.value_or(-1),
               testing::internal::GetCapturedStdout(),
               testing::internal::GetCapturedStderr()};
     if (!status) {
-        for (std::size_t i = 0; i < std::size(OPTIONS); ++i) {
-            if (line.values[i] != nullptr) {
-                read.met.push_back(std::string(OPTIONS[i].name) + "=" + line.values[i]);
+        for (const Option& option : tool.options) {
+            const OptionTarget& target = option.target;
+            if (target.value != nullptr ? *target.value != nullptr : *target.flag) {
+                read.met.push_back(std::string(option.name) + "=" +
+                                   (target.value != nullptr ? *target.value : ""));
             }
         }
-        read.met.insert(read.met.end(), line.operands, line.operands + line.operand_count);
+        read.met.insert(read.met.end(), operands.names, operands.names + operands.count);
     }
     return read;
 }
@@ -75,29 +85,35 @@ struct LineCase {
     const char* name;
     std::vector<std::string> words;
     Read read;
+    const Tool* tool = &TOOL;
 };
 
 void PrintTo(const LineCase& test_case, std::ostream* os) { *os << test_case.name; }
 
 class ReadCommandLine : public testing::TestWithParam<LineCase> {};
 
-TEST_P(ReadCommandLine, ReadsItTheGnuWay) { EXPECT_EQ(read_words(GetParam().words), GetParam().read); }
+TEST_P(ReadCommandLine, ReadsItTheGnuWay)
+{
+    EXPECT_EQ(read_words(*GetParam().tool, GetParam().words), GetParam().read);
+}
 
 const std::string UNKNOWN = ": unknown option (try --help)";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadCommandLine,
     testing::Values(
-        LineCase{"nothing", {}, runs({})},
+        LineCase{"nothing", {}, runs({"-"})},
         LineCase{"value_after_equals", {"--colour=always", "a"}, runs({"--colour=always", "a"})},
         LineCase{"value_in_the_next_argument", {"--colour", "never", "a"}, runs({"--colour=never", "a"})},
-        LineCase{"the_other_spelling", {"--color", "always"}, runs({"--colour=always"})},
-        LineCase{"empty_value", {"--colour="}, runs({"--colour="})},
-        LineCase{"value_that_begins_with_a_dash", {"--output", "-x"}, runs({"--output=-x"})},
-        LineCase{"value_with_an_equals_sign", {"--output=a=b"}, runs({"--output=a=b"})},
-        LineCase{"value_of_high_bytes", {"--output=\xC3\xA9t\xC3\xA9"}, runs({"--output=\xC3\xA9t\xC3\xA9"})},
-        LineCase{"the_last_one_counts", {"--colour=always", "--color", "never"}, runs({"--colour=never"})},
-        LineCase{"flag", {"--flag"}, runs({"--flag="})},
+        LineCase{"the_other_spelling", {"--color", "always"}, runs({"--colour=always", "-"})},
+        LineCase{"empty_value", {"--colour="}, runs({"--colour=", "-"})},
+        LineCase{"value_that_begins_with_a_dash", {"--output", "-x"}, runs({"--output=-x", "-"})},
+        LineCase{"value_with_an_equals_sign", {"--output=a=b"}, runs({"--output=a=b", "-"})},
+        LineCase{
+            "value_of_high_bytes", {"--output=\xC3\xA9t\xC3\xA9"}, runs({"--output=\xC3\xA9t\xC3\xA9", "-"})},
+        LineCase{
+            "the_last_one_counts", {"--colour=always", "--color", "never"}, runs({"--colour=never", "-"})},
+        LineCase{"flag", {"--flag"}, runs({"--flag=", "-"})},
         LineCase{"operands_in_order_around_options",
                  {"b", "--flag", "a", "--output=o", "c"},
                  runs({"--output=o", "--flag=", "b", "a", "c"})},
@@ -146,7 +162,27 @@ INSTANTIATE_TEST_SUITE_P(
                       "  --version          show the version and exit\n"
                       "\n"
                       "Exit status: 0 done.\n",
-                      ""}}),
+                      ""}},
+        LineCase{"one_file_by_default", {}, runs({"QUIMBO.TXT"}), &ONE_FILE_TOOL},
+        LineCase{"one_file_given", {"--flag", "a"}, runs({"--flag=", "a"}), &ONE_FILE_TOOL},
+        LineCase{
+            "a_second_file", {"a", "b", "c"}, fails("b: one file at a time (try --help)"), &ONE_FILE_TOOL},
+        LineCase{"a_second_file_after_the_options_end",
+                 {"a", "--", "--b"},
+                 fails("--b: one file at a time (try --help)"),
+                 &ONE_FILE_TOOL},
+        LineCase{"a_second_file_that_clears_the_screen",
+                 {"a", "b\x1b[2J"},
+                 fails("'b'$'\\033''[2J': one file at a time (try --help)"),
+                 &ONE_FILE_TOOL},
+        LineCase{"an_unknown_option_after_a_second_file",
+                 {"a", "b", "--fix"},
+                 fails("--fix" + UNKNOWN),
+                 &ONE_FILE_TOOL},
+        LineCase{"version_after_a_second_file",
+                 {"a", "b", "--version"},
+                 Read{{}, 0, "tool " QUIMBO_VERSION "\n", ""},
+                 &ONE_FILE_TOOL}),
     CaseName{});
 
 struct NumberCase {

@@ -23,36 +23,47 @@ namespace {
 
 constexpr char PROGRAM_NAME[] = "quimbo-import";
 
-enum ImportOption {
-    FromOption,
-    PickOption,
-    SeedOption,
-    OutputOption,
-    Rot13Option,
-    FillOption,
-    MaxLinesOption
-};
+constexpr char FROM_OPTION[] = "--from";
+constexpr char PICK_OPTION[] = "--pick";
+constexpr char SEED_OPTION[] = "--seed";
+constexpr char OUTPUT_OPTION[] = "--output";
+constexpr char FILL_OPTION[] = "--fill";
+constexpr char MAX_LINES_OPTION[] = "--max-lines";
 
-constexpr OptionSpec OPTIONS[] = {
-    {"--from", nullptr, "FORMAT",
+// The command line as the table below sets it: each option's value as
+// given, null when it is not; each flag, whether it is.
+const char* format_given = nullptr;
+const char* pick_given = nullptr;
+const char* seed_given = nullptr;
+const char* output_given = nullptr;
+bool rot13_given = false;
+bool fill_given = false;
+const char* max_lines_given = nullptr;
+
+constexpr Option OPTIONS[] = {
+    {FROM_OPTION, nullptr, takes_value(format_given, "FORMAT"),
      "read every FILE as FORMAT, not as its start tells (a delimiter\n"
      "line makes a collection, else a line of % alone a fortune file):\n"
      "fortune: quotes separated by lines that hold only %\n"
      "paragraphs: quotes separated by blank lines\n"
      "collection: quimbo's own format, preamble kept"},
-    {"--pick", nullptr, "N", "keep N quotes chosen at random, in their input order"},
-    {"--seed", nullptr, "S", "the seed of the pick: the same S and input give the same bytes"},
-    {"--output", nullptr, "FILE", "replace FILE, a regular file, only once the whole collection is written"},
-    {"--rot13", nullptr, nullptr,
+    {PICK_OPTION, nullptr, takes_value(pick_given, "N"),
+     "keep N quotes chosen at random, in their input order"},
+    {SEED_OPTION, nullptr, takes_value(seed_given, "S"),
+     "the seed of the pick: the same S and input give the same bytes"},
+    {OUTPUT_OPTION, nullptr, takes_value(output_given, "FILE"),
+     "replace FILE, a regular file, only once the whole collection is written"},
+    {"--rot13", nullptr, sets_flag(rot13_given),
      "decode (ROT13) every file without an index FILE.dat; one with an index is\n"
      "decoded when its index marks it rotated"},
-    {"--fill", nullptr, nullptr,
+    {FILL_OPTION, nullptr, sets_flag(fill_given),
      "when fewer than 188 quotes are kept, write 188: the kept ones in turn,\n"
      "each in as many of quimbo's draws as any other or one more"},
-    {"--max-lines", nullptr, "N", "keep only the quotes of at most N lines as shown, before --pick"},
+    {MAX_LINES_OPTION, nullptr, takes_value(max_lines_given, "N"),
+     "keep only the quotes of at most N lines as shown, before --pick"},
 };
 
-constexpr ToolSpec TOOL{
+constexpr Tool TOOL{
     PROGRAM_NAME,
     "[--from=FORMAT] [--rot13] [--max-lines N] [--pick N [--seed S]] [--fill]\n"
     "                     [--output FILE] [FILE...]",
@@ -61,7 +72,8 @@ constexpr ToolSpec TOOL{
     "quimbo collection to standard output: every line made to show as written (tabs\n"
     "expanded, overstrikes resolved, control bytes dropped) and wrapped below 80 bytes.\n",
     OPTIONS,
-    std::size(OPTIONS),
+    STANDARD_INPUT_NAME,
+    ANY_OPERANDS,
     "Exit status: 0 done (warnings included), 2 an input, an argument or the output failed,\n"
     "or a message could not be written (the collection is written all the same).\n",
 };
@@ -71,42 +83,43 @@ constexpr const char* FORMAT_NAMES[] = {"fortune", "paragraphs", "collection"};
 
 int fail(const char* subject, const char* problem) { return report_trouble(PROGRAM_NAME, subject, problem); }
 
-int fail_value(ImportOption option, const char* value, const char* wanted)
+int fail_value(const char* option, const char* value, const char* wanted)
 {
-    return report_bad_value(PROGRAM_NAME, OPTIONS[option].name, value, wanted);
+    return report_bad_value(PROGRAM_NAME, option, value, wanted);
 }
 
 // The settings of the import from its options; returns the status to end
 // with when one is wrong.
-std::optional<int> read_settings(const CommandLine& line, ImportSettings& settings)
+std::optional<int> read_settings(ImportSettings& settings)
 {
-    settings = ImportSettings{false, FortuneFormat, false, 0, 0, line.values[FillOption] != nullptr, 0};
-    if (const char* from = line.values[FromOption]) {
-        const auto* known = std::find_if(std::begin(FORMAT_NAMES), std::end(FORMAT_NAMES),
-                                         [from](const char* name) { return std::strcmp(name, from) == 0; });
+    settings = ImportSettings{false, FortuneFormat, false, 0, 0, fill_given, 0};
+    if (format_given != nullptr) {
+        const auto* known =
+            std::find_if(std::begin(FORMAT_NAMES), std::end(FORMAT_NAMES),
+                         [](const char* name) { return std::strcmp(name, format_given) == 0; });
         if (known == std::end(FORMAT_NAMES)) {
-            return fail_value(FromOption, from, "a format: fortune, paragraphs or collection");
+            return fail_value(FROM_OPTION, format_given, "a format: fortune, paragraphs or collection");
         }
         settings.format_given = true;
         settings.format = static_cast<InputFormat>(known - std::begin(FORMAT_NAMES));
     }
-    if (const char* pick = line.values[PickOption]) {
-        if (!parse_number(pick, settings.pick_count) || settings.pick_count == 0) {
-            return fail_value(PickOption, pick, "a number of quotes of at least 1");
+    if (pick_given != nullptr) {
+        if (!parse_number(pick_given, settings.pick_count) || settings.pick_count == 0) {
+            return fail_value(PICK_OPTION, pick_given, "a number of quotes of at least 1");
         }
         settings.pick = true;
     }
-    if (const char* lines = line.values[MaxLinesOption]) {
-        if (!parse_number(lines, settings.max_lines) || settings.max_lines == 0) {
-            return fail_value(MaxLinesOption, lines, "a number of lines of at least 1");
+    if (max_lines_given != nullptr) {
+        if (!parse_number(max_lines_given, settings.max_lines) || settings.max_lines == 0) {
+            return fail_value(MAX_LINES_OPTION, max_lines_given, "a number of lines of at least 1");
         }
     }
-    if (const char* seed = line.values[SeedOption]) {
-        if (!parse_number(seed, settings.seed)) {
-            return fail_value(SeedOption, seed, "a number from 0 to 18446744073709551615");
+    if (seed_given != nullptr) {
+        if (!parse_number(seed_given, settings.seed)) {
+            return fail_value(SEED_OPTION, seed_given, "a number from 0 to 18446744073709551615");
         }
         if (!settings.pick) {
-            return fail(OPTIONS[SeedOption].name, "only with --pick (try --help)");
+            return fail(SEED_OPTION, "only with --pick (try --help)");
         }
     } else if (settings.pick) {
         settings.seed = wall_clock_ticks();
@@ -114,10 +127,10 @@ std::optional<int> read_settings(const CommandLine& line, ImportSettings& settin
         (void)std::fprintf(stderr, "%s: seed %llu: --seed %llu picks the same quotes again\n", PROGRAM_NAME,
                            shown, shown);
     }
-    if (const char* output = line.values[OutputOption]; output != nullptr && *output == '\0') {
-        return fail(OPTIONS[OutputOption].name, "needs a file name (try --help)");
+    if (output_given != nullptr && *output_given == '\0') {
+        return fail(OUTPUT_OPTION, "needs a file name (try --help)");
     }
-    settings.output_name = line.values[OutputOption];
+    settings.output_name = output_given;
     return std::nullopt;
 }
 
@@ -184,7 +197,7 @@ bool is_regular_file(std::FILE* input)
 }
 
 // Reads every input into the run; returns the status to end with when one fails.
-std::optional<int> import_inputs(ImportRun& run, InputWalk& walk, bool rot13, Output& output)
+std::optional<int> import_inputs(ImportRun& run, InputWalk& walk, Output& output)
 {
     OpenedInput opened{};
     for (WalkStep step = next_input(walk, opened); step != InputsEnded; step = next_input(walk, opened)) {
@@ -193,7 +206,7 @@ std::optional<int> import_inputs(ImportRun& run, InputWalk& walk, bool rot13, Ou
             give_up(output);
             return report_name_trouble(PROGRAM_NAME, name, std::strerror(opened.error));
         }
-        const InputTraits traits{is_stored_rotated(name, rot13, PROGRAM_NAME, stderr),
+        const InputTraits traits{is_stored_rotated(name, rot13_given, PROGRAM_NAME, stderr),
                                  is_regular_file(opened.file)};
         const InputEnd end = run.import_input(opened.file, name, traits);
         close_input(opened.file);
@@ -208,11 +221,11 @@ std::optional<int> import_inputs(ImportRun& run, InputWalk& walk, bool rot13, Ou
             case OutputFailed:
                 return report_output(output, run.output_error());
             case PickOutOfMemory:
-                return fail(OPTIONS[PickOption].name, "out of memory");
+                return fail(PICK_OPTION, "out of memory");
             case FillOutOfMemory:
-                return fail(OPTIONS[FillOption].name, "out of memory");
+                return fail(FILL_OPTION, "out of memory");
             case LinesOutOfMemory:
-                return fail(OPTIONS[MaxLinesOption].name, "out of memory");
+                return fail(MAX_LINES_OPTION, "out of memory");
         }
     }
     return std::nullopt;
@@ -242,31 +255,28 @@ int finish(ImportRun& run, const InputWalk& walk, Output& output)
 // The import, with its status.
 int import_main(int argc, char** argv)
 {
-    CommandLine line{};
-    if (const auto status = read_command_line(TOOL, argc, argv, line)) {
+    Operands inputs{};
+    if (const auto status = read_command_line(TOOL, argc, argv, inputs)) {
         return *status;
     }
     // Before any file is opened, so that none takes the place of standard input.
     keep_standard_descriptors_open();
     ImportSettings settings{};
-    if (const auto status = read_settings(line, settings)) {
+    if (const auto status = read_settings(settings)) {
         return *status;
     }
     // The collection's CR LF line ends are written as they stand.
     use_binary_mode(stdout);
-    Output output{line.values[OutputOption], Replacement{nullptr, nullptr, nullptr, -1}};
+    Output output{output_given, Replacement{nullptr, nullptr, nullptr, -1}};
     if (output.name != nullptr) {
         if (const auto status = begin_output(output)) {
             return *status;
         }
     }
     ImportRun run(settings, output_stream(output), stderr);
-    static char* const STANDARD_INPUT_ONLY[] = {const_cast<char*>(STANDARD_INPUT_NAME)};
-    const bool named = line.operand_count > 0;
-    InputWalk walk = start_walk(named ? line.operands : STANDARD_INPUT_ONLY, named ? line.operand_count : 1,
-                                PROGRAM_NAME, stderr);
+    InputWalk walk = start_walk(inputs.names, inputs.count, PROGRAM_NAME, stderr);
     skip_output_file(walk, output_stream(output));
-    const std::optional<int> failed = import_inputs(run, walk, line.values[Rot13Option] != nullptr, output);
+    const std::optional<int> failed = import_inputs(run, walk, output);
     const int status = failed ? *failed : finish(run, walk, output);
     end_walk(walk);
     return status;
