@@ -217,6 +217,58 @@ TEST(ParseNumber, TakesDecimalDigitsAloneUpToTheLargest64BitNumber)
     }
 }
 
+constexpr NumberRange QUOTE_NUMBERS{"a quote number", 0, 187};
+constexpr NumberRange LINE_COUNTS{"a number of lines", 1, UINT64_MAX};
+constexpr NumberRange SEEDS{"a number", 0, UINT64_MAX};
+constexpr NumberRange TWO_TO_FIVE{"a number", 2, 5};
+
+struct RangeCase {
+    const char* name;
+    const NumberRange* range;
+    const char* text;
+    std::uint64_t number;  // 7: the number is left as it was
+    const char* wanted;    // what the report says the text is not; "" when it is in the range
+};
+
+TEST(ReadNumber, TakesANumberOfItsRangeAndReportsAnyOtherOneWay)
+{
+    constexpr char QUOTE_NUMBER[] = "a quote number from 0 to 187";
+    constexpr char AT_LEAST_ONE[] = "a number of lines of at least 1";
+    constexpr char ANY_NUMBER[] = "a number from 0 to 18446744073709551615";
+    const std::vector<RangeCase> cases{
+        {"first_quote", &QUOTE_NUMBERS, "0", 0, ""},
+        {"last_quote", &QUOTE_NUMBERS, "187", 187, ""},
+        {"quote_past_the_last", &QUOTE_NUMBERS, "188", 7, QUOTE_NUMBER},
+        {"quote_two_past_the_last", &QUOTE_NUMBERS, "189", 7, QUOTE_NUMBER},
+        {"quote_far_past_the_last", &QUOTE_NUMBERS, "18446744073709551615", 7, QUOTE_NUMBER},
+        {"no_lines", &LINE_COUNTS, "0", 7, AT_LEAST_ONE},
+        {"one_line", &LINE_COUNTS, "1", 1, ""},
+        {"most_lines", &LINE_COUNTS, "18446744073709551615", UINT64_MAX, ""},
+        {"not_a_number_of_lines", &LINE_COUNTS, "1x", 7, AT_LEAST_ONE},
+        {"seed_0", &SEEDS, "0", 0, ""},
+        {"largest_seed", &SEEDS, "18446744073709551615", UINT64_MAX, ""},
+        {"seed_too_large", &SEEDS, "18446744073709551616", 7, ANY_NUMBER},
+        {"empty_seed", &SEEDS, "", 7, ANY_NUMBER},
+        {"below_a_range", &TWO_TO_FIVE, "1", 7, "a number from 2 to 5"},
+        {"least_of_a_range", &TWO_TO_FIVE, "2", 2, ""},
+        {"most_of_a_range", &TWO_TO_FIVE, "5", 5, ""},
+        {"above_a_range", &TWO_TO_FIVE, "6", 7, "a number from 2 to 5"},
+    };
+    for (const RangeCase& test_case : cases) {
+        const bool in_range = *test_case.wanted == '\0';
+        std::uint64_t number = 7;
+        testing::internal::CaptureStderr();
+        const auto status = read_number("tool", "--show", test_case.text, *test_case.range, number);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  in_range ? ""
+                           : "tool: --show: \"" + std::string(test_case.text) + "\" is not " +
+                                 test_case.wanted + " (try --help)\n")
+            << test_case.name;
+        EXPECT_EQ(status, in_range ? std::nullopt : std::optional<int>(2)) << test_case.name;
+        EXPECT_EQ(number, test_case.number) << test_case.name;
+    }
+}
+
 struct BadValueCase {
     const char* name;
     const char* value;

@@ -177,6 +177,25 @@ bool parse_number(const char* text, std::uint64_t& number)
     return true;
 }
 
+std::optional<int> read_number(const char* program, const char* option, const char* value,
+                               const NumberRange& range, std::uint64_t& number)
+{
+    std::uint64_t read = 0;
+    if (parse_number(value, read) && read >= range.least && read <= range.most) {
+        number = read;
+        return std::nullopt;
+    }
+    const auto least = static_cast<unsigned long long>(range.least);
+    const auto most = static_cast<unsigned long long>(range.most);
+    char wanted[MESSAGE_SIZE];
+    if (range.most == UINT64_MAX && range.least > 0) {
+        (void)std::snprintf(wanted, sizeof wanted, "%s of at least %llu", range.what, least);
+    } else {
+        (void)std::snprintf(wanted, sizeof wanted, "%s from %llu to %llu", range.what, least, most);
+    }
+    return report_bad_value(program, option, value, wanted);
+}
+
 int report_bad_value(const char* program, const char* option, const char* value, const char* wanted)
 {
     char shown[QUOTED_NAME_SIZE];

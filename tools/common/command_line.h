@@ -84,6 +84,22 @@ void write_help(const Tool& tool, std::FILE* out);
 // number untouched, for anything else.
 bool parse_number(const char* text, std::uint64_t& number);
 
+// The numbers an option takes, from least to most, and what a message calls
+// one of them ("a number of lines").
+struct NumberRange {
+    const char* what;
+    std::uint64_t least;
+    std::uint64_t most;
+};
+
+// Reads value, given to option, as a number of range (as parse_number reads
+// it) into number. Returns nothing when it is one; otherwise the status to
+// end with, once report_bad_value has said that it is not WHAT "from LEAST
+// to MOST", or "of at least LEAST" when only the largest 64-bit number bounds
+// it from above.
+std::optional<int> read_number(const char* program, const char* option, const char* value,
+                               const NumberRange& range, std::uint64_t& number);
+
 // Reports a value that is not what its option takes, as
 // "program: option: "value" is not WANTED (try --help)", the value shown as
 // quote_name shows a name. Returns the status to end with.

@@ -22,6 +22,8 @@ namespace {
 constexpr char PROGRAM_NAME[] = "quimbo-check";
 
 constexpr char SHOW_OPTION[] = "--show";
+// The numbers of --show: those quimbo draws.
+constexpr NumberRange QUOTE_NUMBERS{"a quote number", 0, DRAWABLE_QUOTES - 1};
 
 // The number of --show, as given; null when it is not.
 const char* shown_quote = nullptr;
@@ -64,17 +66,6 @@ void print_summary(const char* name, const CheckSummary& summary)
     }
 }
 
-// The quote number of --show, or the status to end with when it is none.
-std::optional<int> read_quote_number(const char* text, std::int16_t& k)
-{
-    std::uint64_t number = 0;
-    if (!parse_number(text, number) || number >= static_cast<std::uint64_t>(DRAWABLE_QUOTES)) {
-        return report_bad_value(PROGRAM_NAME, SHOW_OPTION, text, "a quote number from 0 to 187");
-    }
-    k = static_cast<std::int16_t>(number);
-    return std::nullopt;
-}
-
 // What quimbo writes when it draws quote k from the file, and its status;
 // a file that cannot be opened or read is also named, with the reason.
 int show(const char* name, std::int16_t k)
@@ -106,11 +97,11 @@ int check_main(int argc, char** argv)
     keep_standard_descriptors_open();
     const char* name = operands.names[0];
     if (shown_quote != nullptr) {
-        std::int16_t k = 0;
-        if (const auto status = read_quote_number(shown_quote, k)) {
+        std::uint64_t k = 0;
+        if (const auto status = read_number(PROGRAM_NAME, SHOW_OPTION, shown_quote, QUOTE_NUMBERS, k)) {
             return *status;
         }
-        return show(name, k);
+        return show(name, static_cast<std::int16_t>(k));
     }
     std::FILE* file = open_input(name);
     if (file == nullptr) {

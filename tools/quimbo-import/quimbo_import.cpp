@@ -29,6 +29,10 @@ constexpr char SEED_OPTION[] = "--seed";
 constexpr char OUTPUT_OPTION[] = "--output";
 constexpr char FILL_OPTION[] = "--fill";
 constexpr char MAX_LINES_OPTION[] = "--max-lines";
+// The numbers of --pick, --max-lines and --seed.
+constexpr NumberRange QUOTE_COUNTS{"a number of quotes", 1, UINT64_MAX};
+constexpr NumberRange LINE_COUNTS{"a number of lines", 1, UINT64_MAX};
+constexpr NumberRange SEEDS{"a number", 0, UINT64_MAX};
 
 // The command line as the table below sets it: each option's value as
 // given, null when it is not; each flag, whether it is.
@@ -83,11 +87,6 @@ constexpr const char* FORMAT_NAMES[] = {"fortune", "paragraphs", "collection"};
 
 int fail(const char* subject, const char* problem) { return report_trouble(PROGRAM_NAME, subject, problem); }
 
-int fail_value(const char* option, const char* value, const char* wanted)
-{
-    return report_bad_value(PROGRAM_NAME, option, value, wanted);
-}
-
 // The settings of the import from its options; returns the status to end
 // with when one is wrong.
 std::optional<int> read_settings(ImportSettings& settings)
@@ -98,25 +97,28 @@ std::optional<int> read_settings(ImportSettings& settings)
             std::find_if(std::begin(FORMAT_NAMES), std::end(FORMAT_NAMES),
                          [](const char* name) { return std::strcmp(name, format_given) == 0; });
         if (known == std::end(FORMAT_NAMES)) {
-            return fail_value(FROM_OPTION, format_given, "a format: fortune, paragraphs or collection");
+            return report_bad_value(PROGRAM_NAME, FROM_OPTION, format_given,
+                                    "a format: fortune, paragraphs or collection");
         }
         settings.format_given = true;
         settings.format = static_cast<InputFormat>(known - std::begin(FORMAT_NAMES));
     }
     if (pick_given != nullptr) {
-        if (!parse_number(pick_given, settings.pick_count) || settings.pick_count == 0) {
-            return fail_value(PICK_OPTION, pick_given, "a number of quotes of at least 1");
+        if (const auto status =
+                read_number(PROGRAM_NAME, PICK_OPTION, pick_given, QUOTE_COUNTS, settings.pick_count)) {
+            return status;
         }
         settings.pick = true;
     }
     if (max_lines_given != nullptr) {
-        if (!parse_number(max_lines_given, settings.max_lines) || settings.max_lines == 0) {
-            return fail_value(MAX_LINES_OPTION, max_lines_given, "a number of lines of at least 1");
+        if (const auto status = read_number(PROGRAM_NAME, MAX_LINES_OPTION, max_lines_given, LINE_COUNTS,
+                                            settings.max_lines)) {
+            return status;
         }
     }
     if (seed_given != nullptr) {
-        if (!parse_number(seed_given, settings.seed)) {
-            return fail_value(SEED_OPTION, seed_given, "a number from 0 to 18446744073709551615");
+        if (const auto status = read_number(PROGRAM_NAME, SEED_OPTION, seed_given, SEEDS, settings.seed)) {
+            return status;
         }
         if (!settings.pick) {
             return fail(SEED_OPTION, "only with --pick (try --help)");
