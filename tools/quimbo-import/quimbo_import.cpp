@@ -136,58 +136,84 @@ std::optional<int> read_settings(ImportSettings& settings)
     return std::nullopt;
 }
 
-// The output: standard output, or the replacement of the file of --output.
-struct Output {
-    const char* name;  // of --output, or null
-    Replacement replacement;
+// The collection's output: standard output, or the replacement of the file
+// of --output, which is left as it was unless the replacement is committed:
+// a run that ends before, whatever the reason, abandons it.
+class Output {
+public:
+    explicit Output(const char* name) : name_(name) {}
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output()
+    {
+        if (replacing_) {
+            abandon_replacement(replacement_);
+        }
+    }
+
+    // Begins the replacement of the file of --output, or says why it cannot
+    // be: the file, or the directory where the temporary file cannot be made.
+    std::optional<int> begin();
+
+    std::FILE* stream() const { return replacing_ ? replacement_.file : stdout; }
+
+    // The output failed: it is reported by its name, or as standard output.
+    int report_failure(int error) const;
+
+    // Puts the whole collection in place; returns EXIT_CLEAN, or the status
+    // of the failure, reported.
+    int commit();
+
+private:
+    const char* name_;  // of --output, or null
+    Replacement replacement_{nullptr, nullptr, nullptr, -1};
+    bool replacing_ = false;  // begun and not yet committed
 };
 
-std::FILE* output_stream(const Output& output)
+std::optional<int> Output::begin()
 {
-    return output.name != nullptr ? output.replacement.file : stdout;
-}
-
-// Ends a run that failed: the file of --output is left as it was.
-void give_up(Output& output)
-{
-    if (output.name != nullptr) {
-        abandon_replacement(output.replacement);
+    if (name_ == nullptr) {
+        return std::nullopt;
     }
-}
-
-// The output failed: it is reported by its name, or as standard output.
-int report_output(const Output& output, int error)
-{
-    if (output.name == nullptr) {
-        return report_output_failure(PROGRAM_NAME, error);
-    }
-    return report_name_trouble(PROGRAM_NAME, output.name, std::strerror(error));
-}
-
-// Begins the replacement of the file of --output, or says why it cannot be:
-// the file, or the directory where the temporary file cannot be made.
-std::optional<int> begin_output(Output& output)
-{
-    switch (begin_replacement(output.replacement, output.name)) {
+    switch (begin_replacement(replacement_, name_)) {
         case ReplacementBegun:
+            replacing_ = true;
             return std::nullopt;
         case TargetIsDirectory:
-            return report_name_trouble(PROGRAM_NAME, output.name, "is a directory");
+            return report_name_trouble(PROGRAM_NAME, name_, "is a directory");
         case TargetNotRegular:
-            return report_name_trouble(PROGRAM_NAME, output.name, "not a regular file");
+            return report_name_trouble(PROGRAM_NAME, name_, "not a regular file");
         case TargetUnusable:
-            return report_name_trouble(PROGRAM_NAME, output.name, std::strerror(errno));
+            return report_name_trouble(PROGRAM_NAME, name_, std::strerror(errno));
         case TemporaryFileFailed:
             break;
     }
     const int error = errno;
-    const std::size_t length = directory_length(output.name);
+    const std::size_t length = directory_length(name_);
     // The directory without its last separator, but for the root; "." for
     // the current one.
     char directory[QUOTED_NAME_SIZE];
     (void)std::snprintf(directory, sizeof directory, "%.*s",
-                        static_cast<int>(length > 1 ? length - 1 : length), output.name);
+                        static_cast<int>(length > 1 ? length - 1 : length), name_);
     return report_name_trouble(PROGRAM_NAME, length == 0 ? "." : directory, std::strerror(error));
+}
+
+int Output::report_failure(int error) const
+{
+    if (name_ == nullptr) {
+        return report_output_failure(PROGRAM_NAME, error);
+    }
+    return report_name_trouble(PROGRAM_NAME, name_, std::strerror(error));
+}
+
+int Output::commit()
+{
+    if (!replacing_) {
+        return finish_output(PROGRAM_NAME, EXIT_CLEAN);
+    }
+    // A replacement that fails to be committed is removed all the same.
+    replacing_ = false;
+    return commit_replacement(replacement_) ? EXIT_CLEAN : report_failure(errno);
 }
 
 // Whether an input is a regular file, which can be read again from a place
@@ -199,29 +225,25 @@ bool is_regular_file(std::FILE* input)
 }
 
 // Reads every input into the run; returns the status to end with when one fails.
-std::optional<int> import_inputs(ImportRun& run, InputWalk& walk, Output& output)
+std::optional<int> import_inputs(ImportRun& run, InputWalk& walk, const Output& output)
 {
     OpenedInput opened{};
     for (WalkStep step = next_input(walk, opened); step != InputsEnded; step = next_input(walk, opened)) {
         const char* name = opened.name;
         if (step == InputFailed) {
-            give_up(output);
             return report_name_trouble(PROGRAM_NAME, name, std::strerror(opened.error));
         }
         const InputTraits traits{is_stored_rotated(name, rot13_given, PROGRAM_NAME, stderr),
                                  is_regular_file(opened.file)};
         const InputEnd end = run.import_input(opened.file, name, traits);
         close_input(opened.file);
-        if (end != InputImported) {
-            give_up(output);
-        }
         switch (end) {
             case InputImported:
                 break;
             case InputReadFailed:
                 return report_name_trouble(PROGRAM_NAME, name, std::strerror(run.read_error()));
             case OutputFailed:
-                return report_output(output, run.output_error());
+                return output.report_failure(run.output_error());
             case PickOutOfMemory:
                 return fail(PICK_OPTION, "out of memory");
             case FillOutOfMemory:
@@ -238,16 +260,10 @@ int finish(ImportRun& run, const InputWalk& walk, Output& output)
 {
     run.finish();
     if (run.output_error() != 0) {
-        give_up(output);
-        return report_output(output, run.output_error());
+        return output.report_failure(run.output_error());
     }
-    if (output.name == nullptr) {
-        const int status = finish_output(PROGRAM_NAME, EXIT_CLEAN);
-        if (status != EXIT_CLEAN) {
-            return status;
-        }
-    } else if (!commit_replacement(output.replacement)) {
-        return report_output(output, errno);
+    if (const int status = output.commit(); status != EXIT_CLEAN) {
+        return status;
     }
     write_file_counts(walk);
     run.write_summary();
@@ -269,15 +285,13 @@ int import_main(int argc, char** argv)
     }
     // The collection's CR LF line ends are written as they stand.
     use_binary_mode(stdout);
-    Output output{output_given, Replacement{nullptr, nullptr, nullptr, -1}};
-    if (output.name != nullptr) {
-        if (const auto status = begin_output(output)) {
-            return *status;
-        }
+    Output output(output_given);
+    if (const auto status = output.begin()) {
+        return *status;
     }
-    ImportRun run(settings, output_stream(output), stderr);
+    ImportRun run(settings, output.stream(), stderr);
     InputWalk walk = start_walk(inputs.names, inputs.count, PROGRAM_NAME, stderr);
-    skip_output_file(walk, output_stream(output));
+    skip_output_file(walk, output.stream());
     const std::optional<int> failed = import_inputs(run, walk, output);
     const int status = failed ? *failed : finish(run, walk, output);
     end_walk(walk);
