@@ -54,7 +54,19 @@ constexpr std::size_t READ_SIZE = 65536;
 char input_block[READ_SIZE];
 char output_block[filtered_room(READ_SIZE)];
 
-enum ShowEnd { Shown, ReadFailed, WriteFailed };
+// How showing an input ended: the errno of the read or the write that
+// failed, or 0 for none.
+struct ShowEnd {
+    int read_error;
+    int write_error;
+};
+
+// What showing a file came to: the status it gives, and whether the output
+// failed, after which nothing more can be shown.
+struct FileShown {
+    int status;
+    bool output_failed;
+};
 
 // Writes bytes to standard output at once, so that they are seen before the
 // next read waits. Returns the errno of a failed write (EIO should it give
@@ -69,45 +81,37 @@ int write_now(const char* bytes, std::size_t length)
 
 // Shows one opened input. A read failure ends it as the end of the input
 // does, so that the report of it is not left coloured.
-ShowEnd show_input(std::FILE* input, ColourFilter& filter, int& error)
+ShowEnd show_input(std::FILE* input, ColourFilter& filter)
 {
     for (;;) {
         const AvailableRead got = read_available(input, input_block, sizeof input_block);
         const std::size_t length = got.count > 0
                                        ? filter_colours(filter, input_block, got.count, output_block)
                                        : finish_colours(filter, output_block);
-        error = write_now(output_block, length);
-        if (error != 0) {
-            return WriteFailed;
-        }
-        if (got.count == 0) {
-            error = got.error;
-            return error != 0 ? ReadFailed : Shown;
+        const int write_error = write_now(output_block, length);
+        if (write_error != 0 || got.count == 0) {
+            return {got.error, write_error};
         }
     }
 }
 
-// Shows the file called name; returns false when the output failed, after
-// which nothing more can be shown. A file that cannot be opened or read is
+// Shows the file called name. A file that cannot be opened or read is
 // reported and makes the status EXIT_TROUBLE.
-bool show_file(const char* name, ColourFilter& filter, int& status)
+FileShown show_file(const char* name, ColourFilter& filter)
 {
     std::FILE* input = open_input(name);
     if (input == nullptr) {
-        status = report_name_trouble(PROGRAM_NAME, name, std::strerror(errno));
-        return true;
+        return {report_name_trouble(PROGRAM_NAME, name, std::strerror(errno)), false};
     }
-    int error = 0;
-    const ShowEnd end = show_input(input, filter, error);
+    const ShowEnd end = show_input(input, filter);
     close_input(input);
-    if (end == WriteFailed) {
-        status = report_output_failure(PROGRAM_NAME, error);
-        return false;
+    if (end.write_error != 0) {
+        return {report_output_failure(PROGRAM_NAME, end.write_error), true};
     }
-    if (end == ReadFailed) {
-        status = report_name_trouble(PROGRAM_NAME, name, std::strerror(error));
+    if (end.read_error != 0) {
+        return {report_name_trouble(PROGRAM_NAME, name, std::strerror(end.read_error)), false};
     }
-    return true;
+    return {EXIT_CLEAN, false};
 }
 
 // Shows the FILEs in order, each ended on its own: a code does not run from
@@ -116,7 +120,12 @@ int show_files(const Operands& files, ColourMode mode)
 {
     ColourFilter filter = colour_filter(mode);
     int status = EXIT_CLEAN;
-    for (int i = 0; i < files.count && show_file(files.names[i], filter, status); ++i) {
+    for (int i = 0; i < files.count; ++i) {
+        const FileShown shown = show_file(files.names[i], filter);
+        status = shown.status != EXIT_CLEAN ? shown.status : status;
+        if (shown.output_failed) {
+            break;
+        }
     }
     return status;
 }
