@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "tool.h"
@@ -24,12 +25,10 @@ bool is_named(const char* argument, std::size_t length, const char* name)
 // The option whose name is the first length bytes of argument, or null.
 const Option* find_option(const Tool& tool, const char* argument, std::size_t length)
 {
-    for (const Option& option : tool.options) {
-        if (is_named(argument, length, option.name) || is_named(argument, length, option.other_name)) {
-            return &option;
-        }
-    }
-    return nullptr;
+    const auto found = std::ranges::find_if(tool.options, [argument, length](const Option& option) {
+        return is_named(argument, length, option.name) || is_named(argument, length, option.other_name);
+    });
+    return found != tool.options.end() ? &*found : nullptr;
 }
 
 // The option is one of the table's, named by its first length bytes: the
