@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,16 +13,22 @@
 
 namespace {
 
-enum TestOption { WhenOption, OutputOption, FlagOption };
+const char* when = nullptr;
+const char* output = nullptr;
+bool flag = false;
 
-constexpr OptionSpec OPTIONS[] = {
-    {"--colour", "--color", "WHEN", "when to show colours:\nauto, always or never"},
-    {"--output", nullptr, "FILENAME", "write FILENAME"},
-    {"--flag", nullptr, nullptr, "a flag"},
+constexpr Option OPTIONS[] = {
+    {"--colour", "--color", takes_value(when, "WHEN"), "when to show colours:\nauto, always or never"},
+    {"--output", nullptr, takes_value(output, "FILENAME"), "write FILENAME"},
+    {"--flag", nullptr, sets_flag(flag), "a flag"},
 };
 
-constexpr ToolSpec TOOL{"tool",  "[OPTION...] [FILE...]", "Does what a tool does.\n",
-                        OPTIONS, std::size(OPTIONS),      "Exit status: 0 done.\n"};
+constexpr Tool TOOL{"tool",       "[OPTION...] [FILE...]", "Does what a tool does.\n", OPTIONS, "-",
+                    ANY_OPERANDS, "Exit status: 0 done.\n"};
+
+// A tool of one file at most, QUIMBO.TXT when none is given.
+constexpr Tool ONE_FILE_TOOL{"tool",       "[FILE]", "Reads a file.\n",  OPTIONS,
+                             "QUIMBO.TXT", 1,        "Exit status: 0.\n"};
 
 // What reading a command line came to, spelled out: each option given as
 // "--name=VALUE" and each operand, or the status and what was written.
@@ -43,26 +49,30 @@ void PrintTo(const Read& read, std::ostream* os)
     }
 }
 
-Read read_words(std::vector<std::string> words)
+Read read_words(const Tool& tool, std::vector<std::string> words)
 {
     words.insert(words.begin(), "tool");
     std::vector<char*> argv(words.size());
     std::transform(words.begin(), words.end(), argv.begin(), [](std::string& word) { return word.data(); });
-    CommandLine line{};
+    when = output = nullptr;
+    flag = false;
+    Operands operands{};
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const auto status = read_command_line(TOOL, static_cast<int>(argv.size()), argv.data(), line);
+    const auto status = read_command_line(tool, static_cast<int>(argv.size()), argv.data(), operands);
     Read read{{},
               status.value_or(-1),
               testing::internal::GetCapturedStdout(),
               testing::internal::GetCapturedStderr()};
     if (!status) {
-        for (std::size_t i = 0; i < std::size(OPTIONS); ++i) {
-            if (line.values[i] != nullptr) {
-                read.met.push_back(std::string(OPTIONS[i].name) + "=" + line.values[i]);
+        for (const Option& option : tool.options) {
+            const OptionTarget& target = option.target;
+            if (target.value != nullptr ? *target.value != nullptr : *target.flag) {
+                read.met.push_back(std::string(option.name) + "=" +
+                                   (target.value != nullptr ? *target.value : ""));
             }
         }
-        read.met.insert(read.met.end(), line.operands, line.operands + line.operand_count);
+        read.met.insert(read.met.end(), operands.names, operands.names + operands.count);
     }
     return read;
 }
@@ -75,29 +85,35 @@ struct LineCase {
     const char* name;
     std::vector<std::string> words;
     Read read;
+    const Tool* tool = &TOOL;
 };
 
 void PrintTo(const LineCase& test_case, std::ostream* os) { *os << test_case.name; }
 
 class ReadCommandLine : public testing::TestWithParam<LineCase> {};
 
-TEST_P(ReadCommandLine, ReadsItTheGnuWay) { EXPECT_EQ(read_words(GetParam().words), GetParam().read); }
+TEST_P(ReadCommandLine, ReadsItTheGnuWay)
+{
+    EXPECT_EQ(read_words(*GetParam().tool, GetParam().words), GetParam().read);
+}
 
 const std::string UNKNOWN = ": unknown option (try --help)";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadCommandLine,
     testing::Values(
-        LineCase{"nothing", {}, runs({})},
+        LineCase{"nothing", {}, runs({"-"})},
         LineCase{"value_after_equals", {"--colour=always", "a"}, runs({"--colour=always", "a"})},
         LineCase{"value_in_the_next_argument", {"--colour", "never", "a"}, runs({"--colour=never", "a"})},
-        LineCase{"the_other_spelling", {"--color", "always"}, runs({"--colour=always"})},
-        LineCase{"empty_value", {"--colour="}, runs({"--colour="})},
-        LineCase{"value_that_begins_with_a_dash", {"--output", "-x"}, runs({"--output=-x"})},
-        LineCase{"value_with_an_equals_sign", {"--output=a=b"}, runs({"--output=a=b"})},
-        LineCase{"value_of_high_bytes", {"--output=\xC3\xA9t\xC3\xA9"}, runs({"--output=\xC3\xA9t\xC3\xA9"})},
-        LineCase{"the_last_one_counts", {"--colour=always", "--color", "never"}, runs({"--colour=never"})},
-        LineCase{"flag", {"--flag"}, runs({"--flag="})},
+        LineCase{"the_other_spelling", {"--color", "always"}, runs({"--colour=always", "-"})},
+        LineCase{"empty_value", {"--colour="}, runs({"--colour=", "-"})},
+        LineCase{"value_that_begins_with_a_dash", {"--output", "-x"}, runs({"--output=-x", "-"})},
+        LineCase{"value_with_an_equals_sign", {"--output=a=b"}, runs({"--output=a=b", "-"})},
+        LineCase{
+            "value_of_high_bytes", {"--output=\xC3\xA9t\xC3\xA9"}, runs({"--output=\xC3\xA9t\xC3\xA9", "-"})},
+        LineCase{
+            "the_last_one_counts", {"--colour=always", "--color", "never"}, runs({"--colour=never", "-"})},
+        LineCase{"flag", {"--flag"}, runs({"--flag=", "-"})},
         LineCase{"operands_in_order_around_options",
                  {"b", "--flag", "a", "--output=o", "c"},
                  runs({"--output=o", "--flag=", "b", "a", "c"})},
@@ -146,7 +162,27 @@ INSTANTIATE_TEST_SUITE_P(
                       "  --version          show the version and exit\n"
                       "\n"
                       "Exit status: 0 done.\n",
-                      ""}}),
+                      ""}},
+        LineCase{"one_file_by_default", {}, runs({"QUIMBO.TXT"}), &ONE_FILE_TOOL},
+        LineCase{"one_file_given", {"--flag", "a"}, runs({"--flag=", "a"}), &ONE_FILE_TOOL},
+        LineCase{
+            "a_second_file", {"a", "b", "c"}, fails("b: one file at a time (try --help)"), &ONE_FILE_TOOL},
+        LineCase{"a_second_file_after_the_options_end",
+                 {"a", "--", "--b"},
+                 fails("--b: one file at a time (try --help)"),
+                 &ONE_FILE_TOOL},
+        LineCase{"a_second_file_that_clears_the_screen",
+                 {"a", "b\x1b[2J"},
+                 fails("'b'$'\\033''[2J': one file at a time (try --help)"),
+                 &ONE_FILE_TOOL},
+        LineCase{"an_unknown_option_after_a_second_file",
+                 {"a", "b", "--fix"},
+                 fails("--fix" + UNKNOWN),
+                 &ONE_FILE_TOOL},
+        LineCase{"version_after_a_second_file",
+                 {"a", "b", "--version"},
+                 Read{{}, 0, "tool " QUIMBO_VERSION "\n", ""},
+                 &ONE_FILE_TOOL}),
     CaseName{});
 
 struct NumberCase {
@@ -178,6 +214,58 @@ TEST(ParseNumber, TakesDecimalDigitsAloneUpToTheLargest64BitNumber)
         std::uint64_t number = 7;
         EXPECT_EQ(parse_number(test_case.text, number), test_case.known) << test_case.text;
         EXPECT_EQ(number, test_case.number) << test_case.text;
+    }
+}
+
+constexpr NumberRange QUOTE_NUMBERS{"a quote number", 0, 187};
+constexpr NumberRange LINE_COUNTS{"a number of lines", 1, UINT64_MAX};
+constexpr NumberRange SEEDS{"a number", 0, UINT64_MAX};
+constexpr NumberRange TWO_TO_FIVE{"a number", 2, 5};
+
+struct RangeCase {
+    const char* name;
+    const NumberRange* range;
+    const char* text;
+    std::uint64_t number;  // 7: the number is left as it was
+    const char* wanted;    // what the report says the text is not; "" when it is in the range
+};
+
+TEST(ReadNumber, TakesANumberOfItsRangeAndReportsAnyOtherOneWay)
+{
+    constexpr char QUOTE_NUMBER[] = "a quote number from 0 to 187";
+    constexpr char AT_LEAST_ONE[] = "a number of lines of at least 1";
+    constexpr char ANY_NUMBER[] = "a number from 0 to 18446744073709551615";
+    const std::vector<RangeCase> cases{
+        {"first_quote", &QUOTE_NUMBERS, "0", 0, ""},
+        {"last_quote", &QUOTE_NUMBERS, "187", 187, ""},
+        {"quote_past_the_last", &QUOTE_NUMBERS, "188", 7, QUOTE_NUMBER},
+        {"quote_two_past_the_last", &QUOTE_NUMBERS, "189", 7, QUOTE_NUMBER},
+        {"quote_far_past_the_last", &QUOTE_NUMBERS, "18446744073709551615", 7, QUOTE_NUMBER},
+        {"no_lines", &LINE_COUNTS, "0", 7, AT_LEAST_ONE},
+        {"one_line", &LINE_COUNTS, "1", 1, ""},
+        {"most_lines", &LINE_COUNTS, "18446744073709551615", UINT64_MAX, ""},
+        {"not_a_number_of_lines", &LINE_COUNTS, "1x", 7, AT_LEAST_ONE},
+        {"seed_0", &SEEDS, "0", 0, ""},
+        {"largest_seed", &SEEDS, "18446744073709551615", UINT64_MAX, ""},
+        {"seed_too_large", &SEEDS, "18446744073709551616", 7, ANY_NUMBER},
+        {"empty_seed", &SEEDS, "", 7, ANY_NUMBER},
+        {"below_a_range", &TWO_TO_FIVE, "1", 7, "a number from 2 to 5"},
+        {"least_of_a_range", &TWO_TO_FIVE, "2", 2, ""},
+        {"most_of_a_range", &TWO_TO_FIVE, "5", 5, ""},
+        {"above_a_range", &TWO_TO_FIVE, "6", 7, "a number from 2 to 5"},
+    };
+    for (const RangeCase& test_case : cases) {
+        const bool in_range = *test_case.wanted == '\0';
+        std::uint64_t number = 7;
+        testing::internal::CaptureStderr();
+        const auto status = read_number("tool", "--show", test_case.text, *test_case.range, number);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  in_range ? ""
+                           : "tool: --show: \"" + std::string(test_case.text) + "\" is not " +
+                                 test_case.wanted + " (try --help)\n")
+            << test_case.name;
+        EXPECT_EQ(status, in_range ? std::nullopt : std::optional<int>(2)) << test_case.name;
+        EXPECT_EQ(number, test_case.number) << test_case.name;
     }
 }
 

@@ -2,10 +2,11 @@
 # Every companion tool answers --help and --version on standard output,
 # without reading standard input, and ends with status 0; into a full disk
 # it says so and ends with status 2. An option it does not know ends it with
-# status 2 and a message that names the option.
-#   help_version_test.sh PROGRAMS VERSION
+# status 2 and a message that names the option. Each option its --help lists
+# stands in its manual page, with the value it takes.
+#   help_version_test.sh PROGRAMS VERSION MANUAL_PAGES
 set -uo pipefail
-programs=$(cd "$1" && pwd) version=$2
+programs=$(cd "$1" && pwd) version=$2 pages=$(cd "$3" && pwd)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -30,6 +31,11 @@ for tool in quimbo-check quimbo-colour quimbo-import; do
     if [ "$option" = --help ]; then
       usage="Usage: $tool "
       [ "$(head -c ${#usage} out)" = "$usage" ] || fail "$tool --help: the output does not begin with \"$usage\""
+      # The page on one line a paragraph, unhyphenated, as plain text.
+      page=$(groff -man -Tascii -P-cbu -rLL=500n -rHY=0 "$pages/$tool.1" 2>/dev/null)
+      while read -r name value; do
+        grep -qE -e "$name${value:+[= ]$value}\b" <<<"$page" || fail "$tool --help: $name $value is not in $tool.1"
+      done < <(sed -n 's/^  \(--[a-z0-9-]*\)\(=\([A-Z]*\)\)\{0,1\} .*/\1 \3/p' out)
     else
       printf '%s %s\n' "$tool" "$version" | cmp -s - out || fail "$tool --version: $(cat out), not $tool $version"
     fi

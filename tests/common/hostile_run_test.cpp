@@ -44,6 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // The seed and the summary are lost, and the status says so.
                     DescriptorCase{"import_without_standard_error_keeps_the_seed_out",
                                    "quimbo-import --pick 2 --output QUIMBO.TXT q.txt 2>&-", 2, "", MADE},
+                    // The directory and the temporary file of --output would
+                    // take the places of standard output and standard error,
+                    // and the messages would go into the collection.
+                    DescriptorCase{"import_without_standard_output_and_error",
+                                   "quimbo-import --output QUIMBO.TXT q.txt >&- 2>&-", 2, "", MADE},
                     DescriptorCase{"check_without_standard_input", "quimbo-check - <&- >out 2>err", 2,
                                    "quimbo-check: -: Bad file descriptor\n", OLD_COLLECTION},
                     DescriptorCase{"colour_without_standard_input", "quimbo-colour <&- >out 2>err", 2,

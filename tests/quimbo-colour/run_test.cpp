@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FilterRun{"always_shows_the_files_in_order", "quimbo-colour --colour=always title line >out 2>err", 0,
                   TITLE_SHOWN + LINE_SHOWN, ""},
-        FilterRun{"never_removes_the_codes", "quimbo-colour --colour=never title line >out 2>err", 0,
+        FilterRun{"never_removes_the_codes", "quimbo-colour --color=never title line >out 2>err", 0,
                   "Title\nLine\n\n", ""},
         FilterRun{"auto_is_the_default_and_removes_them_in_a_file",
                   "TERM=xterm quimbo-colour title line >out 2>err", 0, "Title\nLine\n\n", ""},

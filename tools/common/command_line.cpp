@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "tool.h"
@@ -11,6 +12,7 @@ constexpr char HELP_OPTION[] = "--help";
 constexpr char VERSION_OPTION[] = "--version";
 constexpr char HELP_TEXT[] = "show this help and exit";
 constexpr char VERSION_TEXT[] = "show the version and exit";
+constexpr char TOO_MANY_OPERANDS[] = "one file at a time (try --help)";
 constexpr std::size_t MESSAGE_SIZE = 512;
 constexpr unsigned DECIMAL_BASE = 10;
 
@@ -21,15 +23,12 @@ bool is_named(const char* argument, std::size_t length, const char* name)
 }
 
 // The option whose name is the first length bytes of argument, or null.
-const OptionSpec* find_option(const ToolSpec& tool, const char* argument, std::size_t length)
+const Option* find_option(const Tool& tool, const char* argument, std::size_t length)
 {
-    for (std::size_t i = 0; i < tool.option_count; ++i) {
-        if (is_named(argument, length, tool.options[i].name) ||
-            is_named(argument, length, tool.options[i].other_name)) {
-            return &tool.options[i];
-        }
-    }
-    return nullptr;
+    const auto found = std::ranges::find_if(tool.options, [argument, length](const Option& option) {
+        return is_named(argument, length, option.name) || is_named(argument, length, option.other_name);
+    });
+    return found != tool.options.end() ? &*found : nullptr;
 }
 
 // The option is one of the table's, named by its first length bytes: the
@@ -43,7 +42,7 @@ int report_option(const char* program, const char* option, std::size_t length, c
 
 // --help and --version: answered on standard output, whose failure is the
 // status.
-int answer(const ToolSpec& tool, bool help)
+int answer(const Tool& tool, bool help)
 {
     if (help) {
         write_help(tool, stdout);
@@ -54,9 +53,9 @@ int answer(const ToolSpec& tool, bool help)
 }
 
 // Reads the option at argv[at], with its value in the next argument when it
-// takes one and has no "=VALUE". Returns nothing when it was read, or the
-// status to end with; at is left on the last argument read.
-std::optional<int> read_option(const ToolSpec& tool, int argc, char** argv, int& at, CommandLine& line)
+// takes one and has no "=VALUE", into its target. Returns nothing when it was
+// read, or the status to end with; at is left on the last argument read.
+std::optional<int> read_option(const Tool& tool, int argc, char** argv, int& at)
 {
     const char* argument = argv[at];
     const char* equals = std::strchr(argument, '=');
@@ -69,20 +68,20 @@ std::optional<int> read_option(const ToolSpec& tool, int argc, char** argv, int&
         }
         return answer(tool, help);
     }
-    const OptionSpec* option = find_option(tool, argument, length);
+    const Option* option = find_option(tool, argument, length);
     if (option == nullptr) {
         return report_name_trouble(tool.program, argument, "unknown option (try --help)");
     }
-    const char*& value = line.values[option - tool.options];
-    if (option->value_name == nullptr) {
+    const OptionTarget& target = option->target;
+    if (target.value == nullptr) {
         if (equals != nullptr) {
             return report_option(tool.program, argument, length, "takes no value (try --help)");
         }
-        value = "";
+        *target.flag = true;
     } else if (equals != nullptr) {
-        value = equals + 1;
+        *target.value = equals + 1;
     } else if (at + 1 < argc) {
-        value = argv[++at];
+        *target.value = argv[++at];
     } else {
         return report_option(tool.program, argument, length, "needs a value (try --help)");
     }
@@ -115,37 +114,41 @@ void write_option_help(std::FILE* out, const char* name, const char* value_name,
 
 }  // namespace
 
-std::optional<int> read_command_line(const ToolSpec& tool, int argc, char** argv, CommandLine& line)
+std::optional<int> read_command_line(const Tool& tool, int argc, char** argv, Operands& operands)
 {
-    line = CommandLine{{}, argv + 1, 0};
+    char** given = argv + 1;
+    int count = 0;
     bool options_ended = false;
     for (int at = 1; at < argc; ++at) {
         char* argument = argv[at];
         if (!options_ended && std::strcmp(argument, OPTIONS_END) == 0) {
             options_ended = true;
         } else if (!options_ended && argument[0] == '-' && argument[1] != '\0') {
-            if (const auto status = read_option(tool, argc, argv, at, line)) {
+            if (const auto status = read_option(tool, argc, argv, at)) {
                 return status;
             }
         } else {
             // Every slot up to at has been read: no argument is lost.
-            line.operands[line.operand_count++] = argument;
+            given[count++] = argument;
         }
     }
+    if (count > tool.most_operands) {
+        return report_name_trouble(tool.program, given[tool.most_operands], TOO_MANY_OPERANDS);
+    }
+    operands = count > 0 ? Operands{given, count} : Operands{&tool.default_operand, 1};
     return std::nullopt;
 }
 
-void write_help(const ToolSpec& tool, std::FILE* out)
+void write_help(const Tool& tool, std::FILE* out)
 {
     (void)std::fprintf(out, "Usage: %s %s\n%s\n", tool.program, tool.synopsis, tool.description);
     std::size_t column = shown_width(VERSION_OPTION, nullptr);
-    for (std::size_t i = 0; i < tool.option_count; ++i) {
-        const std::size_t width = shown_width(tool.options[i].name, tool.options[i].value_name);
+    for (const Option& option : tool.options) {
+        const std::size_t width = shown_width(option.name, option.target.value_name);
         column = width > column ? width : column;
     }
-    for (std::size_t i = 0; i < tool.option_count; ++i) {
-        write_option_help(out, tool.options[i].name, tool.options[i].value_name, tool.options[i].help,
-                          column);
+    for (const Option& option : tool.options) {
+        write_option_help(out, option.name, option.target.value_name, option.help, column);
     }
     write_option_help(out, HELP_OPTION, nullptr, HELP_TEXT, column);
     write_option_help(out, VERSION_OPTION, nullptr, VERSION_TEXT, column);
@@ -171,6 +174,25 @@ bool parse_number(const char* text, std::uint64_t& number)
     }
     number = value;
     return true;
+}
+
+std::optional<int> read_number(const char* program, const char* option, const char* value,
+                               const NumberRange& range, std::uint64_t& number)
+{
+    std::uint64_t read = 0;
+    if (parse_number(value, read) && read >= range.least && read <= range.most) {
+        number = read;
+        return std::nullopt;
+    }
+    const auto least = static_cast<unsigned long long>(range.least);
+    const auto most = static_cast<unsigned long long>(range.most);
+    char wanted[MESSAGE_SIZE];
+    if (range.most == UINT64_MAX && range.least > 0) {
+        (void)std::snprintf(wanted, sizeof wanted, "%s of at least %llu", range.what, least);
+    } else {
+        (void)std::snprintf(wanted, sizeof wanted, "%s from %llu to %llu", range.what, least, most);
+    }
+    return report_bad_value(program, option, value, wanted);
 }
 
 int report_bad_value(const char* program, const char* option, const char* value, const char* wanted)

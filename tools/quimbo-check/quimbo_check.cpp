@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <optional>
 
 #include "collection_check.h"
@@ -22,15 +21,20 @@ namespace {
 
 constexpr char PROGRAM_NAME[] = "quimbo-check";
 
-enum CheckOption { ShowOption };
+constexpr char SHOW_OPTION[] = "--show";
+// The numbers of --show: those quimbo draws.
+constexpr NumberRange QUOTE_NUMBERS{"a quote number", 0, DRAWABLE_QUOTES - 1};
 
-constexpr OptionSpec OPTIONS[] = {
-    {"--show", nullptr, "K",
+// The number of --show, as given; null when it is not.
+const char* shown_quote = nullptr;
+
+constexpr Option OPTIONS[] = {
+    {SHOW_OPTION, nullptr, takes_value(shown_quote, "K"),
      "write exactly what quimbo writes when it draws quote K (0 to 187) from FILE,\n"
      "and end with quimbo's status: 0 FILE was read, 1 it cannot be opened, 2 a failure"},
 };
 
-constexpr ToolSpec TOOL{
+constexpr Tool TOOL{
     PROGRAM_NAME,
     "[--show K] [FILE]",
     "Reads a quote collection (default QUIMBO.TXT, - for standard input) as quimbo shows it\n"
@@ -42,7 +46,8 @@ constexpr ToolSpec TOOL{
     "What quimbo never shows, the preamble and a delimiter line's first 80 characters, is\n"
     "not judged for what it would show.\n",
     OPTIONS,
-    std::size(OPTIONS),
+    QUOTE_FILE_NAME,
+    1,
     "Exit status: 0 no finding, 1 findings, 2 the file cannot be opened or read, the output\n"
     "or a message cannot be written, or the arguments are wrong; with --show, quimbo's.\n",
 };
@@ -59,17 +64,6 @@ void print_summary(const char* name, const CheckSummary& summary)
     } else {
         (void)std::printf("%s: %ld finding%s\n", name, summary.findings, summary.findings == 1 ? "" : "s");
     }
-}
-
-// The quote number of --show, or the status to end with when it is none.
-std::optional<int> read_quote_number(const char* text, std::int16_t& k)
-{
-    std::uint64_t number = 0;
-    if (!parse_number(text, number) || number >= static_cast<std::uint64_t>(DRAWABLE_QUOTES)) {
-        return report_bad_value(PROGRAM_NAME, OPTIONS[ShowOption].name, text, "a quote number from 0 to 187");
-    }
-    k = static_cast<std::int16_t>(number);
-    return std::nullopt;
 }
 
 // What quimbo writes when it draws quote k from the file, and its status;
@@ -96,21 +90,18 @@ int show(const char* name, std::int16_t k)
 // The check, with its status.
 int check_main(int argc, char** argv)
 {
-    CommandLine line{};
-    if (const auto status = read_command_line(TOOL, argc, argv, line)) {
+    Operands operands{};
+    if (const auto status = read_command_line(TOOL, argc, argv, operands)) {
         return *status;
     }
     keep_standard_descriptors_open();
-    if (line.operand_count > 1) {
-        return report_name_trouble(PROGRAM_NAME, line.operands[1], "one file at a time (try --help)");
-    }
-    const char* name = line.operand_count == 1 ? line.operands[0] : QUOTE_FILE_NAME;
-    if (const char* shown = line.values[ShowOption]) {
-        std::int16_t k = 0;
-        if (const auto status = read_quote_number(shown, k)) {
+    const char* name = operands.names[0];
+    if (shown_quote != nullptr) {
+        std::uint64_t k = 0;
+        if (const auto status = read_number(PROGRAM_NAME, SHOW_OPTION, shown_quote, QUOTE_NUMBERS, k)) {
             return *status;
         }
-        return show(name, k);
+        return show(name, static_cast<std::int16_t>(k));
     }
     std::FILE* file = open_input(name);
     if (file == nullptr) {

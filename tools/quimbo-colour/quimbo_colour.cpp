@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 #include "colour_filter.h"
 #include "command_line.h"
@@ -17,10 +16,13 @@ namespace {
 
 constexpr char PROGRAM_NAME[] = "quimbo-colour";
 
-enum ColourOption { WhenOption };
+constexpr char WHEN_OPTION[] = "--colour";
 
-constexpr OptionSpec OPTIONS[] = {
-    {"--colour", "--color", "WHEN",
+// The WHEN of --colour, as given; null when it is not.
+const char* when_given = nullptr;
+
+constexpr Option OPTIONS[] = {
+    {WHEN_OPTION, "--color", takes_value(when_given, "WHEN"),
      "auto (the default): colours when standard output is a terminal,\n"
      "NO_COLOR is unset or empty and TERM is set and not dumb (on\n"
      "Windows: a console that takes ECMA-48 sequences, TERM not dumb);\n"
@@ -28,7 +30,7 @@ constexpr OptionSpec OPTIONS[] = {
      "is). --color is the same."},
 };
 
-constexpr ToolSpec TOOL{
+constexpr Tool TOOL{
     PROGRAM_NAME,
     "[--colour=WHEN] [FILE...]",
     "Writes the FILEs (- or none: standard input) to standard output with quimbo's colour\n"
@@ -37,7 +39,8 @@ constexpr ToolSpec TOOL{
     "caret notation (ESC as ^[, the CSI 0x9B or U+009B as M-^[), so no input acts on the\n"
     "terminal; without, every other byte passes unchanged. Typical use: quimbo | quimbo-colour\n",
     OPTIONS,
-    std::size(OPTIONS),
+    STANDARD_INPUT_NAME,
+    ANY_OPERANDS,
     "Exit status: 0 all shown, 2 a FILE could not be read, the output or a message could\n"
     "not be written, or the arguments are wrong.\n",
 };
@@ -51,7 +54,19 @@ constexpr std::size_t READ_SIZE = 65536;
 char input_block[READ_SIZE];
 char output_block[filtered_room(READ_SIZE)];
 
-enum ShowEnd { Shown, ReadFailed, WriteFailed };
+// How showing an input ended: the errno of the read or the write that
+// failed, or 0 for none.
+struct ShowEnd {
+    int read_error;
+    int write_error;
+};
+
+// What showing a file came to: the status it gives, and whether the output
+// failed, after which nothing more can be shown.
+struct FileShown {
+    int status;
+    bool output_failed;
+};
 
 // Writes bytes to standard output at once, so that they are seen before the
 // next read waits. Returns the errno of a failed write (EIO should it give
@@ -66,54 +81,51 @@ int write_now(const char* bytes, std::size_t length)
 
 // Shows one opened input. A read failure ends it as the end of the input
 // does, so that the report of it is not left coloured.
-ShowEnd show_input(std::FILE* input, ColourFilter& filter, int& error)
+ShowEnd show_input(std::FILE* input, ColourFilter& filter)
 {
     for (;;) {
         const AvailableRead got = read_available(input, input_block, sizeof input_block);
         const std::size_t length = got.count > 0
                                        ? filter_colours(filter, input_block, got.count, output_block)
                                        : finish_colours(filter, output_block);
-        error = write_now(output_block, length);
-        if (error != 0) {
-            return WriteFailed;
-        }
-        if (got.count == 0) {
-            error = got.error;
-            return error != 0 ? ReadFailed : Shown;
+        const int write_error = write_now(output_block, length);
+        if (write_error != 0 || got.count == 0) {
+            return {got.error, write_error};
         }
     }
 }
 
-// Shows the file called name; returns false when the output failed, after
-// which nothing more can be shown. A file that cannot be opened or read is
+// Shows the file called name. A file that cannot be opened or read is
 // reported and makes the status EXIT_TROUBLE.
-bool show_file(const char* name, ColourFilter& filter, int& status)
+FileShown show_file(const char* name, ColourFilter& filter)
 {
     std::FILE* input = open_input(name);
     if (input == nullptr) {
-        status = report_name_trouble(PROGRAM_NAME, name, std::strerror(errno));
-        return true;
+        return {report_name_trouble(PROGRAM_NAME, name, std::strerror(errno)), false};
     }
-    int error = 0;
-    const ShowEnd end = show_input(input, filter, error);
+    const ShowEnd end = show_input(input, filter);
     close_input(input);
-    if (end == WriteFailed) {
-        status = report_output_failure(PROGRAM_NAME, error);
-        return false;
+    if (end.write_error != 0) {
+        return {report_output_failure(PROGRAM_NAME, end.write_error), true};
     }
-    if (end == ReadFailed) {
-        status = report_name_trouble(PROGRAM_NAME, name, std::strerror(error));
+    if (end.read_error != 0) {
+        return {report_name_trouble(PROGRAM_NAME, name, std::strerror(end.read_error)), false};
     }
-    return true;
+    return {EXIT_CLEAN, false};
 }
 
 // Shows the FILEs in order, each ended on its own: a code does not run from
 // one FILE into the next, nor a colour.
-int show_files(char* const* names, int count, ColourMode mode)
+int show_files(const Operands& files, ColourMode mode)
 {
     ColourFilter filter = colour_filter(mode);
     int status = EXIT_CLEAN;
-    for (int i = 0; i < count && show_file(names[i], filter, status); ++i) {
+    for (int i = 0; i < files.count; ++i) {
+        const FileShown shown = show_file(files.names[i], filter);
+        status = shown.status != EXIT_CLEAN ? shown.status : status;
+        if (shown.output_failed) {
+            break;
+        }
     }
     return status;
 }
@@ -121,15 +133,14 @@ int show_files(char* const* names, int count, ColourMode mode)
 // The filter, with its status.
 int colour_main(int argc, char** argv)
 {
-    CommandLine line{};
-    if (const auto status = read_command_line(TOOL, argc, argv, line)) {
+    Operands files{};
+    if (const auto status = read_command_line(TOOL, argc, argv, files)) {
         return *status;
     }
     keep_standard_descriptors_open();
     ColourWhen when = ColourAuto;
-    const char* when_given = line.values[WhenOption];
     if (when_given != nullptr && !parse_colour_when(when_given, when)) {
-        return report_bad_value(PROGRAM_NAME, OPTIONS[WhenOption].name, when_given, WHEN_WANTED);
+        return report_bad_value(PROGRAM_NAME, WHEN_OPTION, when_given, WHEN_WANTED);
     }
     // The console is told to take the sequences only when they may be shown.
     const bool takes_sequences = when != ColourNever && enable_terminal_sequences(stdout);
@@ -137,9 +148,7 @@ int colour_main(int argc, char** argv)
         when, {takes_sequences, terminals_name_their_type(), std::getenv("NO_COLOR"), std::getenv("TERM")});
     // The line ends of the input pass as they come, CR LF ones included.
     use_binary_mode(stdout);
-    static char* const STANDARD_INPUT_ONLY[] = {const_cast<char*>(STANDARD_INPUT_NAME)};
-    const int status = line.operand_count == 0 ? show_files(STANDARD_INPUT_ONLY, 1, mode)
-                                               : show_files(line.operands, line.operand_count, mode);
+    const int status = show_files(files, mode);
     // Every write was flushed, whatever failed: the console gets back the
     // mode it had, for the programs that write to it next.
     restore_terminal_mode();

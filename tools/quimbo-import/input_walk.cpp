@@ -163,7 +163,7 @@ NameStep open_name(InputWalk& walk, const char* name, NamePlace place, OpenedInp
 
 }  // namespace
 
-InputWalk start_walk(char* const* operands, int operand_count, const char* program, std::FILE* messages)
+InputWalk start_walk(const char* const* operands, int operand_count, const char* program, std::FILE* messages)
 {
     return InputWalk{operands,
                      operand_count,

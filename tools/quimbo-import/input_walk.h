@@ -12,7 +12,7 @@
 #include "platform.h"
 
 struct InputWalk {
-    char* const* operands;
+    const char* const* operands;
     int operand_count;
     int next_operand;
     const char* program;
@@ -33,9 +33,10 @@ struct InputWalk {
     unsigned long long files_skipped;
 };
 
-// The walk of the given operands (none: standard input alone); the notes go
-// to messages, behind "program: ".
-InputWalk start_walk(char* const* operands, int operand_count, const char* program, std::FILE* messages);
+// The walk of the given operands; the notes go to messages, behind
+// "program: ".
+InputWalk start_walk(const char* const* operands, int operand_count, const char* program,
+                     std::FILE* messages);
 
 // The collection is written to output: when it is a file, a name that
 // reaches it is skipped, so that no run reads what it writes.

@@ -24,41 +24,57 @@ namespace {
 
 constexpr char PROGRAM_NAME[] = "quimbo-import";
 
-enum ImportOption {
-    FromOption,
-    PickOption,
-    SeedOption,
-    OutputOption,
-    Rot13Option,
-    FillOption,
-    MaxLinesOption,
-    EncodingOption
-};
+constexpr char FROM_OPTION[] = "--from";
+constexpr char PICK_OPTION[] = "--pick";
+constexpr char SEED_OPTION[] = "--seed";
+constexpr char OUTPUT_OPTION[] = "--output";
+constexpr char FILL_OPTION[] = "--fill";
+constexpr char MAX_LINES_OPTION[] = "--max-lines";
+constexpr char ENCODING_OPTION[] = "--encoding";
+// The numbers of --pick, --max-lines and --seed.
+constexpr NumberRange QUOTE_COUNTS{"a number of quotes", 1, UINT64_MAX};
+constexpr NumberRange LINE_COUNTS{"a number of lines", 1, UINT64_MAX};
+constexpr NumberRange SEEDS{"a number", 0, UINT64_MAX};
 
-constexpr OptionSpec OPTIONS[] = {
-    {"--from", nullptr, "FORMAT",
+// The command line as the table below sets it: each option's value as
+// given, null when it is not; each flag, whether it is.
+const char* format_given = nullptr;
+const char* pick_given = nullptr;
+const char* seed_given = nullptr;
+const char* output_given = nullptr;
+bool rot13_given = false;
+bool fill_given = false;
+const char* max_lines_given = nullptr;
+const char* encoding_given = nullptr;
+
+constexpr Option OPTIONS[] = {
+    {FROM_OPTION, nullptr, takes_value(format_given, "FORMAT"),
      "read every FILE as FORMAT, not as its start tells (a delimiter\n"
      "line makes a collection, else a line of % alone a fortune file):\n"
      "fortune: quotes separated by lines that hold only %\n"
      "paragraphs: quotes separated by blank lines\n"
      "collection: quimbo's own format, preamble kept"},
-    {"--pick", nullptr, "N", "keep N quotes chosen at random, in their input order"},
-    {"--seed", nullptr, "S", "the seed of the pick: the same S and input give the same bytes"},
-    {"--output", nullptr, "FILE", "replace FILE, a regular file, only once the whole collection is written"},
-    {"--rot13", nullptr, nullptr,
+    {PICK_OPTION, nullptr, takes_value(pick_given, "N"),
+     "keep N quotes chosen at random, in their input order"},
+    {SEED_OPTION, nullptr, takes_value(seed_given, "S"),
+     "the seed of the pick: the same S and input give the same bytes"},
+    {OUTPUT_OPTION, nullptr, takes_value(output_given, "FILE"),
+     "replace FILE, a regular file, only once the whole collection is written"},
+    {"--rot13", nullptr, sets_flag(rot13_given),
      "decode (ROT13) every file without an index FILE.dat; one with an index is\n"
      "decoded when its index marks it rotated"},
-    {"--fill", nullptr, nullptr,
+    {FILL_OPTION, nullptr, sets_flag(fill_given),
      "when fewer than 188 quotes are kept, write 188: the kept ones in turn,\n"
      "each in as many of quimbo's draws as any other or one more"},
-    {"--max-lines", nullptr, "N", "keep only the quotes of at most N lines as shown, before --pick"},
-    {"--encoding", nullptr, "NAME",
+    {MAX_LINES_OPTION, nullptr, takes_value(max_lines_given, "N"),
+     "keep only the quotes of at most N lines as shown, before --pick"},
+    {ENCODING_OPTION, nullptr, takes_value(encoding_given, "NAME"),
      "read every FILE as text in NAME and convert it to UTF-8: utf-8 (the\n"
      "default), iso-8859-1 to -16, cp1252, cp437, koi8-r and others\n"
      "(their aliases too: latin1, windows-1252, ibm437...)"},
 };
 
-constexpr ToolSpec TOOL{
+constexpr Tool TOOL{
     PROGRAM_NAME,
     "[--from=FORMAT] [--encoding=NAME] [--rot13] [--max-lines N] [--pick N [--seed S]]\n"
     "                     [--fill] [--output FILE] [FILE...]",
@@ -67,7 +83,8 @@ constexpr ToolSpec TOOL{
     "quimbo collection to standard output: every line made to show as written (tabs\n"
     "expanded, overstrikes resolved, control bytes dropped) and wrapped below 80 bytes.\n",
     OPTIONS,
-    std::size(OPTIONS),
+    STANDARD_INPUT_NAME,
+    ANY_OPERANDS,
     "Exit status: 0 done (warnings included), 2 an input, an argument or the output failed,\n"
     "or a message could not be written (the collection is written all the same).\n",
 };
@@ -77,42 +94,41 @@ constexpr const char* FORMAT_NAMES[] = {"fortune", "paragraphs", "collection"};
 
 int fail(const char* subject, const char* problem) { return report_trouble(PROGRAM_NAME, subject, problem); }
 
-int fail_value(ImportOption option, const char* value, const char* wanted)
-{
-    return report_bad_value(PROGRAM_NAME, OPTIONS[option].name, value, wanted);
-}
-
 // The settings of the import from its options; returns the status to end
 // with when one is wrong.
-std::optional<int> read_settings(const CommandLine& line, ImportSettings& settings)
+std::optional<int> read_settings(ImportSettings& settings)
 {
-    settings = ImportSettings{false, FortuneFormat, false, 0, 0, line.values[FillOption] != nullptr, 0};
-    if (const char* from = line.values[FromOption]) {
-        const auto* known = std::find_if(std::begin(FORMAT_NAMES), std::end(FORMAT_NAMES),
-                                         [from](const char* name) { return std::strcmp(name, from) == 0; });
+    settings = ImportSettings{false, FortuneFormat, false, 0, 0, fill_given, 0};
+    if (format_given != nullptr) {
+        const auto* known =
+            std::find_if(std::begin(FORMAT_NAMES), std::end(FORMAT_NAMES),
+                         [](const char* name) { return std::strcmp(name, format_given) == 0; });
         if (known == std::end(FORMAT_NAMES)) {
-            return fail_value(FromOption, from, "a format: fortune, paragraphs or collection");
+            return report_bad_value(PROGRAM_NAME, FROM_OPTION, format_given,
+                                    "a format: fortune, paragraphs or collection");
         }
         settings.format_given = true;
         settings.format = static_cast<InputFormat>(known - std::begin(FORMAT_NAMES));
     }
-    if (const char* pick = line.values[PickOption]) {
-        if (!parse_number(pick, settings.pick_count) || settings.pick_count == 0) {
-            return fail_value(PickOption, pick, "a number of quotes of at least 1");
+    if (pick_given != nullptr) {
+        if (const auto status =
+                read_number(PROGRAM_NAME, PICK_OPTION, pick_given, QUOTE_COUNTS, settings.pick_count)) {
+            return status;
         }
         settings.pick = true;
     }
-    if (const char* lines = line.values[MaxLinesOption]) {
-        if (!parse_number(lines, settings.max_lines) || settings.max_lines == 0) {
-            return fail_value(MaxLinesOption, lines, "a number of lines of at least 1");
+    if (max_lines_given != nullptr) {
+        if (const auto status = read_number(PROGRAM_NAME, MAX_LINES_OPTION, max_lines_given, LINE_COUNTS,
+                                            settings.max_lines)) {
+            return status;
         }
     }
-    if (const char* seed = line.values[SeedOption]) {
-        if (!parse_number(seed, settings.seed)) {
-            return fail_value(SeedOption, seed, "a number from 0 to 18446744073709551615");
+    if (seed_given != nullptr) {
+        if (const auto status = read_number(PROGRAM_NAME, SEED_OPTION, seed_given, SEEDS, settings.seed)) {
+            return status;
         }
         if (!settings.pick) {
-            return fail(OPTIONS[SeedOption].name, "only with --pick (try --help)");
+            return fail(SEED_OPTION, "only with --pick (try --help)");
         }
     } else if (settings.pick) {
         settings.seed = wall_clock_ticks();
@@ -120,73 +136,99 @@ std::optional<int> read_settings(const CommandLine& line, ImportSettings& settin
         (void)std::fprintf(stderr, "%s: seed %llu: --seed %llu picks the same quotes again\n", PROGRAM_NAME,
                            shown, shown);
     }
-    if (const char* output = line.values[OutputOption]; output != nullptr && *output == '\0') {
-        return fail(OPTIONS[OutputOption].name, "needs a file name (try --help)");
+    if (output_given != nullptr && *output_given == '\0') {
+        return fail(OUTPUT_OPTION, "needs a file name (try --help)");
     }
-    settings.output_name = line.values[OutputOption];
-    if (const char* encoding = line.values[EncodingOption]) {
-        settings.encoding = find_encoding(encoding);
+    settings.output_name = output_given;
+    if (encoding_given != nullptr) {
+        settings.encoding = find_encoding(encoding_given);
         if (settings.encoding == nullptr) {
             char wanted[FINDING_SIZE * 2];
             (void)std::snprintf(wanted, sizeof wanted, "an encoding: %s", ENCODING_LIST);
-            return fail_value(EncodingOption, encoding, wanted);
+            return report_bad_value(PROGRAM_NAME, ENCODING_OPTION, encoding_given, wanted);
         }
     }
     return std::nullopt;
 }
 
-// The output: standard output, or the replacement of the file of --output.
-struct Output {
-    const char* name;  // of --output, or null
-    Replacement replacement;
+// The collection's output: standard output, or the replacement of the file
+// of --output, which is left as it was unless the replacement is committed:
+// a run that ends before, whatever the reason, abandons it.
+class Output {
+public:
+    explicit Output(const char* name) : name_(name) {}
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output()
+    {
+        if (replacing_) {
+            abandon_replacement(replacement_);
+        }
+    }
+
+    // Begins the replacement of the file of --output, or says why it cannot
+    // be: the file, or the directory where the temporary file cannot be made.
+    std::optional<int> begin();
+
+    std::FILE* stream() const { return replacing_ ? replacement_.file : stdout; }
+
+    // The output failed: it is reported by its name, or as standard output.
+    int report_failure(int error) const;
+
+    // Puts the whole collection in place; returns EXIT_CLEAN, or the status
+    // of the failure, reported.
+    int commit();
+
+private:
+    const char* name_;  // of --output, or null
+    Replacement replacement_{nullptr, nullptr, nullptr, -1};
+    bool replacing_ = false;  // begun and not yet committed
 };
 
-std::FILE* output_stream(const Output& output)
+std::optional<int> Output::begin()
 {
-    return output.name != nullptr ? output.replacement.file : stdout;
-}
-
-// Ends a run that failed: the file of --output is left as it was.
-void give_up(Output& output)
-{
-    if (output.name != nullptr) {
-        abandon_replacement(output.replacement);
+    if (name_ == nullptr) {
+        return std::nullopt;
     }
-}
-
-// The output failed: it is reported by its name, or as standard output.
-int report_output(const Output& output, int error)
-{
-    if (output.name == nullptr) {
-        return report_output_failure(PROGRAM_NAME, error);
-    }
-    return report_name_trouble(PROGRAM_NAME, output.name, std::strerror(error));
-}
-
-// Begins the replacement of the file of --output, or says why it cannot be:
-// the file, or the directory where the temporary file cannot be made.
-std::optional<int> begin_output(Output& output)
-{
-    switch (begin_replacement(output.replacement, output.name)) {
+    switch (begin_replacement(replacement_, name_)) {
         case ReplacementBegun:
+            replacing_ = true;
             return std::nullopt;
         case TargetIsDirectory:
-            return report_name_trouble(PROGRAM_NAME, output.name, "is a directory");
+            return report_name_trouble(PROGRAM_NAME, name_, "is a directory");
         case TargetNotRegular:
-            return report_name_trouble(PROGRAM_NAME, output.name, "not a regular file");
+            return report_name_trouble(PROGRAM_NAME, name_, "not a regular file");
         case TargetUnusable:
-            return report_name_trouble(PROGRAM_NAME, output.name, std::strerror(errno));
+            return report_name_trouble(PROGRAM_NAME, name_, std::strerror(errno));
         case TemporaryFileFailed:
             break;
     }
     const int error = errno;
-    const std::size_t length = directory_length(output.name);
+    const std::size_t length = directory_length(name_);
     // The directory without its last separator, but for the root; "." for
     // the current one.
     char directory[QUOTED_NAME_SIZE];
     (void)std::snprintf(directory, sizeof directory, "%.*s",
-                        static_cast<int>(length > 1 ? length - 1 : length), output.name);
+                        static_cast<int>(length > 1 ? length - 1 : length), name_);
     return report_name_trouble(PROGRAM_NAME, length == 0 ? "." : directory, std::strerror(error));
+}
+
+int Output::report_failure(int error) const
+{
+    if (name_ == nullptr) {
+        return report_output_failure(PROGRAM_NAME, error);
+    }
+    return report_name_trouble(PROGRAM_NAME, name_, std::strerror(error));
+}
+
+int Output::commit()
+{
+    if (!replacing_) {
+        return finish_output(PROGRAM_NAME, EXIT_CLEAN);
+    }
+    // A replacement that fails to be committed is removed all the same.
+    replacing_ = false;
+    return commit_replacement(replacement_) ? EXIT_CLEAN : report_failure(errno);
 }
 
 // Whether an input is a regular file, which can be read again from a place
@@ -198,35 +240,31 @@ bool is_regular_file(std::FILE* input)
 }
 
 // Reads every input into the run; returns the status to end with when one fails.
-std::optional<int> import_inputs(ImportRun& run, InputWalk& walk, bool rot13, Output& output)
+std::optional<int> import_inputs(ImportRun& run, InputWalk& walk, const Output& output)
 {
     OpenedInput opened{};
     for (WalkStep step = next_input(walk, opened); step != InputsEnded; step = next_input(walk, opened)) {
         const char* name = opened.name;
         if (step == InputFailed) {
-            give_up(output);
             return report_name_trouble(PROGRAM_NAME, name, std::strerror(opened.error));
         }
-        const InputTraits traits{is_stored_rotated(name, rot13, PROGRAM_NAME, stderr),
+        const InputTraits traits{is_stored_rotated(name, rot13_given, PROGRAM_NAME, stderr),
                                  is_regular_file(opened.file)};
         const InputEnd end = run.import_input(opened.file, name, traits);
         close_input(opened.file);
-        if (end != InputImported) {
-            give_up(output);
-        }
         switch (end) {
             case InputImported:
                 break;
             case InputReadFailed:
                 return report_name_trouble(PROGRAM_NAME, name, std::strerror(run.read_error()));
             case OutputFailed:
-                return report_output(output, run.output_error());
+                return output.report_failure(run.output_error());
             case PickOutOfMemory:
-                return fail(OPTIONS[PickOption].name, "out of memory");
+                return fail(PICK_OPTION, "out of memory");
             case FillOutOfMemory:
-                return fail(OPTIONS[FillOption].name, "out of memory");
+                return fail(FILL_OPTION, "out of memory");
             case LinesOutOfMemory:
-                return fail(OPTIONS[MaxLinesOption].name, "out of memory");
+                return fail(MAX_LINES_OPTION, "out of memory");
         }
     }
     return std::nullopt;
@@ -237,16 +275,10 @@ int finish(ImportRun& run, const InputWalk& walk, Output& output)
 {
     run.finish();
     if (run.output_error() != 0) {
-        give_up(output);
-        return report_output(output, run.output_error());
+        return output.report_failure(run.output_error());
     }
-    if (output.name == nullptr) {
-        const int status = finish_output(PROGRAM_NAME, EXIT_CLEAN);
-        if (status != EXIT_CLEAN) {
-            return status;
-        }
-    } else if (!commit_replacement(output.replacement)) {
-        return report_output(output, errno);
+    if (const int status = output.commit(); status != EXIT_CLEAN) {
+        return status;
     }
     write_file_counts(walk);
     run.write_summary();
@@ -256,31 +288,26 @@ int finish(ImportRun& run, const InputWalk& walk, Output& output)
 // The import, with its status.
 int import_main(int argc, char** argv)
 {
-    CommandLine line{};
-    if (const auto status = read_command_line(TOOL, argc, argv, line)) {
+    Operands inputs{};
+    if (const auto status = read_command_line(TOOL, argc, argv, inputs)) {
         return *status;
     }
     // Before any file is opened, so that none takes the place of standard input.
     keep_standard_descriptors_open();
     ImportSettings settings{};
-    if (const auto status = read_settings(line, settings)) {
+    if (const auto status = read_settings(settings)) {
         return *status;
     }
     // The collection's CR LF line ends are written as they stand.
     use_binary_mode(stdout);
-    Output output{line.values[OutputOption], Replacement{nullptr, nullptr, nullptr, -1}};
-    if (output.name != nullptr) {
-        if (const auto status = begin_output(output)) {
-            return *status;
-        }
+    Output output(output_given);
+    if (const auto status = output.begin()) {
+        return *status;
     }
-    ImportRun run(settings, output_stream(output), stderr);
-    static char* const STANDARD_INPUT_ONLY[] = {const_cast<char*>(STANDARD_INPUT_NAME)};
-    const bool named = line.operand_count > 0;
-    InputWalk walk = start_walk(named ? line.operands : STANDARD_INPUT_ONLY, named ? line.operand_count : 1,
-                                PROGRAM_NAME, stderr);
-    skip_output_file(walk, output_stream(output));
-    const std::optional<int> failed = import_inputs(run, walk, line.values[Rot13Option] != nullptr, output);
+    ImportRun run(settings, output.stream(), stderr);
+    InputWalk walk = start_walk(inputs.names, inputs.count, PROGRAM_NAME, stderr);
+    skip_output_file(walk, output.stream());
+    const std::optional<int> failed = import_inputs(run, walk, output);
     const int status = failed ? *failed : finish(run, walk, output);
     end_walk(walk);
     return status;
