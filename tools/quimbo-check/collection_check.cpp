@@ -4,12 +4,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "byte_names.h"
 #include "collection_rules.h"
 #include "quote_draw.h"
 #include "quote_file.h"
 #include "terminal_controls.h"
 #include "text_reader.h"
 #include "tool.h"
+#include "utf8.h"
 
 namespace {
 
@@ -23,8 +25,6 @@ constexpr std::size_t COUNTING_BLOCK = 4096;
 constexpr unsigned long long COUNTED_AFTER_MARK = 1048576;
 // The most bytes of a UTF-8 character that one chunk can end with, cut.
 constexpr std::size_t LONGEST_CUT_CHARACTER = 3;
-constexpr unsigned char BELL = 0x07;
-constexpr unsigned char TAB = '\t';
 
 struct Reporter {
     const char* name;
@@ -255,7 +255,7 @@ void keep_cut(ChunkScan& scan, const char* chunk, std::size_t length)
 // character: a UTF-8 terminal shows a replacement character for it.
 bool is_not_utf8(TerminalControl control, unsigned char byte)
 {
-    return control.kind == NoControl && control.length == 1 && byte > C1_CODE_LAST;
+    return control.kind == NoControl && control.length == 1 && byte > LAST_C1;
 }
 
 void report_not_utf8(ChunkScan& scan, Reporter& reporter)

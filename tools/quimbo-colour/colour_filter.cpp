@@ -1,11 +1,13 @@
 #include "colour_filter.h"
 
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "byte_names.h"
 #include "quote_file.h"
 #include "terminal_controls.h"
+#include "text_reader.h"
+#include "utf8.h"
 
 namespace {
 
@@ -32,16 +34,12 @@ constexpr char WHEN_NEVER[] = "never";
 constexpr char DUMB_TERMINAL[] = "dumb";
 
 constexpr unsigned char MARK = static_cast<unsigned char>(COLOUR_CODE_MARK);
-constexpr unsigned char TAB = '\t';
-constexpr unsigned char LINE_FEED = '\n';
-constexpr unsigned char CARRIAGE_RETURN_BYTE = '\r';
-constexpr unsigned char FIRST_PRINTABLE = 0x20;
-constexpr unsigned char DELETE = 0x7F;
-constexpr unsigned char FIRST_HIGH = 0x80;
-constexpr unsigned char LAST_C1 = 0x9F;
+constexpr auto CARRIAGE_RETURN_BYTE = static_cast<unsigned char>(CARRIAGE_RETURN);
 // A control byte c shows as "^" and c with this bit flipped: 0x1B as "^[",
-// 0x7F as "^?"; a C1 byte as "M-" and the form of the C0 byte 0x80 below it.
+// 0x7F as "^?"; a C1 byte as "M-" and the form of the C0 byte without its
+// top bit, 0x80 below it.
 constexpr unsigned char CARET_BIT = 0x40;
+constexpr unsigned char META_BIT = 0x80;
 // The most bytes that one step looks at: a UTF-8 character of four.
 constexpr std::size_t LONGEST_STEP = 4;
 
@@ -53,7 +51,7 @@ bool is_code_digit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 // they did.
 constexpr bool passes_as_it_is(unsigned char byte)
 {
-    if (byte < FIRST_HIGH) {
+    if (byte < ASCII_END) {
         return (byte >= FIRST_PRINTABLE && byte != DELETE) || byte == TAB || byte == LINE_FEED;
     }
     return byte > LAST_C1 && utf8_shape(byte).length == 0;
@@ -74,24 +72,6 @@ constexpr PassTable pass_table()
 
 constexpr PassTable PASSES = pass_table();
 
-// Eight bytes are looked at in one: the most of a line is printable ASCII.
-constexpr std::size_t WORD_SIZE = sizeof(std::uint64_t);
-constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101U;
-constexpr std::uint64_t HIGH_BITS = 0x8080808080808080U;
-
-// Whether all the eight bytes are in 0x20..0x7E. A byte below 0x20 borrows
-// its high bit when 0x20 is taken from it, one of 0x7F or above has it set
-// after 1 is added to it; a carry between bytes starts only at a byte that
-// has its high bit set already.
-bool is_printable_ascii(const unsigned char* bytes)
-{
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, WORD_SIZE);
-    const std::uint64_t below = (word - FIRST_PRINTABLE * EVERY_BYTE) & ~word;
-    const std::uint64_t above = word | (word + EVERY_BYTE);
-    return ((below | above) & HIGH_BITS) == 0;
-}
-
 char* put(char* output, std::string_view bytes)
 {
     std::memcpy(output, bytes.data(), bytes.size());
@@ -111,10 +91,10 @@ char* put_code(ColourFilter& filter, unsigned char digit, char* output)
 // A control byte as text, as cat -v writes it; a C1 control as the byte of its value.
 char* put_caret_form(unsigned char byte, char* output)
 {
-    if (byte >= FIRST_HIGH) {
+    if ((byte & META_BIT) != 0) {
         *output++ = 'M';
         *output++ = '-';
-        byte = static_cast<unsigned char>(byte - FIRST_HIGH);
+        byte = static_cast<unsigned char>(byte & ~META_BIT);
     }
     *output++ = '^';
     *output++ = static_cast<char>(byte ^ CARET_BIT);
@@ -170,10 +150,7 @@ std::size_t show_bytes(ColourFilter& filter, const unsigned char* bytes, std::si
     std::size_t at = 0;
     while (at < length) {
         // The text between two bytes that need a look is copied whole.
-        std::size_t run = at;
-        while (length - run >= WORD_SIZE && is_printable_ascii(bytes + run)) {
-            run += WORD_SIZE;
-        }
+        std::size_t run = at + printable_ascii_prefix(bytes + at, length - at);
         while (run < length && PASSES.passes[bytes[run]]) {
             ++run;
         }

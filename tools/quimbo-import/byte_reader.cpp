@@ -8,6 +8,7 @@
 #include "line_character.h"
 #include "quote_file.h"
 #include "terminal_controls.h"
+#include "utf8.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ void read_fresh_byte(ByteReader& reader, unsigned char byte)
         reader.partial[0] = byte;
         reader.partial_length = 1;
         reader.partial_wanted = wanted;
-    } else if (is_printable_ascii(byte) || byte > C1_CODE_LAST) {
+    } else if (is_printable_ascii(byte) || byte > LAST_C1) {
         write_byte(reader, byte);
     } else if (reader.reads_colour_codes && byte == static_cast<unsigned char>(COLOUR_CODE_MARK)) {
         reader.after_colour_mark = true;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "byte_names.h"
-#include "terminal_controls.h"
+#include "utf8.h"
 
 namespace {
 
@@ -19,7 +19,6 @@ constexpr unsigned int SGR_DIRECT = 2;   // 38;2;R;G;B: three follow
 constexpr unsigned int SGR_DIRECT_PARAMETERS = 3;
 constexpr unsigned int SGR_PARAMETER_CAP = 10000;  // a larger one means nothing
 constexpr unsigned char SGR_FINAL = 'm';
-constexpr unsigned char CSI_8BIT = 0x9B;
 constexpr unsigned char CSI_7BIT = '[';
 
 bool is_foreground(unsigned int value)
@@ -89,7 +88,7 @@ void apply_parameter(TerminalColour& colour, unsigned int value, SgrParameters& 
 std::size_t introducer_of(const unsigned char* bytes, std::size_t length)
 {
     const std::size_t c1 = length >= 1 ? c1_control_length(bytes, length) : 0;
-    if (c1 > 0 && bytes[c1 - 1] == CSI_8BIT) {
+    if (c1 > 0 && bytes[c1 - 1] == C1_CSI) {
         return c1;
     }
     if (length >= 2 && bytes[0] == ESCAPE && bytes[1] == CSI_7BIT) {
