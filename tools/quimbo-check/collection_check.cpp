@@ -6,6 +6,7 @@
 
 #include "byte_names.h"
 #include "collection_rules.h"
+#include "colour_codes.h"
 #include "quote_draw.h"
 #include "quote_file.h"
 #include "terminal_controls.h"
@@ -193,9 +194,7 @@ ControlFinding control_finding(TerminalControl control, const unsigned char* byt
             if (byte == BELL) {
                 return BellFinding;
             }
-            if (byte == TAB || byte == '\0' ||
-                (byte == static_cast<unsigned char>(COLOUR_CODE_MARK) && length > 1 && bytes[1] >= '0' &&
-                 bytes[1] <= '9')) {
+            if (byte == TAB || byte == '\0' || begins_colour_code(bytes, length)) {
                 return NoControlFinding;
             }
             return ControlByteFinding;

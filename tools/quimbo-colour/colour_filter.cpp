@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "byte_names.h"
+#include "colour_codes.h"
 #include "quote_file.h"
 #include "terminal_controls.h"
 #include "text_reader.h"
@@ -11,21 +12,40 @@
 
 namespace {
 
-// The ten colours of the DOS text palette that the codes come from, as SGR
-// sequences. Code 0, black there, would hide the text on a terminal, so it
-// ends the colour instead and gives the terminal's own back.
-constexpr std::string_view SGR_OF_CODE[] = {
-    "\x1b[0m",   // 0: the terminal's default
-    "\x1b[34m",  // 1: blue
-    "\x1b[32m",  // 2: green
-    "\x1b[36m",  // 3: cyan
-    "\x1b[31m",  // 4: red
-    "\x1b[35m",  // 5: magenta
-    "\x1b[33m",  // 6: brown
-    "\x1b[37m",  // 7: light grey
-    "\x1b[90m",  // 8: dark grey
-    "\x1b[94m",  // 9: light blue
+// The SGR sequence of each code's colour, ESC [ parameter m, made from the
+// palette.
+struct SgrSequence {
+    char bytes[LONGEST_SGR];
+    std::size_t length;
 };
+
+constexpr unsigned int DECIMAL_BASE = 10;
+
+constexpr SgrSequence sgr_sequence(unsigned int parameter)
+{
+    SgrSequence sequence{{static_cast<char>(ESCAPE), '['}, 2};
+    if (parameter >= DECIMAL_BASE) {
+        sequence.bytes[sequence.length++] = static_cast<char>('0' + parameter / DECIMAL_BASE);
+    }
+    sequence.bytes[sequence.length++] = static_cast<char>('0' + parameter % DECIMAL_BASE);
+    sequence.bytes[sequence.length++] = 'm';
+    return sequence;
+}
+
+struct SgrSequences {
+    SgrSequence of_code[COLOUR_CODES];
+};
+
+constexpr SgrSequences sgr_sequences()
+{
+    SgrSequences sequences{};
+    for (std::size_t code = 0; code < COLOUR_CODES; ++code) {
+        sequences.of_code[code] = sgr_sequence(SGR_OF_CODE[code]);
+    }
+    return sequences;
+}
+
+constexpr SgrSequences SGR_SEQUENCES = sgr_sequences();
 constexpr int DEFAULT_COLOUR = 0;
 
 constexpr char WHEN_AUTO[] = "auto";
@@ -33,7 +53,6 @@ constexpr char WHEN_ALWAYS[] = "always";
 constexpr char WHEN_NEVER[] = "never";
 constexpr char DUMB_TERMINAL[] = "dumb";
 
-constexpr unsigned char MARK = static_cast<unsigned char>(COLOUR_CODE_MARK);
 constexpr auto CARRIAGE_RETURN_BYTE = static_cast<unsigned char>(CARRIAGE_RETURN);
 // A control byte c shows as "^" and c with this bit flipped: 0x1B as "^[",
 // 0x7F as "^?"; a C1 byte as "M-" and the form of the C0 byte without its
@@ -42,8 +61,6 @@ constexpr unsigned char CARET_BIT = 0x40;
 constexpr unsigned char META_BIT = 0x80;
 // The most bytes that one step looks at: a UTF-8 character of four.
 constexpr std::size_t LONGEST_STEP = 4;
-
-bool is_code_digit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
 // The bytes that pass as they are when colours are shown, the bulk of any
 // text: printable ASCII, tab, LF, and the 8-bit bytes that neither act on a
@@ -78,14 +95,20 @@ char* put(char* output, std::string_view bytes)
     return output + bytes.size();
 }
 
+char* put_sequence(char* output, const SgrSequence& sequence)
+{
+    std::memcpy(output, sequence.bytes, sequence.length);
+    return output + sequence.length;
+}
+
 // The code of the digit: the colour it names comes into force.
 char* put_code(ColourFilter& filter, unsigned char digit, char* output)
 {
-    filter.colour = digit - '0';
+    filter.colour = digit - FIRST_COLOUR_DIGIT;
     if (filter.mode == StripColours) {
         return output;
     }
-    return put(output, SGR_OF_CODE[filter.colour]);
+    return put_sequence(output, SGR_SEQUENCES.of_code[filter.colour]);
 }
 
 // A control byte as text, as cat -v writes it; a C1 control as the byte of its value.
@@ -110,10 +133,10 @@ std::size_t show_step(ColourFilter& filter, const unsigned char* bytes, std::siz
 {
     const unsigned char byte = bytes[0];
     const bool last = length == 1;
-    if ((byte == MARK || byte == CARRIAGE_RETURN_BYTE) && last && more) {
+    if ((byte == COLOUR_MARK || byte == CARRIAGE_RETURN_BYTE) && last && more) {
         return 0;
     }
-    if (byte == MARK && !last && is_code_digit(bytes[1])) {
+    if (begins_colour_code(bytes, length)) {
         write = put_code(filter, bytes[1], write);
         return 2;
     }
@@ -217,7 +240,7 @@ std::size_t strip_colours(ColourFilter& filter, const char* input, std::size_t l
     char* write = output;
     if (filter.held_length > 0 && read != end) {
         filter.held_length = 0;
-        if (is_code_digit(static_cast<unsigned char>(*read))) {
+        if (is_colour_digit(static_cast<unsigned char>(*read))) {
             write = put_code(filter, static_cast<unsigned char>(*read++), write);
         } else {
             *write++ = COLOUR_CODE_MARK;
@@ -232,10 +255,10 @@ std::size_t strip_colours(ColourFilter& filter, const char* input, std::size_t l
             break;
         }
         if (mark + 1 == end) {
-            hold(filter, &MARK, 1);
+            hold(filter, &COLOUR_MARK, 1);
             break;
         }
-        if (is_code_digit(static_cast<unsigned char>(mark[1]))) {
+        if (is_colour_digit(static_cast<unsigned char>(mark[1]))) {
             write = put_code(filter, static_cast<unsigned char>(mark[1]), write);
             read = mark + 2;
         } else {
@@ -266,7 +289,7 @@ std::size_t finish_colours(ColourFilter& filter, char* output)
     } else {
         (void)show_bytes(filter, filter.held, filter.held_length, false, write);
         if (filter.colour != DEFAULT_COLOUR) {
-            write = put(write, SGR_OF_CODE[DEFAULT_COLOUR]);
+            write = put_sequence(write, SGR_SEQUENCES.of_code[DEFAULT_COLOUR]);
         }
     }
     filter = colour_filter(filter.mode);
