@@ -4,7 +4,6 @@
 // error. Status 0: done; 2: an input, an argument or the output failed.
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "import_run.h"
 #include "input_walk.h"
 #include "platform.h"
+#include "quote_readers.h"
 #include "tool.h"
 
 namespace {
@@ -66,9 +66,6 @@ constexpr ToolSpec TOOL{
     "or a message could not be written (the collection is written all the same).\n",
 };
 
-// The names of the formats, in the order of InputFormat.
-constexpr const char* FORMAT_NAMES[] = {"fortune", "paragraphs", "collection"};
-
 int fail(const char* subject, const char* problem) { return report_trouble(PROGRAM_NAME, subject, problem); }
 
 int fail_value(ImportOption option, const char* value, const char* wanted)
@@ -82,13 +79,10 @@ std::optional<int> read_settings(const CommandLine& line, ImportSettings& settin
 {
     settings = ImportSettings{false, FortuneFormat, false, 0, 0, line.values[FillOption] != nullptr, 0};
     if (const char* from = line.values[FromOption]) {
-        const auto* known = std::find_if(std::begin(FORMAT_NAMES), std::end(FORMAT_NAMES),
-                                         [from](const char* name) { return std::strcmp(name, from) == 0; });
-        if (known == std::end(FORMAT_NAMES)) {
+        if (!find_format(from, settings.format)) {
             return fail_value(FromOption, from, "a format: fortune, paragraphs or collection");
         }
         settings.format_given = true;
-        settings.format = static_cast<InputFormat>(known - std::begin(FORMAT_NAMES));
     }
     if (const char* pick = line.values[PickOption]) {
         if (!parse_number(pick, settings.pick_count) || settings.pick_count == 0) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "fortune_index.h"
@@ -10,6 +11,10 @@
 #include "tool.h"
 
 namespace {
+
+// The names of the formats, in the order of InputFormat.
+constexpr const char* FORMAT_NAMES[] = {"fortune", "paragraphs", "collection"};
+
 // Whether line[0..length), its line end taken off, is a fortune separator.
 bool is_separator_line(const char* line, std::size_t length)
 {
@@ -282,17 +287,17 @@ InputFormat recognise_format(const char* head, std::size_t length, bool whole)
     return ParagraphsFormat;
 }
 
-const char* format_name(InputFormat format)
+const char* format_name(InputFormat format) { return FORMAT_NAMES[format]; }
+
+bool find_format(const char* name, InputFormat& format)
 {
-    switch (format) {
-        case FortuneFormat:
-            return "fortune";
-        case ParagraphsFormat:
-            return "paragraphs";
-        case CollectionFormat:
-            return "collection";
+    for (std::size_t known = 0; known < std::size(FORMAT_NAMES); ++known) {
+        if (std::strcmp(name, FORMAT_NAMES[known]) == 0) {
+            format = static_cast<InputFormat>(known);
+            return true;
+        }
     }
-    return "";
+    return false;
 }
 
 int read_quotes(std::FILE* file, const char* head, std::size_t head_length, InputFormat format,
