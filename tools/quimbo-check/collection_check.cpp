@@ -1,12 +1,12 @@
 #include "collection_check.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "byte_names.h"
 #include "collection_rules.h"
 #include "colour_codes.h"
+#include "failure_reason.h"
 #include "quote_draw.h"
 #include "quote_file.h"
 #include "terminal_controls.h"
@@ -38,7 +38,7 @@ void report(Reporter& reporter, long line, const char* message)
 {
     if (std::fprintf(reporter.out, "%s:%ld: %s\n", reporter.name, line, message) < 0 &&
         reporter.write_error == 0) {
-        reporter.write_error = errno != 0 ? errno : EIO;
+        reporter.write_error = last_failure_reason();
     }
     ++reporter.findings;
 }
@@ -105,7 +105,7 @@ int finish_raw_bytes(RawTap& tap, std::FILE* file)
     // What follows may be long, or endless: the findings so far are written
     // out first, so that a failed output ends the check before it.
     if (std::fflush(tap.reporter->out) != 0) {
-        tap.reporter->write_error = errno != 0 ? errno : EIO;
+        tap.reporter->write_error = last_failure_reason();
         return 0;
     }
     char block[COUNTING_BLOCK];
@@ -114,7 +114,7 @@ int finish_raw_bytes(RawTap& tap, std::FILE* file)
         tap.after_mark += count;
     }
     if (std::ferror(file) != 0) {
-        return errno != 0 ? errno : EIO;
+        return last_failure_reason();
     }
     report_bytes_after_mark(tap);
     return 0;

@@ -10,6 +10,7 @@
 
 #include "colour_filter.h"
 #include "command_line.h"
+#include "failure_reason.h"
 #include "platform.h"
 #include "tool.h"
 
@@ -54,12 +55,11 @@ char output_block[filtered_room(READ_SIZE)];
 enum ShowEnd { Shown, ReadFailed, WriteFailed };
 
 // Writes bytes to standard output at once, so that they are seen before the
-// next read waits. Returns the errno of a failed write (EIO should it give
-// none: a failure is never taken for success), or 0.
+// next read waits. Returns the reason of a failed write, or 0.
 int write_now(const char* bytes, std::size_t length)
 {
     if ((length > 0 && std::fwrite(bytes, 1, length, stdout) != length) || std::fflush(stdout) != 0) {
-        return errno != 0 ? errno : EIO;
+        return last_failure_reason();
     }
     return 0;
 }

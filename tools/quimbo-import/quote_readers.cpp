@@ -1,10 +1,10 @@
 #include "quote_readers.h"
 
-#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <utility>
 
+#include "failure_reason.h"
 #include "fortune_index.h"
 #include "quote_file.h"
 #include "text_reader.h"
@@ -134,9 +134,6 @@ void end_line(QuoteAssembly& assembly, const char* bytes, std::size_t length, bo
     assembly.next_line();
 }
 
-// The errno of a failed read, EIO should it give none.
-int read_error() { return errno != 0 ? errno : EIO; }
-
 // The fortune and paragraphs formats: LF or CR LF lines, bytes as they stand.
 // The head is the first block; a rotated file is decoded as it is read.
 int read_lines(std::FILE* file, const char* head, std::size_t head_length, QuoteAssembly& assembly,
@@ -155,7 +152,7 @@ int read_lines(std::FILE* file, const char* head, std::size_t head_length, Quote
         }
         if (count == 0) {
             if (std::ferror(file) != 0) {
-                return read_error();
+                return last_failure_reason();
             }
             if (kept > 0 || line_begun) {
                 end_line(assembly, block, kept, line_begun, false);
