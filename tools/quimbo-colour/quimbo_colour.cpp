@@ -45,10 +45,12 @@ constexpr ToolSpec TOOL{
 
 constexpr char WHEN_WANTED[] = "a WHEN: auto, always or never";
 
-// A pipe holds 64 KiB: one read takes what a full pipe gives, and a file is
-// read in blocks as large. Both buffers are static: the memory of a run does
-// not grow with its input.
-constexpr std::size_t READ_SIZE = 65536;
+// The output of a read goes out in one write, at most some 17 KiB of it from
+// a read of 16 KiB: a pipe holds 64 KiB on Linux, so it takes a few before
+// the filter waits for its reader, and the two run side by side; a write
+// larger than the pipe waits for the reader in its middle, every time. Both
+// buffers are static: the memory of a run does not grow with its input.
+constexpr std::size_t READ_SIZE = 16384;
 char input_block[READ_SIZE];
 char output_block[filtered_room(READ_SIZE)];
 
@@ -135,8 +137,11 @@ int colour_main(int argc, char** argv)
     const bool takes_sequences = when != ColourNever && enable_terminal_sequences(stdout);
     const ColourMode mode = colour_mode(
         when, {takes_sequences, terminals_name_their_type(), std::getenv("NO_COLOR"), std::getenv("TERM")});
-    // The line ends of the input pass as they come, CR LF ones included.
+    // The line ends of the input pass as they come, CR LF ones included, and
+    // the output of each read is written whole, in one write of its own, not
+    // in the stream's blocks.
     use_binary_mode(stdout);
+    (void)std::setvbuf(stdout, nullptr, _IONBF, 0);
     static char* const STANDARD_INPUT_ONLY[] = {const_cast<char*>(STANDARD_INPUT_NAME)};
     const int status = line.operand_count == 0 ? show_files(STANDARD_INPUT_ONLY, 1, mode)
                                                : show_files(line.operands, line.operand_count, mode);
