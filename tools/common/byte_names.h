@@ -3,6 +3,7 @@
 // a macro of <winnt.h>: no file that includes <windows.h> includes this one.)
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,17 +32,27 @@ constexpr bool is_printable_ascii(unsigned char byte) { return byte >= FIRST_PRI
 // looked at eight at a time: the most of any text is. Of a word, a byte
 // below 0x20 borrows its top bit when 0x20 is taken from it, and one from
 // 0x7F up has its top bit once 1 is added, or already; a borrow or a carry
-// reaches the next byte only from such a byte, whose own top bit shows.
+// reaches a higher byte only from such a byte, so the lowest byte marked is
+// the lowest that is not printable.
 inline std::size_t printable_ascii_prefix(const unsigned char* bytes, std::size_t length)
 {
     constexpr std::size_t WORD_BYTES = sizeof(std::uint64_t);
     constexpr std::uint64_t EACH_BYTE = 0x0101010101010101U;
     constexpr std::uint64_t TOP_BITS = 0x8080808080808080U;
+    constexpr int BITS_PER_BYTE = 8;
     std::size_t at = 0;
     for (; length - at >= WORD_BYTES; at += WORD_BYTES) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes + at, WORD_BYTES);
-        if ((((word - FIRST_PRINTABLE * EACH_BYTE) | (word + EACH_BYTE) | word) & TOP_BITS) != 0) {
+        const std::uint64_t marks =
+            ((word - FIRST_PRINTABLE * EACH_BYTE) | (word + EACH_BYTE) | word) & TOP_BITS;
+        if (marks != 0) {
+            // Where the first byte in memory is the low one of the word, a
+            // borrow or a carry goes the way of the text, and the lowest
+            // mark is that byte; elsewhere the bytes are looked at one by one.
+            if constexpr (std::endian::native == std::endian::little) {
+                return at + static_cast<std::size_t>(std::countr_zero(marks) / BITS_PER_BYTE);
+            }
             break;
         }
     }

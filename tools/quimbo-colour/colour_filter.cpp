@@ -95,9 +95,11 @@ char* put(char* output, std::string_view bytes)
     return output + bytes.size();
 }
 
+// All LONGEST_SGR bytes are copied, a copy of one size, which needs no call:
+// a code, two bytes of input, has room for more.
 char* put_sequence(char* output, const SgrSequence& sequence)
 {
-    std::memcpy(output, sequence.bytes, sequence.length);
+    std::memcpy(output, sequence.bytes, LONGEST_SGR);
     return output + sequence.length;
 }
 
@@ -180,6 +182,12 @@ std::size_t show_bytes(ColourFilter& filter, const unsigned char* bytes, std::si
         write = put(write, std::string_view(reinterpret_cast<const char*>(bytes) + at, run - at));
         if (run == length) {
             return length;
+        }
+        // Most of what needs a look is a code, which begins each of quimbo's lines.
+        if (begins_colour_code(bytes + run, length - run)) {
+            write = put_code(filter, bytes[run + 1], write);
+            at = run + 2;
+            continue;
         }
         const std::size_t taken = show_step(filter, bytes + run, length - run, more, write);
         if (taken == 0) {
