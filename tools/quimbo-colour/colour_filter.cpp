@@ -69,7 +69,7 @@ constexpr std::size_t LONGEST_STEP = 4;
 constexpr bool passes_as_it_is(unsigned char byte)
 {
     if (byte < ASCII_END) {
-        return (byte >= FIRST_PRINTABLE && byte != DELETE) || byte == TAB || byte == LINE_FEED;
+        return is_printable_ascii(byte) || byte == TAB || byte == LINE_FEED;
     }
     return byte > LAST_C1 && utf8_shape(byte).length == 0;
 }
