@@ -64,9 +64,9 @@ constexpr bool is_sgr_foreground(unsigned int value)
 // none is.
 constexpr char code_of_parameter(unsigned int parameter)
 {
-    for (std::size_t code = 1; code < COLOUR_CODES; ++code) {
-        if (SGR_OF_CODE[code] == parameter) {
-            return static_cast<char>(FIRST_COLOUR_DIGIT + code);
+    for (std::size_t each = 1; each < COLOUR_CODES; ++each) {
+        if (SGR_OF_CODE[each] == parameter) {
+            return static_cast<char>(FIRST_COLOUR_DIGIT + each);
         }
     }
     return '\0';
@@ -83,8 +83,8 @@ struct NearestCodes {
 
 constexpr char nearest_code(unsigned int foreground, unsigned int other_intensity)
 {
-    const char code = code_of_parameter(foreground);
-    return code != '\0' ? code : code_of_parameter(other_intensity);
+    const char exact = code_of_parameter(foreground);
+    return exact != '\0' ? exact : code_of_parameter(other_intensity);
 }
 
 constexpr NearestCodes nearest_codes()
