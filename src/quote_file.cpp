@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform.h"
+#include "output.h"
 #include "text_reader.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "quote_run.h"
 
-#include "platform.h"
+#include "output.h"
 #include "quote_file.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "failure_reason.h"
+
 namespace {
 
 // A file longer than this is read in blocks as large, which halves the system
@@ -158,7 +160,7 @@ std::size_t read_text_chunk(TextStream& stream, char* buffer, std::size_t capaci
             stream.ended = true;
             if (std::ferror(stream.file) != 0) {
                 stream.failed = true;
-                stream.error = errno != 0 ? errno : EIO;
+                stream.error = last_failure_reason();
                 length = 0;
             }
             break;

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "break_classes.h"
+#include "byte_names.h"
 #include "cluster_breaking.h"
 #include "line_breaking.h"
 #include "test_helpers.h"
+#include "utf8.h"
 
 namespace {
 
@@ -28,28 +30,17 @@ struct Character {
     std::size_t offset;
 };
 
-constexpr unsigned char CONTINUATION_BITS = 0x3F;
-constexpr unsigned int CONTINUATION_SHIFT = 6;
-constexpr unsigned char TWO_BYTE_LEAD = 0xC0;
-constexpr unsigned char THREE_BYTE_LEAD = 0xE0;
-constexpr unsigned char FOUR_BYTE_LEAD = 0xF0;
-
 std::vector<Character> characters_of(const std::string& text)
 {
     std::vector<Character> characters;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead >= FOUR_BYTE_LEAD    ? 4
-                                   : lead >= THREE_BYTE_LEAD ? 3
-                                   : lead >= TWO_BYTE_LEAD   ? 2
-                                                             : 1;
-        std::uint32_t code_point =
-            length == 1 ? lead : static_cast<std::uint32_t>(lead & (CONTINUATION_BITS >> (length - 1)));
-        for (std::size_t next = 1; next < length; ++next) {
-            code_point = (code_point << CONTINUATION_SHIFT) |
-                         (static_cast<unsigned char>(text[at + next]) & CONTINUATION_BITS);
+        std::size_t length = bytes[at] < ASCII_END ? 1 : utf8_character_length(bytes + at, text.size() - at);
+        if (length == 0) {
+            ADD_FAILURE() << "a row's text is not UTF-8 at byte " << at;
+            length = 1;
         }
-        characters.push_back({code_point, at});
+        characters.push_back({utf8_code_point(bytes + at, length), at});
         at += length;
     }
     return characters;

@@ -68,6 +68,21 @@ INSTANTIATE_TEST_SUITE_P(
                     ColourCase{"backgrounds_take_no_parameters", {"\x1B[42;5;35;49;5;36m"}, '3'}),
     CaseName{});
 
+// A collection's colour code gives its colour, which gives the code back;
+// made bold, blue shows bright, as light blue, and the others close enough
+// to their own. Code 0 is the terminal's own colour, which bold leaves so.
+TEST(ColourCodes, GiveTheirColourAndTheCodeBack)
+{
+    const std::string digits = "0123456789";
+    const std::string made_bold = "0923456789";
+    for (std::size_t code = 0; code < digits.size(); ++code) {
+        TerminalColour colour = colour_of_code(digits[code]);
+        EXPECT_EQ(colour_digit(colour), digits[code]) << code;
+        EXPECT_TRUE(apply_colour_sequence(colour, reinterpret_cast<const unsigned char*>("\x1B[1m"), 4));
+        EXPECT_EQ(colour_digit(colour), made_bold[code]) << code;
+    }
+}
+
 TEST(ColourSequences, OnlyOfParametersAndAnMAreColours)
 {
     for (const std::string& sequence :

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "failure_reason.h"
 #include "test_helpers.h"
 #include "test_streams.h"
 
@@ -118,6 +121,16 @@ TEST_F(TextChunksOnFailure, FailureAtTheStartGivesNoChunk)
     const ReadOut out = read_all(file_failing_after(""));
     EXPECT_TRUE(out.chunks.empty());
     EXPECT_TRUE(out.failed);
+}
+
+// A failure is told by its errno, and as EIO when the call that failed set
+// none: never as no error.
+TEST(LastFailureReason, IsErrnoOrElseEio)
+{
+    errno = ENOSPC;
+    EXPECT_EQ(last_failure_reason(), ENOSPC);
+    errno = 0;
+    EXPECT_EQ(last_failure_reason(), EIO);
 }
 
 TEST(TextChunksAfterTheEnd, NothingMoreIsRead)

@@ -1,20 +1,14 @@
 #include "terminal_controls.h"
 
-namespace {
+#include "byte_names.h"
+#include "utf8.h"
 
-constexpr unsigned char BELL = 0x07;
-constexpr unsigned char LINE_FEED = 0x0A;
-constexpr unsigned char CANCEL = 0x18;      // CAN: ends a string on every terminal
-constexpr unsigned char SUBSTITUTE = 0x1A;  // SUB: likewise
-constexpr unsigned char ESCAPE = 0x1B;
-constexpr unsigned char LAST_C0 = 0x1F;
-constexpr unsigned char DELETE = 0x7F;
+namespace {
 
 // The C1 values of the introducers, and of the string terminator ST: in a
 // byte of their own or in UTF-8 (C2 and the value).
 constexpr unsigned char C1_DCS = 0x90;
 constexpr unsigned char C1_SOS = 0x98;
-constexpr unsigned char C1_CSI = 0x9B;
 constexpr unsigned char C1_ST = 0x9C;
 constexpr unsigned char C1_OSC = 0x9D;
 constexpr unsigned char C1_PM = 0x9E;
@@ -35,14 +29,6 @@ bool in_range(unsigned char byte, unsigned char low, unsigned char high)
     return byte >= low && byte <= high;
 }
 
-// The length of the valid UTF-8 character that begins bytes, or 0.
-std::size_t utf8_character(const unsigned char* bytes, std::size_t length)
-{
-    const Utf8Shape shape = utf8_shape(bytes[0]);
-    const std::size_t present = utf8_bytes_present(bytes, length, shape);
-    return present == shape.length ? present : 0;
-}
-
 // Where a sequence broken by the byte at `at` ends: after that byte, or after
 // the whole UTF-8 character it begins, but before an LF or an ESC.
 std::size_t end_at_break(const unsigned char* bytes, std::size_t length, std::size_t at)
@@ -51,7 +37,7 @@ std::size_t end_at_break(const unsigned char* bytes, std::size_t length, std::si
     if (byte == LINE_FEED || byte == ESCAPE) {
         return at;
     }
-    const std::size_t character = utf8_character(bytes + at, length - at);
+    const std::size_t character = utf8_character_length(bytes + at, length - at);
     return at + (character > 0 ? character : 1);
 }
 
@@ -94,7 +80,7 @@ std::size_t control_string_end(const unsigned char* bytes, std::size_t length, s
             }
             return bytes[at + 1] == STRING_TERMINATOR_FINAL ? at + 2 : at;
         }
-        const std::size_t character = byte >= C1_CODE_FIRST ? utf8_character(bytes + at, length - at) : 0;
+        const std::size_t character = byte >= FIRST_C1 ? utf8_character_length(bytes + at, length - at) : 0;
         at += character > 0 ? character : 1;
     }
     return length;
@@ -142,7 +128,7 @@ TerminalControl recognise_high_byte(const unsigned char* bytes, std::size_t leng
 {
     const std::size_t introducer = c1_control_length(bytes, length);
     if (introducer == 0) {
-        const std::size_t character = utf8_character(bytes, length);
+        const std::size_t character = utf8_character_length(bytes, length);
         return {NoControl, character > 0 ? character : 1};
     }
     const unsigned char code = bytes[introducer - 1];
@@ -166,19 +152,8 @@ TerminalControl recognise_control(const unsigned char* bytes, std::size_t length
     if (byte <= LAST_C0 || byte == DELETE) {
         return {C0Control, 1};
     }
-    if (byte >= C1_CODE_FIRST) {
+    if (byte >= FIRST_C1) {
         return recognise_high_byte(bytes, length);
     }
     return {NoControl, 1};
-}
-
-std::size_t utf8_character_length(const unsigned char* bytes, std::size_t length)
-{
-    return utf8_character(bytes, length);
-}
-
-bool is_cut_utf8(const unsigned char* bytes, std::size_t length)
-{
-    const Utf8Shape shape = utf8_shape(bytes[0]);
-    return length < shape.length && utf8_bytes_present(bytes, length, shape) == length;
 }

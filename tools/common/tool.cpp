@@ -1,53 +1,35 @@
 #include "tool.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
+#include "byte_names.h"
 #include "platform.h"
-#include "terminal_controls.h"
 #include "text_reader.h"
+#include "utf8.h"
 
 namespace {
 
 constexpr char QUOTE = '\'';
 constexpr char DOUBLE_QUOTE = '"';
-constexpr unsigned char FIRST_PRINTABLE = 0x20;
-constexpr unsigned char DELETE = 0x7F;
 constexpr char TRUNCATED[] = "...";
 
 // Whether standard input was read by an input of the command line.
 bool standard_input_read = false;
 
-// The bytes of the valid UTF-8 character, other than a C1 control, that
-// begins text, or 0.
-std::size_t utf8_character(const unsigned char* text)
+// The bytes of what begins text[0..end) as plain text, or 0 for a byte to escape.
+std::size_t plain_length(const unsigned char* text, const unsigned char* end)
 {
-    const Utf8Shape shape = utf8_text_shape(text[0]);
-    if (shape.length == 0 || text[1] < shape.second_low || text[1] > shape.second_high) {
-        return 0;
-    }
-    for (std::size_t i = 2; i < shape.length; ++i) {
-        if (text[i] < UTF8_CONTINUATION_LOW || text[i] > UTF8_CONTINUATION_HIGH) {
-            return 0;
-        }
-    }
-    return shape.length;
+    std::uint32_t code_point = 0;
+    return plain_character(text, static_cast<std::size_t>(end - text), code_point);
 }
 
-// The bytes of what begins text as plain text, or 0 for a byte to escape.
-std::size_t plain_length(const unsigned char* text)
+bool needs_quotes(const unsigned char* text, const unsigned char* end)
 {
-    if (text[0] >= FIRST_PRINTABLE && text[0] < DELETE) {
-        return 1;
-    }
-    return text[0] > DELETE ? utf8_character(text) : 0;
-}
-
-bool needs_quotes(const unsigned char* text)
-{
-    for (const unsigned char* at = text; *at != '\0';) {
-        const std::size_t length = plain_length(at);
-        if (length == 0 || *at == ' ' || *at == QUOTE || *at == DOUBLE_QUOTE) {
+    for (const unsigned char* at = text; at != end;) {
+        const std::size_t length = plain_length(at, end);
+        if (length == 0 || *at == BLANK || *at == QUOTE || *at == DOUBLE_QUOTE) {
             return true;
         }
         at += length;
@@ -71,13 +53,13 @@ int write_escape(char* out, std::size_t room, unsigned char byte)
 // Copies name, which needs no quotes, as it stands: whole when it fits, else
 // as many whole characters as leave room for TRUNCATED. Leaves at on the
 // first byte not copied.
-std::size_t copy_plain(const unsigned char*& at, char* quoted)
+std::size_t copy_plain(const unsigned char*& at, const unsigned char* end, char* quoted)
 {
-    const std::size_t whole = std::strlen(reinterpret_cast<const char*>(at));
+    const auto whole = static_cast<std::size_t>(end - at);
     const std::size_t room = whole < QUOTED_NAME_SIZE ? whole : QUOTED_NAME_SIZE - sizeof TRUNCATED;
     std::size_t used = 0;
-    while (*at != '\0') {
-        const std::size_t length = plain_length(at);
+    while (at != end) {
+        const std::size_t length = plain_length(at, end);
         if (used + length > room) {
             break;
         }
@@ -93,13 +75,13 @@ std::size_t copy_plain(const unsigned char*& at, char* quoted)
 // quote closes the run, is escaped, and a new one opens. Stops where the room
 // left is that of the longest step and TRUNCATED, leaving at on the first
 // byte not written.
-std::size_t copy_quoted(const unsigned char*& at, char* quoted)
+std::size_t copy_quoted(const unsigned char*& at, const unsigned char* end, char* quoted)
 {
     std::size_t used = 0;
     enum { Outside, InPlain, InEscaped } run = Outside;
     const std::size_t limit = QUOTED_NAME_SIZE - sizeof TRUNCATED - 8;
-    while (*at != '\0' && used < limit) {
-        const std::size_t length = *at == QUOTE ? 0 : plain_length(at);
+    while (at != end && used < limit) {
+        const std::size_t length = *at == QUOTE ? 0 : plain_length(at, end);
         const bool plain = length > 0;
         if (plain && run != InPlain) {
             used += static_cast<std::size_t>(
@@ -129,8 +111,10 @@ std::size_t copy_quoted(const unsigned char*& at, char* quoted)
 const char* quote_name(const char* name, char* quoted)
 {
     const auto* at = reinterpret_cast<const unsigned char*>(name);
-    const std::size_t used = needs_quotes(at) ? copy_quoted(at, quoted) : copy_plain(at, quoted);
-    if (*at != '\0') {
+    const unsigned char* const end = at + std::strlen(name);
+    const std::size_t used =
+        needs_quotes(at, end) ? copy_quoted(at, end, quoted) : copy_plain(at, end, quoted);
+    if (at != end) {
         std::memcpy(quoted + used, TRUNCATED, sizeof TRUNCATED);
     }
     return quoted;

@@ -1,15 +1,18 @@
 #include "collection_check.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
+#include "byte_names.h"
 #include "collection_rules.h"
+#include "colour_codes.h"
+#include "failure_reason.h"
 #include "quote_draw.h"
 #include "quote_file.h"
 #include "terminal_controls.h"
 #include "text_reader.h"
 #include "tool.h"
+#include "utf8.h"
 
 namespace {
 
@@ -23,8 +26,6 @@ constexpr std::size_t COUNTING_BLOCK = 4096;
 constexpr unsigned long long COUNTED_AFTER_MARK = 1048576;
 // The most bytes of a UTF-8 character that one chunk can end with, cut.
 constexpr std::size_t LONGEST_CUT_CHARACTER = 3;
-constexpr unsigned char BELL = 0x07;
-constexpr unsigned char TAB = '\t';
 
 struct Reporter {
     const char* name;
@@ -37,7 +38,7 @@ void report(Reporter& reporter, long line, const char* message)
 {
     if (std::fprintf(reporter.out, "%s:%ld: %s\n", reporter.name, line, message) < 0 &&
         reporter.write_error == 0) {
-        reporter.write_error = errno != 0 ? errno : EIO;
+        reporter.write_error = last_failure_reason();
     }
     ++reporter.findings;
 }
@@ -104,7 +105,7 @@ int finish_raw_bytes(RawTap& tap, std::FILE* file)
     // What follows may be long, or endless: the findings so far are written
     // out first, so that a failed output ends the check before it.
     if (std::fflush(tap.reporter->out) != 0) {
-        tap.reporter->write_error = errno != 0 ? errno : EIO;
+        tap.reporter->write_error = last_failure_reason();
         return 0;
     }
     char block[COUNTING_BLOCK];
@@ -113,7 +114,7 @@ int finish_raw_bytes(RawTap& tap, std::FILE* file)
         tap.after_mark += count;
     }
     if (std::ferror(file) != 0) {
-        return errno != 0 ? errno : EIO;
+        return last_failure_reason();
     }
     report_bytes_after_mark(tap);
     return 0;
@@ -193,9 +194,7 @@ ControlFinding control_finding(TerminalControl control, const unsigned char* byt
             if (byte == BELL) {
                 return BellFinding;
             }
-            if (byte == TAB || byte == '\0' ||
-                (byte == static_cast<unsigned char>(COLOUR_CODE_MARK) && length > 1 && bytes[1] >= '0' &&
-                 bytes[1] <= '9')) {
+            if (byte == TAB || byte == '\0' || begins_colour_code(bytes, length)) {
                 return NoControlFinding;
             }
             return ControlByteFinding;
@@ -255,7 +254,7 @@ void keep_cut(ChunkScan& scan, const char* chunk, std::size_t length)
 // character: a UTF-8 terminal shows a replacement character for it.
 bool is_not_utf8(TerminalControl control, unsigned char byte)
 {
-    return control.kind == NoControl && control.length == 1 && byte > C1_CODE_LAST;
+    return control.kind == NoControl && control.length == 1 && byte > LAST_C1;
 }
 
 void report_not_utf8(ChunkScan& scan, Reporter& reporter)

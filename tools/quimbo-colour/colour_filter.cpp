@@ -1,29 +1,51 @@
 #include "colour_filter.h"
 
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "byte_names.h"
+#include "colour_codes.h"
 #include "quote_file.h"
 #include "terminal_controls.h"
+#include "text_reader.h"
+#include "utf8.h"
 
 namespace {
 
-// The ten colours of the DOS text palette that the codes come from, as SGR
-// sequences. Code 0, black there, would hide the text on a terminal, so it
-// ends the colour instead and gives the terminal's own back.
-constexpr std::string_view SGR_OF_CODE[] = {
-    "\x1b[0m",   // 0: the terminal's default
-    "\x1b[34m",  // 1: blue
-    "\x1b[32m",  // 2: green
-    "\x1b[36m",  // 3: cyan
-    "\x1b[31m",  // 4: red
-    "\x1b[35m",  // 5: magenta
-    "\x1b[33m",  // 6: brown
-    "\x1b[37m",  // 7: light grey
-    "\x1b[90m",  // 8: dark grey
-    "\x1b[94m",  // 9: light blue
+// The SGR sequence of each code's colour, ESC [ parameter m, made from the
+// palette.
+struct SgrSequence {
+    char bytes[LONGEST_SGR];
+    std::size_t length;
 };
+
+constexpr unsigned int DECIMAL_BASE = 10;
+
+constexpr SgrSequence sgr_sequence(unsigned int parameter)
+{
+    SgrSequence sequence{{static_cast<char>(ESCAPE), '['}, 2};
+    if (parameter >= DECIMAL_BASE) {
+        sequence.bytes[sequence.length++] = static_cast<char>('0' + parameter / DECIMAL_BASE);
+    }
+    sequence.bytes[sequence.length++] = static_cast<char>('0' + parameter % DECIMAL_BASE);
+    sequence.bytes[sequence.length++] = 'm';
+    return sequence;
+}
+
+struct SgrSequences {
+    SgrSequence of_code[COLOUR_CODES];
+};
+
+constexpr SgrSequences sgr_sequences()
+{
+    SgrSequences sequences{};
+    for (std::size_t code = 0; code < COLOUR_CODES; ++code) {
+        sequences.of_code[code] = sgr_sequence(SGR_OF_CODE[code]);
+    }
+    return sequences;
+}
+
+constexpr SgrSequences SGR_SEQUENCES = sgr_sequences();
 constexpr int DEFAULT_COLOUR = 0;
 
 constexpr char WHEN_AUTO[] = "auto";
@@ -31,21 +53,14 @@ constexpr char WHEN_ALWAYS[] = "always";
 constexpr char WHEN_NEVER[] = "never";
 constexpr char DUMB_TERMINAL[] = "dumb";
 
-constexpr unsigned char MARK = static_cast<unsigned char>(COLOUR_CODE_MARK);
-constexpr unsigned char TAB = '\t';
-constexpr unsigned char LINE_FEED = '\n';
-constexpr unsigned char CARRIAGE_RETURN_BYTE = '\r';
-constexpr unsigned char FIRST_PRINTABLE = 0x20;
-constexpr unsigned char DELETE = 0x7F;
-constexpr unsigned char FIRST_HIGH = 0x80;
-constexpr unsigned char LAST_C1 = 0x9F;
+constexpr auto CARRIAGE_RETURN_BYTE = static_cast<unsigned char>(CARRIAGE_RETURN);
 // A control byte c shows as "^" and c with this bit flipped: 0x1B as "^[",
-// 0x7F as "^?"; a C1 byte as "M-" and the form of the C0 byte 0x80 below it.
+// 0x7F as "^?"; a C1 byte as "M-" and the form of the C0 byte without its
+// top bit, 0x80 below it.
 constexpr unsigned char CARET_BIT = 0x40;
+constexpr unsigned char META_BIT = 0x80;
 // The most bytes that one step looks at: a UTF-8 character of four.
 constexpr std::size_t LONGEST_STEP = 4;
-
-bool is_code_digit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
 // The bytes that pass as they are when colours are shown, the bulk of any
 // text: printable ASCII, tab, LF, and the 8-bit bytes that neither act on a
@@ -53,8 +68,8 @@ bool is_code_digit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 // they did.
 constexpr bool passes_as_it_is(unsigned char byte)
 {
-    if (byte < FIRST_HIGH) {
-        return (byte >= FIRST_PRINTABLE && byte != DELETE) || byte == TAB || byte == LINE_FEED;
+    if (byte < ASCII_END) {
+        return is_printable_ascii(byte) || byte == TAB || byte == LINE_FEED;
     }
     return byte > LAST_C1 && utf8_shape(byte).length == 0;
 }
@@ -74,47 +89,37 @@ constexpr PassTable pass_table()
 
 constexpr PassTable PASSES = pass_table();
 
-// Eight bytes are looked at in one: the most of a line is printable ASCII.
-constexpr std::size_t WORD_SIZE = sizeof(std::uint64_t);
-constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101U;
-constexpr std::uint64_t HIGH_BITS = 0x8080808080808080U;
-
-// Whether all the eight bytes are in 0x20..0x7E. A byte below 0x20 borrows
-// its high bit when 0x20 is taken from it, one of 0x7F or above has it set
-// after 1 is added to it; a carry between bytes starts only at a byte that
-// has its high bit set already.
-bool is_printable_ascii(const unsigned char* bytes)
-{
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, WORD_SIZE);
-    const std::uint64_t below = (word - FIRST_PRINTABLE * EVERY_BYTE) & ~word;
-    const std::uint64_t above = word | (word + EVERY_BYTE);
-    return ((below | above) & HIGH_BITS) == 0;
-}
-
 char* put(char* output, std::string_view bytes)
 {
     std::memcpy(output, bytes.data(), bytes.size());
     return output + bytes.size();
 }
 
+// All LONGEST_SGR bytes are copied, a copy of one size, which needs no call:
+// a code, two bytes of input, has room for more.
+char* put_sequence(char* output, const SgrSequence& sequence)
+{
+    std::memcpy(output, sequence.bytes, LONGEST_SGR);
+    return output + sequence.length;
+}
+
 // The code of the digit: the colour it names comes into force.
 char* put_code(ColourFilter& filter, unsigned char digit, char* output)
 {
-    filter.colour = digit - '0';
+    filter.colour = digit - FIRST_COLOUR_DIGIT;
     if (filter.mode == StripColours) {
         return output;
     }
-    return put(output, SGR_OF_CODE[filter.colour]);
+    return put_sequence(output, SGR_SEQUENCES.of_code[filter.colour]);
 }
 
 // A control byte as text, as cat -v writes it; a C1 control as the byte of its value.
 char* put_caret_form(unsigned char byte, char* output)
 {
-    if (byte >= FIRST_HIGH) {
+    if ((byte & META_BIT) != 0) {
         *output++ = 'M';
         *output++ = '-';
-        byte = static_cast<unsigned char>(byte - FIRST_HIGH);
+        byte = static_cast<unsigned char>(byte & ~META_BIT);
     }
     *output++ = '^';
     *output++ = static_cast<char>(byte ^ CARET_BIT);
@@ -130,10 +135,10 @@ std::size_t show_step(ColourFilter& filter, const unsigned char* bytes, std::siz
 {
     const unsigned char byte = bytes[0];
     const bool last = length == 1;
-    if ((byte == MARK || byte == CARRIAGE_RETURN_BYTE) && last && more) {
+    if ((byte == COLOUR_MARK || byte == CARRIAGE_RETURN_BYTE) && last && more) {
         return 0;
     }
-    if (byte == MARK && !last && is_code_digit(bytes[1])) {
+    if (begins_colour_code(bytes, length)) {
         write = put_code(filter, bytes[1], write);
         return 2;
     }
@@ -170,16 +175,19 @@ std::size_t show_bytes(ColourFilter& filter, const unsigned char* bytes, std::si
     std::size_t at = 0;
     while (at < length) {
         // The text between two bytes that need a look is copied whole.
-        std::size_t run = at;
-        while (length - run >= WORD_SIZE && is_printable_ascii(bytes + run)) {
-            run += WORD_SIZE;
-        }
+        std::size_t run = at + printable_ascii_prefix(bytes + at, length - at);
         while (run < length && PASSES.passes[bytes[run]]) {
             ++run;
         }
         write = put(write, std::string_view(reinterpret_cast<const char*>(bytes) + at, run - at));
         if (run == length) {
             return length;
+        }
+        // Most of what needs a look is a code, which begins each of quimbo's lines.
+        if (begins_colour_code(bytes + run, length - run)) {
+            write = put_code(filter, bytes[run + 1], write);
+            at = run + 2;
+            continue;
         }
         const std::size_t taken = show_step(filter, bytes + run, length - run, more, write);
         if (taken == 0) {
@@ -240,7 +248,7 @@ std::size_t strip_colours(ColourFilter& filter, const char* input, std::size_t l
     char* write = output;
     if (filter.held_length > 0 && read != end) {
         filter.held_length = 0;
-        if (is_code_digit(static_cast<unsigned char>(*read))) {
+        if (is_colour_digit(static_cast<unsigned char>(*read))) {
             write = put_code(filter, static_cast<unsigned char>(*read++), write);
         } else {
             *write++ = COLOUR_CODE_MARK;
@@ -255,10 +263,10 @@ std::size_t strip_colours(ColourFilter& filter, const char* input, std::size_t l
             break;
         }
         if (mark + 1 == end) {
-            hold(filter, &MARK, 1);
+            hold(filter, &COLOUR_MARK, 1);
             break;
         }
-        if (is_code_digit(static_cast<unsigned char>(mark[1]))) {
+        if (is_colour_digit(static_cast<unsigned char>(mark[1]))) {
             write = put_code(filter, static_cast<unsigned char>(mark[1]), write);
             read = mark + 2;
         } else {
@@ -289,7 +297,7 @@ std::size_t finish_colours(ColourFilter& filter, char* output)
     } else {
         (void)show_bytes(filter, filter.held, filter.held_length, false, write);
         if (filter.colour != DEFAULT_COLOUR) {
-            write = put(write, SGR_OF_CODE[DEFAULT_COLOUR]);
+            write = put_sequence(write, SGR_SEQUENCES.of_code[DEFAULT_COLOUR]);
         }
     }
     filter = colour_filter(filter.mode);

@@ -9,6 +9,7 @@
 
 #include "colour_filter.h"
 #include "command_line.h"
+#include "failure_reason.h"
 #include "platform.h"
 #include "tool.h"
 
@@ -47,10 +48,12 @@ constexpr Tool TOOL{
 
 constexpr char WHEN_WANTED[] = "a WHEN: auto, always or never";
 
-// A pipe holds 64 KiB: one read takes what a full pipe gives, and a file is
-// read in blocks as large. Both buffers are static: the memory of a run does
-// not grow with its input.
-constexpr std::size_t READ_SIZE = 65536;
+// The output of a read goes out in one write, at most some 17 KiB of it from
+// a read of 16 KiB: a pipe holds 64 KiB on Linux, so it takes a few before
+// the filter waits for its reader, and the two run side by side; a write
+// larger than the pipe waits for the reader in its middle, every time. Both
+// buffers are static: the memory of a run does not grow with its input.
+constexpr std::size_t READ_SIZE = 16384;
 char input_block[READ_SIZE];
 char output_block[filtered_room(READ_SIZE)];
 
@@ -69,12 +72,11 @@ struct FileShown {
 };
 
 // Writes bytes to standard output at once, so that they are seen before the
-// next read waits. Returns the errno of a failed write (EIO should it give
-// none: a failure is never taken for success), or 0.
+// next read waits. Returns the reason of a failed write, or 0.
 int write_now(const char* bytes, std::size_t length)
 {
     if ((length > 0 && std::fwrite(bytes, 1, length, stdout) != length) || std::fflush(stdout) != 0) {
-        return errno != 0 ? errno : EIO;
+        return last_failure_reason();
     }
     return 0;
 }
@@ -146,8 +148,11 @@ int colour_main(int argc, char** argv)
     const bool takes_sequences = when != ColourNever && enable_terminal_sequences(stdout);
     const ColourMode mode = colour_mode(
         when, {takes_sequences, terminals_name_their_type(), std::getenv("NO_COLOR"), std::getenv("TERM")});
-    // The line ends of the input pass as they come, CR LF ones included.
+    // The line ends of the input pass as they come, CR LF ones included, and
+    // the output of each read is written whole, in one write of its own, not
+    // in the stream's blocks.
     use_binary_mode(stdout);
+    (void)std::setvbuf(stdout, nullptr, _IONBF, 0);
     const int status = show_files(files, mode);
     // Every write was flushed, whatever failed: the console gets back the
     // mode it had, for the programs that write to it next.

@@ -6,8 +6,8 @@
 #include "byte_names.h"
 #include "colour_codes.h"
 #include "line_character.h"
-#include "quote_file.h"
 #include "terminal_controls.h"
+#include "utf8.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ void begin_control(ByteReader& reader, unsigned char byte)
 bool take_colour_code(ByteReader& reader, unsigned char byte)
 {
     reader.after_colour_mark = false;
-    if (byte >= FIRST_COLOUR_DIGIT && byte <= LAST_COLOUR_DIGIT) {
+    if (is_colour_digit(byte)) {
         reader.colour = colour_of_code(static_cast<char>(byte));
         return true;
     }
@@ -164,9 +164,9 @@ void read_fresh_byte(ByteReader& reader, unsigned char byte)
         reader.partial[0] = byte;
         reader.partial_length = 1;
         reader.partial_wanted = wanted;
-    } else if (is_printable_ascii(byte) || byte > C1_CODE_LAST) {
+    } else if (is_printable_ascii(byte) || byte > LAST_C1) {
         write_byte(reader, byte);
-    } else if (reader.reads_colour_codes && byte == static_cast<unsigned char>(COLOUR_CODE_MARK)) {
+    } else if (reader.reads_colour_codes && byte == COLOUR_MARK) {
         reader.after_colour_mark = true;
     } else {
         begin_control(reader, byte);

@@ -19,7 +19,7 @@
 #include "made_lines.h"
 #include "sgr_colours.h"
 #include "terminal_line.h"
-#include "utf8_decoding.h"
+#include "utf8.h"
 
 // The bytes of a terminal control held while it is read; a longer one is
 // still dropped whole, but no colour is taken from it.

@@ -1,8 +1,8 @@
 #include "collection_writer.h"
 
-#include <cerrno>
 #include <cstring>
 
+#include "failure_reason.h"
 #include "quote_file.h"
 #include "text_reader.h"
 
@@ -16,7 +16,7 @@ constexpr std::size_t DELIMITER_LINE_SIZE = 32;
 void keep_error(CollectionWriter& writer, bool written)
 {
     if (!written && writer.error == 0) {
-        writer.error = errno != 0 ? errno : EIO;
+        writer.error = last_failure_reason();
     }
 }
 

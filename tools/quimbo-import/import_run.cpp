@@ -1,9 +1,9 @@
 #include "import_run.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "collection_rules.h"
+#include "failure_reason.h"
 #include "quote_draw.h"
 #include "quote_fill.h"
 #include "tool.h"
@@ -45,9 +45,6 @@ void note_decoded(char* list, bool& cut, const char* name)
     (void)std::snprintf(list + used, FINDING_SIZE - used, "%s%s", separator, cut ? MORE : name);
 }
 
-// The errno of a failed read, EIO should it give none.
-int read_errno() { return errno != 0 ? errno : EIO; }
-
 // Whether the rest of a file, after its head, the bytes already read from it,
 // holds a delimiter line; the file is then read on from where the head ended.
 // A file that cannot be put back there is not searched. Returns the errno of
@@ -67,7 +64,7 @@ int search_past_the_head(std::FILE* input, const char* head, std::size_t head_le
         found = finds_delimiter_line(search, block, count);
     }
     if (std::ferror(input) != 0 || std::fsetpos(input, &after_head) != 0) {
-        return read_errno();
+        return last_failure_reason();
     }
     return 0;
 }
@@ -104,7 +101,7 @@ int ImportRun::tell_format(std::FILE* input, bool rereadable, InputFormat& forma
     }
     head_length = read_block(input, head_, sizeof head_);
     if (std::ferror(input) != 0) {
-        return read_errno();
+        return last_failure_reason();
     }
     const bool whole = head_length < sizeof head_;
     format = recognise_format(head_, head_length, whole);

@@ -9,7 +9,7 @@
 
 #include "break_classes.h"
 #include "byte_names.h"
-#include "utf8_decoding.h"
+#include "utf8.h"
 
 struct Character {
     BreakTraits traits;
@@ -53,18 +53,6 @@ inline void copy_character(char* to, const char* from, std::size_t length)
         default:
             to[0] = from[0];
     }
-}
-
-// The bytes of the plain character that begins bytes[0..length), which is
-// text as it stands: printable ASCII, or a valid UTF-8 character, whose code
-// point it gives; 0 for any other byte.
-inline std::size_t plain_character(const unsigned char* bytes, std::size_t length, std::uint32_t& code_point)
-{
-    if (bytes[0] >= ASCII_END) {
-        return decode_utf8(bytes, length, code_point);
-    }
-    code_point = bytes[0];
-    return is_printable_ascii(bytes[0]) ? 1 : 0;
 }
 
 // The valid UTF-8 character of length bytes and its code point, or a byte alone.

@@ -8,6 +8,7 @@
 #include "colour_codes.h"
 #include "line_character.h"
 #include "quote_file.h"
+#include "utf8.h"
 
 namespace {
 
@@ -18,30 +19,6 @@ struct LineShape {
     bool has_words;  // something but blanks and no-break spaces
     bool ascii;      // of a plain line: no UTF-8 character in it
 };
-
-// The printable ASCII bytes that begin bytes[0..length): eight at a time,
-// where a byte below 0x20 borrows, one from 0x7F up carries or has its top
-// bit, and either marks the word; a borrow or carry reaches further only
-// from such a byte.
-constexpr std::size_t WORD_BYTES = 8;
-constexpr std::uint64_t EACH_BYTE = 0x0101010101010101U;
-constexpr std::uint64_t TOP_BITS = 0x8080808080808080U;
-
-std::size_t printable_ascii_prefix(const unsigned char* bytes, std::size_t length)
-{
-    std::size_t at = 0;
-    for (; at + WORD_BYTES <= length; at += WORD_BYTES) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes + at, WORD_BYTES);
-        if ((((word - FIRST_PRINTABLE * EACH_BYTE) | (word + EACH_BYTE) | word) & TOP_BITS) != 0) {
-            break;
-        }
-    }
-    while (at < length && is_printable_ascii(bytes[at])) {
-        ++at;
-    }
-    return at;
-}
 
 LineShape shape_of(const char* text, std::size_t length)
 {

@@ -4,7 +4,6 @@
 // error. Status 0: done; 2: an input, an argument or the output failed.
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "import_run.h"
 #include "input_walk.h"
 #include "platform.h"
+#include "quote_readers.h"
 #include "text_encoding.h"
 #include "tool.h"
 
@@ -89,9 +89,6 @@ constexpr Tool TOOL{
     "or a message could not be written (the collection is written all the same).\n",
 };
 
-// The names of the formats, in the order of InputFormat.
-constexpr const char* FORMAT_NAMES[] = {"fortune", "paragraphs", "collection"};
-
 int fail(const char* subject, const char* problem) { return report_trouble(PROGRAM_NAME, subject, problem); }
 
 // The settings of the import from its options; returns the status to end
@@ -100,15 +97,11 @@ std::optional<int> read_settings(ImportSettings& settings)
 {
     settings = ImportSettings{false, FortuneFormat, false, 0, 0, fill_given, 0};
     if (format_given != nullptr) {
-        const auto* known =
-            std::find_if(std::begin(FORMAT_NAMES), std::end(FORMAT_NAMES),
-                         [](const char* name) { return std::strcmp(name, format_given) == 0; });
-        if (known == std::end(FORMAT_NAMES)) {
+        if (!find_format(format_given, settings.format)) {
             return report_bad_value(PROGRAM_NAME, FROM_OPTION, format_given,
                                     "a format: fortune, paragraphs or collection");
         }
         settings.format_given = true;
-        settings.format = static_cast<InputFormat>(known - std::begin(FORMAT_NAMES));
     }
     if (pick_given != nullptr) {
         if (const auto status =

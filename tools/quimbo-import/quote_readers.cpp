@@ -1,9 +1,10 @@
 #include "quote_readers.h"
 
-#include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
+#include "failure_reason.h"
 #include "fortune_index.h"
 #include "quote_file.h"
 #include "text_reader.h"
@@ -14,6 +15,9 @@ namespace {
 // The UTF-8 of a part of a line converted from an 8-bit encoding: a part is
 // at most a block long.
 char converted_text[UTF8_PER_BYTE * READ_BLOCK];
+
+// The names of the formats, in the order of InputFormat.
+constexpr const char* FORMAT_NAMES[] = {"fortune", "paragraphs", "collection"};
 
 // Whether line[0..length), its line end taken off, is a fortune separator.
 bool is_separator_line(const char* line, std::size_t length)
@@ -178,9 +182,6 @@ void end_line(QuoteAssembly& assembly, const char* bytes, std::size_t length, bo
     assembly.next_line();
 }
 
-// The errno of a failed read, EIO should it give none.
-int read_error() { return errno != 0 ? errno : EIO; }
-
 // The fortune and paragraphs formats: LF or CR LF lines, bytes as they stand.
 // The head is the first block; a rotated file is decoded as it is read.
 int read_lines(std::FILE* file, const char* head, std::size_t head_length, QuoteAssembly& assembly,
@@ -199,7 +200,7 @@ int read_lines(std::FILE* file, const char* head, std::size_t head_length, Quote
         }
         if (count == 0) {
             if (std::ferror(file) != 0) {
-                return read_error();
+                return last_failure_reason();
             }
             if (kept > 0 || line_begun) {
                 end_line(assembly, block, kept, line_begun, false);
@@ -331,17 +332,17 @@ InputFormat recognise_format(const char* head, std::size_t length, bool whole)
     return ParagraphsFormat;
 }
 
-const char* format_name(InputFormat format)
+const char* format_name(InputFormat format) { return FORMAT_NAMES[format]; }
+
+bool find_format(const char* name, InputFormat& format)
 {
-    switch (format) {
-        case FortuneFormat:
-            return "fortune";
-        case ParagraphsFormat:
-            return "paragraphs";
-        case CollectionFormat:
-            return "collection";
+    for (std::size_t known = 0; known < std::size(FORMAT_NAMES); ++known) {
+        if (std::strcmp(name, FORMAT_NAMES[known]) == 0) {
+            format = static_cast<InputFormat>(known);
+            return true;
+        }
     }
-    return "";
+    return false;
 }
 
 int read_quotes(std::FILE* file, const char* head, std::size_t head_length, InputFormat format,

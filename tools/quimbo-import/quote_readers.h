@@ -76,6 +76,9 @@ InputFormat recognise_format(const char* head, std::size_t length, bool whole);
 // The name of a format, as --from names it.
 const char* format_name(InputFormat format);
 
+// The format that name names; false, with format left alone, when none does.
+bool find_format(const char* name, InputFormat& format);
+
 // Reads file to its end, after head[0..head_length), the bytes already read
 // from it, and passes its quotes to sink; of a collection, the preamble too
 // when keep_preamble is set. A rotated file, of any format, is decoded

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "byte_names.h"
-#include "terminal_controls.h"
+#include "utf8.h"
 
 namespace {
 
 // The parameters of a colour sequence that change its foreground.
-constexpr unsigned int SGR_RESET = 0;
 constexpr unsigned int SGR_BOLD = 1;
 constexpr unsigned int SGR_NORMAL_INTENSITY = 22;
 constexpr unsigned int SGR_DEFAULT_FOREGROUND = 39;
@@ -19,14 +18,7 @@ constexpr unsigned int SGR_DIRECT = 2;   // 38;2;R;G;B: three follow
 constexpr unsigned int SGR_DIRECT_PARAMETERS = 3;
 constexpr unsigned int SGR_PARAMETER_CAP = 10000;  // a larger one means nothing
 constexpr unsigned char SGR_FINAL = 'm';
-constexpr unsigned char CSI_8BIT = 0x9B;
 constexpr unsigned char CSI_7BIT = '[';
-
-bool is_foreground(unsigned int value)
-{
-    return (value >= SGR_DARK_FIRST && value < SGR_DARK_FIRST + SGR_COLOURS) ||
-           (value >= SGR_BRIGHT_FIRST && value < SGR_BRIGHT_FIRST + SGR_COLOURS);
-}
 
 // The parameters of a colour sequence, between its introducer and its final
 // byte: numbers separated by ';' (a ':' joins the parts of one).
@@ -77,7 +69,7 @@ void apply_parameter(TerminalColour& colour, unsigned int value, SgrParameters& 
         colour.bold = false;
     } else if (value == SGR_DEFAULT_FOREGROUND) {
         colour.foreground = 0;
-    } else if (is_foreground(value)) {
+    } else if (is_sgr_foreground(value)) {
         colour.foreground = static_cast<unsigned char>(value);
     } else if (value == SGR_EXTENDED_FOREGROUND || value == SGR_EXTENDED_BACKGROUND) {
         skip_extended_colour(parameters);
@@ -89,7 +81,7 @@ void apply_parameter(TerminalColour& colour, unsigned int value, SgrParameters& 
 std::size_t introducer_of(const unsigned char* bytes, std::size_t length)
 {
     const std::size_t c1 = length >= 1 ? c1_control_length(bytes, length) : 0;
-    if (c1 > 0 && bytes[c1 - 1] == CSI_8BIT) {
+    if (c1 > 0 && bytes[c1 - 1] == C1_CSI) {
         return c1;
     }
     if (length >= 2 && bytes[0] == ESCAPE && bytes[1] == CSI_7BIT) {

@@ -4,19 +4,7 @@
 
 #include <cstddef>
 
-// The colour of a terminal that follows the colour sequences (SGR) it is
-// given: the foreground's SGR number (30..37, 90..97; 0 the default) and bold.
-struct TerminalColour {
-    unsigned char foreground;
-    bool bold;
-};
-
-constexpr TerminalColour DEFAULT_TERMINAL_COLOUR{0, false};
-
-// The SGR numbers of the foregrounds: SGR_COLOURS from each first.
-constexpr unsigned char SGR_DARK_FIRST = 30;
-constexpr unsigned char SGR_BRIGHT_FIRST = 90;
-constexpr unsigned char SGR_COLOURS = 8;
+#include "colour_codes.h"
 
 // Applies a colour sequence (SGR): bytes is ESC [ or CSI, parameters and the
 // final 'm'. Returns false, with colour unchanged, for any other sequence.

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+#include "byte_names.h"
 
-constexpr unsigned char ASCII_END = 0x80;
-constexpr std::uint16_t C1_END = 0xA0;  // the C1 controls are U+0080..U+009F
+namespace {
 
 // Eight bytes are looked at in one: the most of a quote file is ASCII.
 constexpr std::size_t WORD_SIZE = sizeof(std::uint64_t);
@@ -104,8 +103,8 @@ Conversion convert_to_utf8(const TextEncoding& encoding, const char* bytes, std:
             at += run;
             continue;
         }
-        const std::uint16_t code_point = encoding.high_bytes[byte - FIRST_HIGH_BYTE];
-        if (code_point < C1_END) {
+        const std::uint16_t code_point = encoding.high_bytes[byte - ASCII_END];
+        if (code_point <= LAST_C1) {
             output[done.length++] = static_cast<char>(byte);  // a C1 control stays its byte
         } else {
             done.length += put_utf8(code_point, output + done.length);

@@ -20,10 +20,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "terminal_controls.h"
+#include "utf8.h"
 
 constexpr std::size_t HIGH_BYTE_COUNT = 128;  // the bytes 0x80..0xFF
-constexpr unsigned char FIRST_HIGH_BYTE = 0x80;
 
 // The most bytes of UTF-8 that converting one byte writes.
 constexpr std::size_t UTF8_PER_BYTE = 3;

@@ -7,6 +7,7 @@
 
 #include "byte_names.h"
 #include "quote_file.h"
+#include "utf8.h"
 
 namespace {
 

@@ -1,16 +1,15 @@
-// The small layer that gives every system the services these programs
-// expect, in one form: raw writes, binary mode, the terminal test, reads of
-// what is available, the wall clock and what tells one file from another. It is the one place, with the
-// replacement of a file whole, that knows which system it runs on.
+// The small layer that gives the tools the services they expect of every
+// system, in one form: binary mode, the terminal and its sequences, reads of
+// what is available, opens that do not wait, broken pipes, the null device,
+// the wall clock and what tells one file from another. Each system has its
+// file, platform_posix.cpp and platform_windows.cpp, which the build chooses;
+// they are the one place, with the replacement of a file whole, that knows
+// which system it runs on.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-
-// Writes bytes to out as they stand. A failed write leaves the error flag of
-// out set, for the caller to read.
-void write_bytes(std::FILE* out, const char* bytes, std::size_t length);
 
 // Makes a standard stream pass every byte as it stands. On systems whose
 // standard streams translate line ends (LF to CR LF, and a 0x1A as the end of
