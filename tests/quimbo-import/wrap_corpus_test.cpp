@@ -14,24 +14,22 @@
 #include <string>
 #include <vector>
 
+#include "byte_names.h"
 #include "cluster_breaking.h"
 #include "line_making.h"
 #include "line_making_cases.h"
+#include "utf8.h"
 
 namespace {
 
 const char FORTUNES[] = "/usr/share/games/fortunes";
 const char CHINESE[] = "/usr/share/games/fortunes/chinese";
-constexpr unsigned char ESCAPE_BYTE = 0x1B;
-constexpr unsigned char LAST_CONTROL = 0x1F;
 constexpr char SGR_FINAL = 'm';
-constexpr unsigned char C1_IN_UTF8_LEAD = 0xC2;
-constexpr unsigned char C1_END = 0xA0;
 
 std::string read_file(const std::filesystem::path& path)
 {
     std::string bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(path.string().c_str(), "rb");
     if (file == nullptr) {
         return bytes;
     }
@@ -73,9 +71,8 @@ void for_each_character(const std::string& text, bool& plain, Each each)
         std::size_t length =
             bytes[at] >= ASCII_END ? decode_utf8(bytes + at, text.size() - at, code_point) : 1;
         if (length == 0) {
-            const bool utf8_c1 = bytes[at] == C1_IN_UTF8_LEAD && at + 1 < text.size() &&
-                                 bytes[at + 1] >= ASCII_END && bytes[at + 1] < C1_END;
-            plain = plain && !utf8_c1 && bytes[at] >= C1_END;
+            const bool utf8_c1 = at + 1 < text.size() && is_utf8_c1(bytes[at], bytes[at + 1]);
+            plain = plain && !utf8_c1 && bytes[at] > LAST_C1;
             code_point = REPLACEMENT_CHARACTER;
             length = 1;
         }
@@ -92,14 +89,14 @@ std::string plain_text(const std::string& line, bool& plain)
     std::string text;
     for (std::size_t at = 0; at < line.size(); ++at) {
         const auto byte = static_cast<unsigned char>(line[at]);
-        if (byte == ESCAPE_BYTE && at + 1 < line.size() && line[at + 1] == '[') {
+        if (byte == ESCAPE && at + 1 < line.size() && line[at + 1] == '[') {
             const std::size_t end = line.find(SGR_FINAL, at);
             plain = plain && end != std::string::npos;
             at = end == std::string::npos ? line.size() : end;
         } else if (byte == '\t') {
             text += ' ';
         } else {
-            plain = plain && byte > LAST_CONTROL && byte != DELETE && byte != '\r';
+            plain = plain && byte > LAST_C0 && byte != DELETE && byte != '\r';
             text += line[at];
         }
     }
