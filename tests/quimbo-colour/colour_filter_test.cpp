@@ -216,6 +216,25 @@ TEST(FilterStreaming, TakesNothingPastTheRead)
     }
 }
 
+// Where the reads end changes nothing that is written: every cut of the
+// input in three reads gives what one read gives, in both modes.
+TEST(FilterStreaming, WritesTheSameWhereverTheReadsEnd)
+{
+    const std::string input = "\x03"s + "2a\r\n\xe2\x82\xac\x1b[31mX\xc2\x9b" + "1m\x03\x03" + "9\r\r\n" +
+                              "\xf0\x9f\x98\x80\xe2\x82\x1b]0;t\x07\xc3\x1b[\xc2\x03" + "7\xe2\x1b" + "c\x03";
+    for (const ColourMode mode : {ShowColours, StripColours}) {
+        const std::string whole = filtered_whole(mode, {input});
+        for (std::size_t first = 0; first <= input.size(); ++first) {
+            for (std::size_t second = first; second <= input.size(); ++second) {
+                EXPECT_EQ(filtered_whole(mode, {input.substr(0, first), input.substr(first, second - first),
+                                                input.substr(second)}),
+                          whole)
+                    << mode << ": reads end at " << first << " and " << second;
+            }
+        }
+    }
+}
+
 TEST(FilterStreaming, StartsAfreshAfterTheFinish)
 {
     ColourFilter filter = colour_filter(ShowColours);
