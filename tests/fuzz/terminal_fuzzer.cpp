@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "terminal_controls.h"
+#include "utf8.h"
 
 namespace {
 
