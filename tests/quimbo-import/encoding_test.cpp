@@ -302,6 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"lead_before_ascii", "\xC3(", 1}, CountCase{"third_byte_wrong", "\xE2\x82(", 2},
                     CountCase{"fourth_byte_wrong", "\xF0\x9F\x98(", 3},
                     CountCase{"cut_by_a_lead", "\xE2\x82\xC3\xA9", 2},
+                    CountCase{"past_the_continuation_bytes", "\xC3\xC0", 2},
+                    CountCase{"words_after_a_character", "\xC3\xA9" + run_of(17, 'a'), 0},
                     CountCase{"cut_by_the_end", "ab\xF0\x9F\x98", 3},
                     CountCase{"continuation_after_a_word", run_of(8, 'a') + "\x80" + run_of(8, 'b'), 1},
                     CountCase{"continuation_after_nuls", run_of(8, '\0') + "\x80" + run_of(8, '\0'), 1},

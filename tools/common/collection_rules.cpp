@@ -39,6 +39,11 @@ bool is_star_hash_alone(const char* line, std::size_t length)
 
 DelimiterLookAlike look_alike_delimiter(const char* line, std::size_t length)
 {
+    // Each look-alike begins with a blank, the delimiter's first byte or a
+    // NUL before it: most lines begin otherwise.
+    if (length == 0 || (!is_blank(line[0]) && line[0] != QUOTE_DELIMITER[0] && line[0] != '\0')) {
+        return NoLookAlike;
+    }
     std::size_t blanks = 0;
     while (blanks < length && is_blank(line[blanks])) {
         ++blanks;

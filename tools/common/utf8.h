@@ -160,8 +160,9 @@ constexpr std::uint32_t utf8_code_point(const unsigned char* bytes, std::size_t 
     }
 }
 
-// utf8_text_shape of every lead byte, made from it at compile time, so that
-// a character of text finds its shape with one look.
+// utf8_text_shape of every lead byte (and utf8_shape of every lead byte),
+// made from it at compile time, so that a character finds its shape with one
+// look.
 struct Utf8LeadShape {
     unsigned char length;
     unsigned char second_low;
@@ -174,17 +175,38 @@ struct Utf8LeadShapes {
     Utf8LeadShape of[BYTE_VALUES];
 };
 
-constexpr Utf8LeadShapes make_utf8_lead_shapes()
+constexpr Utf8LeadShapes make_utf8_lead_shapes(Utf8Shape (*shape_of)(unsigned char))
 {
     Utf8LeadShapes shapes{};
     for (std::size_t lead = 0; lead < BYTE_VALUES; ++lead) {
-        const Utf8Shape shape = utf8_text_shape(static_cast<unsigned char>(lead));
+        const Utf8Shape shape = shape_of(static_cast<unsigned char>(lead));
         shapes.of[lead] = {static_cast<unsigned char>(shape.length), shape.second_low, shape.second_high};
     }
     return shapes;
 }
 
-inline constexpr Utf8LeadShapes UTF8_LEAD_SHAPES = make_utf8_lead_shapes();
+inline constexpr Utf8LeadShapes UTF8_LEAD_SHAPES = make_utf8_lead_shapes(utf8_text_shape);
+inline constexpr Utf8LeadShapes UTF8_ANY_LEAD_SHAPES = make_utf8_lead_shapes(utf8_shape);
+
+// Whether the bytes after the lead of a character of shape, all there, follow
+// it: checked with no loop, and none after the first that fails is read.
+constexpr bool follows_lead_shape(const unsigned char* bytes, const Utf8LeadShape& shape)
+{
+    if (bytes[1] < shape.second_low || bytes[1] > shape.second_high) {
+        return false;
+    }
+    return shape.length < 3 ||
+           (is_utf8_continuation(bytes[2]) && (shape.length < 4 || is_utf8_continuation(bytes[3])));
+}
+
+// The length of the valid character of more than one byte, a C1 control or
+// text, that begins bytes[0..length), as utf8_character_length gives it, or
+// 0 when none does (a lead byte alone, one cut short, an ASCII byte).
+constexpr std::size_t utf8_long_character_length(const unsigned char* bytes, std::size_t length)
+{
+    const Utf8LeadShape shape = UTF8_ANY_LEAD_SHAPES.of[bytes[0]];
+    return shape.length > 0 && length >= shape.length && follows_lead_shape(bytes, shape) ? shape.length : 0;
+}
 
 // The valid character of more than one byte, and no C1 control, that begins
 // bytes[0..length): its length, or 0 when none does, and its code point. The
@@ -193,12 +215,7 @@ inline constexpr Utf8LeadShapes UTF8_LEAD_SHAPES = make_utf8_lead_shapes();
 constexpr std::size_t decode_utf8(const unsigned char* bytes, std::size_t length, std::uint32_t& code_point)
 {
     const Utf8LeadShape shape = UTF8_LEAD_SHAPES.of[bytes[0]];
-    if (shape.length == 0 || length < shape.length || bytes[1] < shape.second_low ||
-        bytes[1] > shape.second_high) {
-        return 0;
-    }
-    if (shape.length > 2 &&
-        (!is_utf8_continuation(bytes[2]) || (shape.length > 3 && !is_utf8_continuation(bytes[3])))) {
+    if (shape.length == 0 || length < shape.length || !follows_lead_shape(bytes, shape)) {
         return 0;
     }
     code_point = utf8_code_point(bytes, shape.length);

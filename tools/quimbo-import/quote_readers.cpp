@@ -35,6 +35,7 @@ public:
           keep_preamble_(keep_preamble),
           in_preamble_(format == CollectionFormat),
           encoding_(encoding != nullptr && converts(*encoding) ? encoding : nullptr),
+          counts_lines_(encoding_ == nullptr && format == CollectionFormat),
           sink_(sink)
     {
         maker_.reads_colour_codes = format == CollectionFormat;
@@ -82,8 +83,18 @@ public:
         ++line_;
         undefined_reported_ = false;
         // No character runs from one line into the next.
-        if (encoding_ == nullptr) {
+        if (counts_lines_) {
             count_utf8(utf8_count_, "\n", 1);
+        }
+    }
+
+    // The bytes of a block of a file of lines, LF and CR LF lines, which are
+    // counted as they stand: their line ends are ASCII, as the LF between
+    // the lines of a collection is, and so are its "%" lines.
+    void count_block(const char* bytes, std::size_t length)
+    {
+        if (encoding_ == nullptr) {
+            count_utf8(utf8_count_, bytes, length);
         }
     }
 
@@ -130,7 +141,9 @@ private:
     const char* text_of(const char* bytes, std::size_t& length)
     {
         if (encoding_ == nullptr) {
-            count_utf8(utf8_count_, bytes, length);
+            if (counts_lines_) {
+                count_utf8(utf8_count_, bytes, length);
+            }
             return bytes;
         }
         const Conversion conversion = convert_to_utf8(*encoding_, bytes, length, converted_text);
@@ -156,6 +169,9 @@ private:
     bool keep_preamble_;
     bool in_preamble_;
     const TextEncoding* encoding_;  // of the bytes to convert; null: UTF-8, taken as it is
+    // The bytes not UTF-8 are counted a line at a time, in a collection,
+    // whose delimiter lines and CRs are not counted; else a block at a time.
+    bool counts_lines_;
     Utf8Count utf8_count_{};
     bool undefined_reported_ = false;
     bool preamble_drop_reported_ = false;
@@ -198,6 +214,7 @@ int read_lines(std::FILE* file, const char* head, std::size_t head_length, Quote
         if (rotated) {
             decode_rot13(block + kept, count);
         }
+        assembly.count_block(block + kept, count);
         if (count == 0) {
             if (std::ferror(file) != 0) {
                 return last_failure_reason();

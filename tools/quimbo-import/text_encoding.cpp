@@ -1,6 +1,7 @@
 #include "text_encoding.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "byte_names.h"
@@ -29,6 +30,22 @@ std::size_t ascii_run(const unsigned char* bytes, std::size_t length)
         ++run;
     }
     return run;
+}
+
+// The same, where the first byte in memory is the low one of a word: the
+// lowest high bit of the word is the first high byte.
+std::size_t ascii_run_of_words(const unsigned char* bytes, std::size_t length)
+{
+    constexpr int BITS_PER_BYTE = 8;
+    std::size_t run = 0;
+    for (; length - run >= WORD_SIZE; run += WORD_SIZE) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + run, WORD_SIZE);
+        if (const std::uint64_t high = word & HIGH_BITS; high != 0) {
+            return run + static_cast<std::size_t>(std::countr_zero(high) / BITS_PER_BYTE);
+        }
+    }
+    return run + ascii_run(bytes + run, length - run);
 }
 
 char lower_case(char letter)
@@ -124,7 +141,16 @@ void count_utf8(Utf8Count& count, const char* bytes, std::size_t length)
     std::size_t at = count.begun_length > 0 ? go_on_begun(count, in, length) : 0;
     while (at < length) {
         if (in[at] < ASCII_END) {
-            at += ascii_run(in + at, length - at);
+            if constexpr (std::endian::native == std::endian::little) {
+                at += ascii_run_of_words(in + at, length - at);
+            } else {
+                at += ascii_run(in + at, length - at);
+            }
+            continue;
+        }
+        // Most characters are valid and all there: one look at their lead's shape.
+        if (const std::size_t valid = utf8_long_character_length(in + at, length - at); valid > 0) {
+            at += valid;
             continue;
         }
         const Utf8Shape shape = utf8_shape(in[at]);
