@@ -166,17 +166,18 @@ void finish_line(LineMaker& maker)
     finish_wrap(maker.wrap);
 }
 
-void make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length)
+bool make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length)
 {
     std::size_t end = length;
     while (end > 0 && static_cast<unsigned char>(bytes[end - 1]) == BLANK) {
         --end;
     }
     if (pass_line_as_it_stands(maker, sink, bytes, end)) {
-        return;
+        return true;
     }
     // With no backspace in the line nothing is written over: each character goes to the wrap at once.
     begin_line(maker, sink, std::memchr(bytes, BACKSPACE, length) == nullptr);
     add_to_line(maker, bytes, length);
     finish_line(maker);
+    return false;
 }

@@ -49,5 +49,7 @@ void add_to_line(LineMaker& maker, const char* bytes, std::size_t length);
 void finish_line(LineMaker& maker);
 
 // Makes a whole line: start_line, add_to_line and finish_line in one, with a
-// quick way for the common short line that needs no change.
-void make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length);
+// quick way for the common short line that needs no change. Returns whether
+// the line took it: then it holds printable ASCII, tabs and valid UTF-8
+// characters alone.
+bool make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length);

@@ -35,7 +35,6 @@ public:
           keep_preamble_(keep_preamble),
           in_preamble_(format == CollectionFormat),
           encoding_(encoding != nullptr && converts(*encoding) ? encoding : nullptr),
-          counts_lines_(encoding_ == nullptr && format == CollectionFormat),
           sink_(sink)
     {
         maker_.reads_colour_codes = format == CollectionFormat;
@@ -83,18 +82,8 @@ public:
         ++line_;
         undefined_reported_ = false;
         // No character runs from one line into the next.
-        if (counts_lines_) {
-            count_utf8(utf8_count_, "\n", 1);
-        }
-    }
-
-    // The bytes of a block of a file of lines, LF and CR LF lines, which are
-    // counted as they stand: their line ends are ASCII, as the LF between
-    // the lines of a collection is, and so are its "%" lines.
-    void count_block(const char* bytes, std::size_t length)
-    {
         if (encoding_ == nullptr) {
-            count_utf8(utf8_count_, bytes, length);
+            count_utf8(utf8_count_, "\n", 1);
         }
     }
 
@@ -103,9 +92,12 @@ public:
     {
         if (format_ == FortuneFormat && is_separator_line(bytes, length)) {
             end_quote();
-        } else {
+        } else if (encoding_ != nullptr) {
             const char* text = text_of(bytes, length);
             make_line(maker_, *this, text, length);
+        } else if (!make_line(maker_, *this, bytes, length)) {
+            // A line that went on as it stands has no byte to count.
+            count_utf8(utf8_count_, bytes, length);
         }
     }
 
@@ -141,9 +133,7 @@ private:
     const char* text_of(const char* bytes, std::size_t& length)
     {
         if (encoding_ == nullptr) {
-            if (counts_lines_) {
-                count_utf8(utf8_count_, bytes, length);
-            }
+            count_utf8(utf8_count_, bytes, length);
             return bytes;
         }
         const Conversion conversion = convert_to_utf8(*encoding_, bytes, length, converted_text);
@@ -169,9 +159,9 @@ private:
     bool keep_preamble_;
     bool in_preamble_;
     const TextEncoding* encoding_;  // of the bytes to convert; null: UTF-8, taken as it is
-    // The bytes not UTF-8 are counted a line at a time, in a collection,
-    // whose delimiter lines and CRs are not counted; else a block at a time.
-    bool counts_lines_;
+    // The bytes not UTF-8 are counted a line at a time: the line ends, the
+    // "%" lines and a collection's delimiter lines, which are not counted,
+    // are ASCII, or hidden.
     Utf8Count utf8_count_{};
     bool undefined_reported_ = false;
     bool preamble_drop_reported_ = false;
@@ -214,7 +204,6 @@ int read_lines(std::FILE* file, const char* head, std::size_t head_length, Quote
         if (rotated) {
             decode_rot13(block + kept, count);
         }
-        assembly.count_block(block + kept, count);
         if (count == 0) {
             if (std::ferror(file) != 0) {
                 return last_failure_reason();
