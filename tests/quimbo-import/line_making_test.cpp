@@ -150,4 +150,25 @@ TEST(MadeLines, AreJudgedEachOnItsOwn)
                                         ControlByteDropped, ControlByteDropped, ControlByteDropped}));
 }
 
+// Whether a line held valid UTF-8 alone: a reader counts the bytes of a
+// file that are not UTF-8 only in the lines for which make_line cannot tell.
+TEST(MadeLines, TellWhenEveryByteAboveAsciiWasPartOfAValidCharacter)
+{
+    const struct {
+        std::string line;
+        bool valid;
+    } cases[] = {
+        {"caf\xC3\xA9", true},                                  // as it stands
+        {"\x1B[31m\xE4\xB8\xAD\t" + x(90) + "\xC3\xA9", true},  // controls, tabs and a wrap
+        {"caf\xE9", false},                                     // a byte alone
+        {"\x1B[31mcaf\xE9", false},
+        {"\xC2\x9B", false},  // valid, but a C1 control: read alone
+    };
+    for (const auto& [line, valid] : cases) {
+        LineMaker maker{};
+        Collect collect;
+        EXPECT_EQ(make_line(maker, collect, line.data(), line.size()), valid) << testing::PrintToString(line);
+    }
+}
+
 }  // namespace

@@ -126,6 +126,7 @@ std::size_t write_plain_run(LineMaker& maker, const unsigned char* bytes, std::s
 void begin_line(LineMaker& maker, MadeLineSink& sink, bool passes_through)
 {
     maker.output = LineOutput{&sink, 0};
+    maker.byte_alone_above_ascii = false;
     start_wrap(maker.wrap, maker.output);
     start_terminal_line(maker.line, maker.wrap, passes_through);
     start_reading(maker.reader, maker.line, maker.output, maker.reads_colour_codes);
@@ -155,6 +156,7 @@ void add_to_line(LineMaker& maker, const char* bytes, std::size_t length)
                 }
             }
         }
+        maker.byte_alone_above_ascii = maker.byte_alone_above_ascii || in[at] >= ASCII_END;
         read_byte(maker.reader, in[at++]);
     }
 }
@@ -179,5 +181,5 @@ bool make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::siz
     begin_line(maker, sink, std::memchr(bytes, BACKSPACE, length) == nullptr);
     add_to_line(maker, bytes, length);
     finish_line(maker);
-    return false;
+    return !maker.byte_alone_above_ascii;
 }

@@ -32,6 +32,9 @@ struct LineMaker {
     ByteReader reader;
     TerminalLine line;
     Wrap wrap;
+    // Of the line's bytes above ASCII, one was read alone, not as part of a
+    // plain run of valid characters.
+    bool byte_alone_above_ascii;
 };
 
 // Readies maker for a quote: its colour is the default again.
@@ -49,7 +52,7 @@ void add_to_line(LineMaker& maker, const char* bytes, std::size_t length);
 void finish_line(LineMaker& maker);
 
 // Makes a whole line: start_line, add_to_line and finish_line in one, with a
-// quick way for the common short line that needs no change. Returns whether
-// the line took it: then it holds printable ASCII, tabs and valid UTF-8
-// characters alone.
+// quick way for the common short line that needs no change. Returns true
+// when every byte of the line above ASCII was part of a valid UTF-8
+// character; false when one was read alone, which may still be valid.
 bool make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length);

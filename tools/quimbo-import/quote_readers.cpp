@@ -96,7 +96,7 @@ public:
             const char* text = text_of(bytes, length);
             make_line(maker_, *this, text, length);
         } else if (!make_line(maker_, *this, bytes, length)) {
-            // A line that went on as it stands has no byte to count.
+            // Only a line with a byte above ASCII read alone may hold one to count.
             count_utf8(utf8_count_, bytes, length);
         }
     }
