@@ -463,6 +463,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DelimiterLineSearch,
                                          SearchCase{"after_another_star", "**#*\n", false},
                                          SearchCase{"split_by_a_line_end", "*#\n*\n", false},
                                          SearchCase{"after_a_nul", "\0*#*\n"s, false},
+                                         SearchCase{"after_hashes_elsewhere", "#\n#*\n*\n#\nx*#*\n*#*", true},
+                                         SearchCase{"hashes_elsewhere", "#\n*#\n*x#*\n\n#*#", false},
                                          SearchCase{"nothing", "", false}),
                          CaseName{});
 

@@ -1,5 +1,6 @@
 #include "quote_readers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -15,6 +16,15 @@ namespace {
 // The UTF-8 of a part of a line converted from an 8-bit encoding: a part is
 // at most a block long.
 char converted_text[UTF8_PER_BYTE * READ_BLOCK];
+
+// The byte in the middle of a delimiter line's "*#*".
+constexpr char DELIMITER_MIDDLE = QUOTE_DELIMITER[1];
+
+// The first byte that is byte in [from, end), or null.
+const char* find_byte(const char* from, const char* end, char byte)
+{
+    return static_cast<const char*>(std::memchr(from, byte, static_cast<std::size_t>(end - from)));
+}
 
 // The names of the formats, in the order of InputFormat.
 constexpr const char* FORMAT_NAMES[] = {"fortune", "paragraphs", "collection"};
@@ -290,27 +300,40 @@ int read_collection(std::FILE* file, const char* head, std::size_t head_length, 
 
 bool finds_delimiter_line(DelimiterSearch& search, const char* bytes, std::size_t length)
 {
-    const char* at = bytes;
-    const char* const end = bytes + length;
-    while (at < end) {
-        // A line end before the delimiter's last byte rules the line out,
-        // and the next line begins after it.
-        if (!search.ruled_out) {
-            if (*at == QUOTE_DELIMITER[search.matched]) {
-                ++at;
-                if (++search.matched == QUOTE_DELIMITER_LENGTH) {
-                    return true;
-                }
-                continue;
-            }
+    std::size_t at = 0;
+    for (; !search.ruled_out && at < length; ++at) {
+        if (bytes[at] != QUOTE_DELIMITER[search.matched]) {
             search.ruled_out = true;
+            break;
         }
-        const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
-        if (lf == nullptr) {
-            return false;
+        if (++search.matched == QUOTE_DELIMITER_LENGTH) {
+            return true;
         }
-        at = static_cast<const char*>(lf) + 1;
-        search = DelimiterSearch{};
+    }
+    if (at == length) {
+        return false;
+    }
+    // Past the line in progress a delimiter line begins after an LF: its
+    // '#', a byte rare in text, is looked for, not every line's start.
+    const char* const end = bytes + length;
+    for (const char* hash = bytes + at; (hash = find_byte(hash, end, DELIMITER_MIDDLE)) != nullptr; ++hash) {
+        const auto offset = static_cast<std::size_t>(hash - bytes);
+        if (offset >= at + 2 && offset + 1 < length && bytes[offset - 2] == '\n' &&
+            bytes[offset - 1] == QUOTE_DELIMITER[0] &&
+            bytes[offset + 1] == QUOTE_DELIMITER[QUOTE_DELIMITER_LENGTH - 1]) {
+            return true;
+        }
+    }
+    // A line begun too near the end to tell goes on in the next bytes.
+    search = DelimiterSearch{0, true};
+    for (std::size_t from = std::max(at, length - std::min(length, QUOTE_DELIMITER_LENGTH)); from < length;
+         ++from) {
+        if (bytes[from] == '\n') {
+            search = DelimiterSearch{};
+        } else if (!search.ruled_out) {
+            search.ruled_out = bytes[from] != QUOTE_DELIMITER[search.matched];
+            search.matched += search.ruled_out ? 0 : 1;
+        }
     }
     return false;
 }
