@@ -40,20 +40,32 @@ inline std::size_t printable_ascii_prefix(const unsigned char* bytes, std::size_
     constexpr std::uint64_t EACH_BYTE = 0x0101010101010101U;
     constexpr std::uint64_t TOP_BITS = 0x8080808080808080U;
     constexpr int BITS_PER_BYTE = 8;
-    std::size_t at = 0;
-    for (; length - at >= WORD_BYTES; at += WORD_BYTES) {
+    const auto marks_at = [bytes](std::size_t at) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes + at, WORD_BYTES);
-        const std::uint64_t marks =
-            ((word - FIRST_PRINTABLE * EACH_BYTE) | (word + EACH_BYTE) | word) & TOP_BITS;
-        if (marks != 0) {
+        return ((word - FIRST_PRINTABLE * EACH_BYTE) | (word + EACH_BYTE) | word) & TOP_BITS;
+    };
+    const auto first_marked = [](std::uint64_t marks) {
+        return static_cast<std::size_t>(std::countr_zero(marks) / BITS_PER_BYTE);
+    };
+    std::size_t at = 0;
+    for (; length - at >= WORD_BYTES; at += WORD_BYTES) {
+        if (const std::uint64_t marks = marks_at(at); marks != 0) {
             // Where the first byte in memory is the low one of the word, a
             // borrow or a carry goes the way of the text, and the lowest
             // mark is that byte; elsewhere the bytes are looked at one by one.
             if constexpr (std::endian::native == std::endian::little) {
-                return at + static_cast<std::size_t>(std::countr_zero(marks) / BITS_PER_BYTE);
+                return at + first_marked(marks);
             }
             break;
+        }
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        // The bytes after the last whole word, in the word that ends the
+        // text: the printable bytes before them in it mark nothing.
+        if (at < length && length >= WORD_BYTES) {
+            const std::uint64_t marks = marks_at(length - WORD_BYTES);
+            return marks != 0 ? length - WORD_BYTES + first_marked(marks) : length;
         }
     }
     while (at < length && is_printable_ascii(bytes[at])) {
