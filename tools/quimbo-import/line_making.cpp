@@ -20,21 +20,24 @@ struct LineShape {
     bool ascii;      // of a plain line: no UTF-8 character in it
 };
 
+// Whether bytes[0..length), printable ASCII, hold a byte other than a blank.
+bool has_non_blank(const unsigned char* bytes, std::size_t length)
+{
+    return std::any_of(bytes, bytes + length, [](unsigned char byte) { return byte != BLANK; });
+}
+
 LineShape shape_of(const char* text, std::size_t length)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    // Most lines are printable ASCII alone, and end in no blank: they hold words.
-    std::size_t at = printable_ascii_prefix(bytes, length);
-    LineShape shape{true, false, at == length && at > 0, true};
-    shape.has_words =
-        shape.has_words || std::any_of(bytes, bytes + at, [](unsigned char byte) { return byte != BLANK; });
+    LineShape shape{true, false, false, true};
     std::uint32_t code_point = 0;
+    std::size_t at = 0;
     while (at < length) {
-        const unsigned char byte = bytes[at];
-        if (is_printable_ascii(byte)) {
-            shape.has_words = shape.has_words || byte != BLANK;
-            ++at;
-        } else if (byte == TAB) {
+        // Most lines are printable ASCII, or runs of it between other characters.
+        if (const std::size_t run = printable_ascii_prefix(bytes + at, length - at); run > 0) {
+            shape.has_words = shape.has_words || has_non_blank(bytes + at, run);
+            at += run;
+        } else if (bytes[at] == TAB) {
             shape.has_tabs = true;
             ++at;
         } else if (const std::size_t character = plain_character(bytes + at, length - at, code_point);
