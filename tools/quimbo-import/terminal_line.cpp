@@ -68,9 +68,14 @@ void write_character(TerminalLine& line, const Character& character)
 // A blank takes no colour: the wrap gives the colour of the text after it.
 void write_tab(TerminalLine& line)
 {
-    const Character blank = character_of_byte(BLANK, QUOTE_LINE_COLOUR);
     std::size_t column = cursor_column(line);
     const std::size_t stop = next_tab_stop(column);
+    if (line.passes_through) {
+        wrap_blanks(*line.wrap, stop - column);
+        line.passed_columns = stop;
+        return;
+    }
+    const Character blank = character_of_byte(BLANK, QUOTE_LINE_COLOUR);
     while (column < stop) {
         if (line.cursor < line.held_count) {
             column += line.held[line.cursor++].traits.width;

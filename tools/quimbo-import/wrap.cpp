@@ -457,6 +457,13 @@ void wrap_character(Wrap& wrap, const Character& character)
     }
 }
 
+void wrap_blanks(Wrap& wrap, std::size_t count)
+{
+    for (std::size_t blank = 0; blank < count; ++blank) {
+        wrap_blank(wrap);
+    }
+}
+
 std::size_t wrap_plain_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour,
                             std::size_t& columns)
 {

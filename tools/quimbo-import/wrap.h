@@ -60,6 +60,9 @@ void start_wrap(Wrap& wrap, LineOutput& output);
 // The next character of the line: a blank, or text.
 void wrap_character(Wrap& wrap, const Character& character);
 
+// The next count characters of the line are blanks, as a tab writes them.
+void wrap_blanks(Wrap& wrap, std::size_t count);
+
 // Plain text of a line that the terminal passes through: bytes[0..length)
 // up to the first that is neither printable ASCII nor part of a valid UTF-8
 // character, in colour, placed as the characters would be one at a time.
