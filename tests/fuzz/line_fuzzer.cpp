@@ -1,6 +1,7 @@
 // Feeds arbitrary lines of one quote to the line making of quimbo-import in
 // two ways and checks that they agree: each line whole, as the readers give
-// it and where the quick ways apply, and the same line a byte at a time, as
+// it and where the quick ways apply (told when it is printable ASCII, as the
+// readers tell it, and not told), and the same line a byte at a time, as
 // the part of a longer one, where every character is held and written as a
 // terminal writes it. The first byte tells whether the lines are those of a
 // collection, whose 0x03 and a digit is a colour code.
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_names.h"
 #include "line_making.h"
 
 namespace {
@@ -35,12 +37,22 @@ public:
 
 // Both makers keep their colour from line to line, to the end of the quote.
 LineMaker whole_maker;
+LineMaker told_maker;
 LineMaker byte_maker;
 
 void check_line(const char* line, std::size_t length)
 {
     Collect whole;
     make_line(whole_maker, whole, line, length);
+    Collect told;
+    if (std::all_of(line, line + length,
+                    [](char byte) { return is_printable_ascii(static_cast<unsigned char>(byte)); })) {
+        make_printable_line(told_maker, told, line, length);
+    } else {
+        make_line(told_maker, told, line, length);
+    }
+    require(told.lines == whole.lines && told.warnings == whole.warnings,
+            "a line told to be printable ASCII makes what it makes untold");
     Collect by_byte;
     start_line(byte_maker, by_byte);
     for (std::size_t i = 0; i < length; ++i) {
@@ -64,10 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const bool collection = (data[0] & 1U) != 0;
-    whole_maker.reads_colour_codes = collection;
-    byte_maker.reads_colour_codes = collection;
-    start_quote(whole_maker);
-    start_quote(byte_maker);
+    for (LineMaker* maker : {&whole_maker, &told_maker, &byte_maker}) {
+        maker->reads_colour_codes = collection;
+        start_quote(*maker);
+    }
     const char* at = reinterpret_cast<const char*>(data + 1);
     const char* const end = reinterpret_cast<const char*>(data + size);
     while (at < end) {

@@ -78,15 +78,18 @@ std::size_t expand_ascii_tabs(const char* text, std::size_t length, char* line)
 }
 
 // A short line that shows as it stands, or as its tabs expanded, is passed
-// on so: most lines are such. Returns whether the line was.
-bool pass_line_as_it_stands(const LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t end)
+// on so: most lines are such. A printable line, known to hold printable
+// ASCII alone, has its shape without a look. Returns whether the line was.
+bool pass_line_as_it_stands(const LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t end,
+                            bool printable)
 {
     const bool default_colour =
         maker.reads_colour_codes || colour_digit(maker.reader.colour) == QUOTE_LINE_COLOUR;
     if (end > MADE_LINE_LIMIT || !default_colour) {
         return false;
     }
-    const LineShape shape = shape_of(bytes, end);
+    // Its trailing blanks gone, a printable line that holds a byte holds a word.
+    const LineShape shape = printable ? LineShape{true, false, end > 0, true} : shape_of(bytes, end);
     if (shape.plain && !shape.has_tabs && (shape.has_words || end == 0) && !is_delimiter_line(bytes, end)) {
         pass_made_line(sink, bytes, end, false);
         return true;
@@ -135,6 +138,24 @@ void begin_line(LineMaker& maker, MadeLineSink& sink, bool passes_through)
     start_reading(maker.reader, maker.line, maker.output, maker.reads_colour_codes);
 }
 
+// make_line, of a line known to hold printable ASCII alone or not.
+bool make_line_known(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length,
+                     bool printable)
+{
+    std::size_t end = length;
+    while (end > 0 && static_cast<unsigned char>(bytes[end - 1]) == BLANK) {
+        --end;
+    }
+    if (pass_line_as_it_stands(maker, sink, bytes, end, printable)) {
+        return true;
+    }
+    // With no backspace in the line nothing is written over: each character goes to the wrap at once.
+    begin_line(maker, sink, std::memchr(bytes, BACKSPACE, length) == nullptr);
+    add_to_line(maker, bytes, length);
+    finish_line(maker);
+    return !maker.byte_alone_above_ascii;
+}
+
 }  // namespace
 
 void start_quote(LineMaker& maker) { maker.reader.colour = DEFAULT_TERMINAL_COLOUR; }
@@ -173,16 +194,10 @@ void finish_line(LineMaker& maker)
 
 bool make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length)
 {
-    std::size_t end = length;
-    while (end > 0 && static_cast<unsigned char>(bytes[end - 1]) == BLANK) {
-        --end;
-    }
-    if (pass_line_as_it_stands(maker, sink, bytes, end)) {
-        return true;
-    }
-    // With no backspace in the line nothing is written over: each character goes to the wrap at once.
-    begin_line(maker, sink, std::memchr(bytes, BACKSPACE, length) == nullptr);
-    add_to_line(maker, bytes, length);
-    finish_line(maker);
-    return !maker.byte_alone_above_ascii;
+    return make_line_known(maker, sink, bytes, length, false);
+}
+
+void make_printable_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length)
+{
+    (void)make_line_known(maker, sink, bytes, length, true);
 }

@@ -56,3 +56,6 @@ void finish_line(LineMaker& maker);
 // when every byte of the line above ASCII was part of a valid UTF-8
 // character; false when one was read alone, which may still be valid.
 bool make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length);
+
+// make_line, of a line known to hold printable ASCII alone.
+void make_printable_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length);

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "byte_names.h"
 #include "failure_reason.h"
 #include "fortune_index.h"
 #include "quote_file.h"
@@ -97,11 +98,14 @@ public:
         }
     }
 
-    // A whole line, without its line end.
-    void whole_line(const char* bytes, std::size_t length)
+    // A whole line, without its line end; a printable one holds printable
+    // ASCII alone, which is the same in every encoding and has no byte to count.
+    void whole_line(const char* bytes, std::size_t length, bool printable = false)
     {
         if (format_ == FortuneFormat && is_separator_line(bytes, length)) {
             end_quote();
+        } else if (printable) {
+            make_printable_line(maker_, *this, bytes, length);
         } else if (encoding_ != nullptr) {
             const char* text = text_of(bytes, length);
             make_line(maker_, *this, text, length);
@@ -225,7 +229,21 @@ int read_lines(std::FILE* file, const char* head, std::size_t head_length, Quote
         }
         const char* at = block;
         const char* const end = block + kept + count;
-        while (const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+        for (;;) {
+            // Most lines are printable ASCII to their LF: found and known as such in one look.
+            const auto left = static_cast<std::size_t>(end - at);
+            const std::size_t printable =
+                line_begun ? 0 : printable_ascii_prefix(reinterpret_cast<const unsigned char*>(at), left);
+            if (printable < left && at[printable] == '\n') {
+                assembly.whole_line(at, printable, true);
+                assembly.next_line();
+                at += printable + 1;
+                continue;
+            }
+            const void* lf = std::memchr(at + printable, '\n', left - printable);
+            if (lf == nullptr) {
+                break;
+            }
             end_line(assembly, at, static_cast<std::size_t>(static_cast<const char*>(lf) - at), line_begun,
                      true);
             line_begun = false;
