@@ -342,8 +342,8 @@ bool finds_delimiter_line(DelimiterSearch& search, const char* bytes, std::size_
             return true;
         }
     }
-    // A line begun too near the end to tell goes on in the next bytes.
-    search = DelimiterSearch{0, true};
+    // The line in progress is ruled out by now; one begun too near the end
+    // to tell goes on in the next bytes.
     for (std::size_t from = std::max(at, length - std::min(length, QUOTE_DELIMITER_LENGTH)); from < length;
          ++from) {
         if (bytes[from] == '\n') {
