@@ -161,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarkedRow{"quotation_mark_space_bracket", "Pratchett, ÷\"Trzy ÷wiedźmy\" (?)"},
         // LB25: PR joins an OP only when a number follows it.
         MarkedRow{"dollar_before_a_bracket", "$ ÷echo ÷$÷(date ÷-÷R)"},
+        MarkedRow{"dollar_before_a_bracket_and_a_space", "$÷( x"},
         MarkedRow{"dollar_before_a_number", "costs ÷$(12.35) ÷now"},
         MarkedRow{"dollar_before_a_full_width_bracket", "成÷本 ÷$÷（见÷下）"},
         MarkedRow{"date_with_solidi", "Bruno ÷Gambarotta, ÷20/2/1997, ÷RaiUno"},

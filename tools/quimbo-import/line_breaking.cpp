@@ -220,8 +220,10 @@ constexpr LineStep step_of(unsigned int row, LineClass after)
     const RowMeaning meaning = meaning_of(row);
     const bool mark = after == LineCM || after == LineZWJ;
     if (meaning.context == AwaitingNumber && !mark) {
-        // LB25: the break before the OP stands unless a number follows it.
-        const unsigned char next = row_after(meaning.before, after);
+        // LB25: the break before the OP stands unless a number follows it;
+        // spaces after the OP still hold no break after them (LB14).
+        const unsigned char next =
+            after == LineSP ? spaced_row(meaning.before) : row_after(meaning.before, after);
         return {after == LineNU ? NoBreak : UndecidedBreakStands, next};
     }
     if (after == LineSP) {
