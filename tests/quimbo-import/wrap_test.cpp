@@ -27,6 +27,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {x(30) + " " + x(9), x(39)},
                  {}},
         LineCase{"break_after_a_one_byte_word", "a " + x(100), {"a", x(79), x(21)}, {}},
+        // A break before a bracket after a dollar waits for a number, and stands at the blank.
+        LineCase{"break_before_a_bracket_that_a_blank_settles",
+                 x(70) + " $( " + x(15),
+                 {x(70) + " $", "( " + x(15)},
+                 {}},
         LineCase{"blanks_at_the_break_go", x(40) + "   " + x(39), {x(40), x(39)}, {}},
         LineCase{"blank_after_byte_79_breaks_there", x(79) + " y", {x(79), "y"}, {}},
         LineCase{"trailing_blanks_make_no_wrap", x(79) + "     ", {x(79)}, {}},

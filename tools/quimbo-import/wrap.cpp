@@ -206,6 +206,15 @@ void make_room(Wrap& wrap, unsigned int found)
     cut_at(wrap, point, false, !at_boundary && wrap.pending_blanks > 0);
 }
 
+// A break that waited for what follows it stands when found says so.
+void settle_undecided(Wrap& wrap, unsigned int found)
+{
+    if ((found & UndecidedStands) != 0 && wrap.undecided.offset > 0) {
+        wrap.last_break = wrap.undecided;
+        wrap.undecided = NO_CUT_POINT;
+    }
+}
+
 void note_breaks(Wrap& wrap, unsigned int found)
 {
     const CutPoint here{wrap.length, wrap.piece_colour};
@@ -215,10 +224,7 @@ void note_breaks(Wrap& wrap, unsigned int found)
     if ((found & UndecidedBefore) != 0) {
         wrap.undecided = (found & BoundaryBefore) != 0 ? here : NO_CUT_POINT;
     }
-    if ((found & UndecidedStands) != 0 && wrap.undecided.offset > 0) {
-        wrap.last_break = wrap.undecided;
-        wrap.undecided = NO_CUT_POINT;
-    }
+    settle_undecided(wrap, found);
 }
 
 void place_pending_blanks(Wrap& wrap)
@@ -295,6 +301,7 @@ inline bool follows_text(const Wrap& wrap, char colour)
 // it; a cut at a cluster boundary before it falls before the blanks.
 void place_blank(Wrap& wrap, unsigned int found)
 {
+    settle_undecided(wrap, found);
     if ((found & BoundaryBefore) != 0 && wrap.pending_blanks == 0) {
         wrap.last_boundary = CutPoint{wrap.length, wrap.piece_colour};
     }
@@ -382,6 +389,11 @@ std::size_t place_quickly(Wrap& wrap, const unsigned char* bytes, std::size_t le
     while (at < stop) {
         if (*at == BLANK) {
             const unsigned int found = breaks_past_leading_run(breaks, blank);
+            if ((found & UndecidedStands) != 0) {
+                undecided = found;
+                undecided_length = 1;
+                break;
+            }
             boundary_at = (found & BoundaryBefore) != 0 && pending == 0 ? end : boundary_at;
             ++pending;
             ++shown;
@@ -426,11 +438,14 @@ std::size_t place_quickly(Wrap& wrap, const unsigned char* bytes, std::size_t le
     wrap.last_boundary = boundary_at > 0 ? CutPoint{boundary_at, colour} : wrap.last_boundary;
     wrap.breaks = breaks;
     columns += shown;
-    if (undecided_length > 0) {
+    if (undecided_length > 0 && *at == BLANK) {
+        place_blank(wrap, undecided);
+        ++columns;
+    } else if (undecided_length > 0) {
         place_found(wrap, undecided, false, reinterpret_cast<const char*>(at), undecided_length, colour,
                     undecided_length == 1 || !is_no_break_space(at, undecided_length));
-        at += undecided_length;
     }
+    at += undecided_length;
     return static_cast<std::size_t>(at - bytes);
 }
 
