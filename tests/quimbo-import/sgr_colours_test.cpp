@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ColourCase{"indexed_colour_skipped", {"\x1B[38;5;34;35m"}, '5'},
                     ColourCase{"direct_colour_skipped", {"\x1B[48;2;31;32;33m"}, '2'},
                     ColourCase{"sub_parameters_skipped", {"\x1B[38:5:31m"}, '2'},
+                    ColourCase{"parameter_after_sub_parameters", {"\x1B[38:5:196;31m"}, '4'},
+                    ColourCase{"bold_after_direct_sub_parameters", {"\x1B[38:2::1:2:3;1;34m"}, '9'},
                     ColourCase{"sub_parameters_of_an_attribute", {"\x1B[3:1m"}, '2'},
                     ColourCase{"attributes_change_nothing", {"\x1B[31m", "\x1B[9;21;29m"}, '4'},
                     ColourCase{"eight_bit_introducer",

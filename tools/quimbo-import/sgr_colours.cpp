@@ -27,13 +27,14 @@ struct SgrParameters {
     const unsigned char* end;
 };
 
-bool next_parameter(SgrParameters& parameters, unsigned int& value)
+// The next parameter's value; sub_parameters is set when ':' parts follow it.
+bool next_parameter(SgrParameters& parameters, unsigned int& value, bool& sub_parameters)
 {
     if (parameters.at > parameters.end) {
         return false;
     }
     value = 0;
-    bool sub_parameters = false;
+    sub_parameters = false;
     while (parameters.at < parameters.end && *parameters.at != ';') {
         if (*parameters.at == ':') {
             sub_parameters = true;
@@ -50,16 +51,19 @@ bool next_parameter(SgrParameters& parameters, unsigned int& value)
 void skip_extended_colour(SgrParameters& parameters)
 {
     unsigned int form = 0;
-    if (!next_parameter(parameters, form)) {
+    bool sub_parameters = false;
+    if (!next_parameter(parameters, form, sub_parameters)) {
         return;
     }
     const unsigned int count = form == SGR_INDEXED ? 1 : form == SGR_DIRECT ? SGR_DIRECT_PARAMETERS : 0;
     unsigned int ignored = 0;
-    for (unsigned int i = 0; i < count && next_parameter(parameters, ignored); ++i) {
+    for (unsigned int i = 0; i < count && next_parameter(parameters, ignored, sub_parameters); ++i) {
     }
 }
 
-void apply_parameter(TerminalColour& colour, unsigned int value, SgrParameters& parameters)
+// 38:5:N and 38:2::R:G:B hold their colour in their own ':' parts.
+void apply_parameter(TerminalColour& colour, unsigned int value, bool sub_parameters,
+                     SgrParameters& parameters)
 {
     if (value == SGR_RESET) {
         colour = DEFAULT_TERMINAL_COLOUR;
@@ -71,7 +75,7 @@ void apply_parameter(TerminalColour& colour, unsigned int value, SgrParameters& 
         colour.foreground = 0;
     } else if (is_sgr_foreground(value)) {
         colour.foreground = static_cast<unsigned char>(value);
-    } else if (value == SGR_EXTENDED_FOREGROUND || value == SGR_EXTENDED_BACKGROUND) {
+    } else if ((value == SGR_EXTENDED_FOREGROUND || value == SGR_EXTENDED_BACKGROUND) && !sub_parameters) {
         skip_extended_colour(parameters);
     }
 }
@@ -106,8 +110,9 @@ bool apply_colour_sequence(TerminalColour& colour, const unsigned char* bytes, s
     }
     TerminalColour result = colour;
     unsigned int value = 0;
-    while (next_parameter(parameters, value)) {
-        apply_parameter(result, value, parameters);
+    bool sub_parameters = false;
+    while (next_parameter(parameters, value, sub_parameters)) {
+        apply_parameter(result, value, sub_parameters, parameters);
     }
     colour = result;
     return true;
