@@ -92,15 +92,6 @@ constexpr std::size_t utf8_bytes_present(const unsigned char* bytes, std::size_t
     return present;
 }
 
-// The length of the valid character, a C1 control or text, that begins
-// bytes[0..length) (length at least 1), or 0 when none does.
-constexpr std::size_t utf8_character_length(const unsigned char* bytes, std::size_t length)
-{
-    const Utf8Shape shape = utf8_shape(bytes[0]);
-    const std::size_t present = utf8_bytes_present(bytes, length, shape);
-    return present == shape.length ? present : 0;
-}
-
 // Whether bytes[0..length) (length at least 1) begin a valid character of
 // more bytes than length: a reader of a stream holds them back until the
 // rest has come, so that a character split between two reads is not read as
@@ -200,9 +191,9 @@ constexpr bool follows_lead_shape(const unsigned char* bytes, const Utf8LeadShap
 }
 
 // The length of the valid character of more than one byte, a C1 control or
-// text, that begins bytes[0..length), as utf8_character_length gives it, or
-// 0 when none does (a lead byte alone, one cut short, an ASCII byte).
-constexpr std::size_t utf8_long_character_length(const unsigned char* bytes, std::size_t length)
+// text, that begins bytes[0..length) (length at least 1), or 0 when none
+// does (a lead byte alone, one cut short, an ASCII byte).
+constexpr std::size_t utf8_character_length(const unsigned char* bytes, std::size_t length)
 {
     const Utf8LeadShape shape = UTF8_ANY_LEAD_SHAPES.of[bytes[0]];
     return shape.length > 0 && length >= shape.length && follows_lead_shape(bytes, shape) ? shape.length : 0;

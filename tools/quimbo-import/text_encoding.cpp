@@ -149,7 +149,7 @@ void count_utf8(Utf8Count& count, const char* bytes, std::size_t length)
             continue;
         }
         // Most characters are valid and all there: one look at their lead's shape.
-        if (const std::size_t valid = utf8_long_character_length(in + at, length - at); valid > 0) {
+        if (const std::size_t valid = utf8_character_length(in + at, length - at); valid > 0) {
             at += valid;
             continue;
         }
