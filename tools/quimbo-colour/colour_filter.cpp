@@ -6,7 +6,6 @@
 #include "byte_names.h"
 #include "colour_codes.h"
 #include "quote_file.h"
-#include "terminal_controls.h"
 #include "text_reader.h"
 #include "utf8.h"
 
@@ -155,9 +154,11 @@ std::size_t show_step(ColourFilter& filter, const unsigned char* bytes, std::siz
         if (more && is_cut_utf8(bytes, length)) {
             return 0;
         }
-        const TerminalControl text = recognise_control(bytes, length);
-        write = put(write, std::string_view(reinterpret_cast<const char*>(bytes), text.length));
-        return text.length;
+        // A lead that begins no valid character is text alone, as the terminal shows it.
+        const std::size_t character = utf8_character_length(bytes, length);
+        const std::size_t taken = character > 0 ? character : 1;
+        write = put(write, std::string_view(reinterpret_cast<const char*>(bytes), taken));
+        return taken;
     }
     if (passes_as_it_is(byte)) {
         *write++ = static_cast<char>(byte);
