@@ -125,7 +125,9 @@ OpenedFacts facts_of(const InputWalk& walk, std::FILE* file, FileIdentity& ident
 NameStep open_name(InputWalk& walk, const char* name, NamePlace place, OpenedInput& input)
 {
     input = OpenedInput{nullptr, name, 0};
-    if (std::strcmp(name, STANDARD_INPUT_NAME) != 0) {
+    // Standard input is read once, whatever it is: a later "-" is empty, and no file.
+    const bool standard_input = std::strcmp(name, STANDARD_INPUT_NAME) == 0;
+    if (!standard_input) {
         const InputChoice choice = choose_by_name(place, kind_of(name));
         if (choice == ReadTheDirectory) {
             walk.directory_given = true;
@@ -142,7 +144,7 @@ NameStep open_name(InputWalk& walk, const char* name, NamePlace place, OpenedInp
         input.error = errno;
         return NameFailed;
     }
-    if (input.file != stdin) {
+    if (!standard_input) {
         FileIdentity identity{};
         bool identified = false;
         const InputChoice choice = choose_opened(facts_of(walk, input.file, identity, identified));
