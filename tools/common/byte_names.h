@@ -28,48 +28,68 @@ constexpr unsigned char C1_CSI = 0x9B;
 
 constexpr bool is_printable_ascii(unsigned char byte) { return byte >= FIRST_PRINTABLE && byte < DELETE; }
 
-// How many bytes from the start of bytes[0..length) are printable ASCII,
-// looked at eight at a time: the most of any text is. Of a word, a byte
-// below 0x20 borrows its top bit when 0x20 is taken from it, and one from
-// 0x7F up has its top bit once 1 is added, or already; a borrow or a carry
-// reaches a higher byte only from such a byte, so the lowest byte marked is
-// the lowest that is not printable.
-inline std::size_t printable_ascii_prefix(const unsigned char* bytes, std::size_t length)
+// How many bytes from the start of bytes[0..length) are of a kind, looked
+// at eight at a time: the most of any text is. marks(word) sets the top bit
+// of the bytes of a word that are not of the kind, and of none below the
+// lowest such byte; is_of_kind(byte) says the same of a byte.
+template <typename Marks, typename IsOfKind>
+inline std::size_t prefix_of_kind(const unsigned char* bytes, std::size_t length, Marks marks,
+                                  IsOfKind is_of_kind)
 {
     constexpr std::size_t WORD_BYTES = sizeof(std::uint64_t);
-    constexpr std::uint64_t EACH_BYTE = 0x0101010101010101U;
-    constexpr std::uint64_t TOP_BITS = 0x8080808080808080U;
     constexpr int BITS_PER_BYTE = 8;
-    const auto marks_at = [bytes](std::size_t at) {
+    const auto marks_at = [bytes, marks](std::size_t at) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes + at, WORD_BYTES);
-        return ((word - FIRST_PRINTABLE * EACH_BYTE) | (word + EACH_BYTE) | word) & TOP_BITS;
+        return marks(word);
     };
-    const auto first_marked = [](std::uint64_t marks) {
-        return static_cast<std::size_t>(std::countr_zero(marks) / BITS_PER_BYTE);
+    const auto first_marked = [](std::uint64_t marked) {
+        return static_cast<std::size_t>(std::countr_zero(marked) / BITS_PER_BYTE);
     };
     std::size_t at = 0;
     for (; length - at >= WORD_BYTES; at += WORD_BYTES) {
-        if (const std::uint64_t marks = marks_at(at); marks != 0) {
-            // Where the first byte in memory is the low one of the word, a
-            // borrow or a carry goes the way of the text, and the lowest
-            // mark is that byte; elsewhere the bytes are looked at one by one.
+        if (const std::uint64_t marked = marks_at(at); marked != 0) {
+            // Where the first byte in memory is the low one of the word, the
+            // lowest mark is that byte; elsewhere the bytes are looked at one by one.
             if constexpr (std::endian::native == std::endian::little) {
-                return at + first_marked(marks);
+                return at + first_marked(marked);
             }
             break;
         }
     }
     if constexpr (std::endian::native == std::endian::little) {
         // The bytes after the last whole word, in the word that ends the
-        // text: the printable bytes before them in it mark nothing.
+        // text: the bytes of the kind before them in it mark nothing.
         if (at < length && length >= WORD_BYTES) {
-            const std::uint64_t marks = marks_at(length - WORD_BYTES);
-            return marks != 0 ? length - WORD_BYTES + first_marked(marks) : length;
+            const std::uint64_t marked = marks_at(length - WORD_BYTES);
+            return marked != 0 ? length - WORD_BYTES + first_marked(marked) : length;
         }
     }
-    while (at < length && is_printable_ascii(bytes[at])) {
+    while (at < length && is_of_kind(bytes[at])) {
         ++at;
     }
     return at;
+}
+
+constexpr std::uint64_t TOP_BITS = 0x8080808080808080U;
+
+// How many bytes from the start of bytes[0..length) are printable ASCII. Of
+// a word, a byte below 0x20 borrows its top bit when 0x20 is taken from it,
+// and one from 0x7F up has its top bit once 1 is added, or already; a borrow
+// or a carry reaches a higher byte only from such a byte, so the lowest byte
+// marked is the lowest that is not printable.
+inline std::size_t printable_ascii_prefix(const unsigned char* bytes, std::size_t length)
+{
+    constexpr std::uint64_t EACH_BYTE = 0x0101010101010101U;
+    const auto not_printable = [](std::uint64_t word) {
+        return ((word - FIRST_PRINTABLE * EACH_BYTE) | (word + EACH_BYTE) | word) & TOP_BITS;
+    };
+    return prefix_of_kind(bytes, length, not_printable, is_printable_ascii);
+}
+
+// How many bytes from the start of bytes[0..length) are ASCII.
+inline std::size_t ascii_prefix(const unsigned char* bytes, std::size_t length)
+{
+    const auto high = [](std::uint64_t word) { return word & TOP_BITS; };
+    return prefix_of_kind(bytes, length, high, [](unsigned char byte) { return byte < ASCII_END; });
 }

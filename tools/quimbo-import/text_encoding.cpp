@@ -1,52 +1,11 @@
 #include "text_encoding.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "byte_names.h"
 
 namespace {
-
-// Eight bytes are looked at in one: the most of a quote file is ASCII.
-constexpr std::size_t WORD_SIZE = sizeof(std::uint64_t);
-constexpr std::uint64_t HIGH_BITS = 0x8080808080808080U;
-
-bool has_high_byte(const unsigned char* bytes)
-{
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, WORD_SIZE);
-    return (word & HIGH_BITS) != 0;
-}
-
-// How many bytes from the start are ASCII.
-std::size_t ascii_run(const unsigned char* bytes, std::size_t length)
-{
-    std::size_t run = 0;
-    while (length - run >= WORD_SIZE && !has_high_byte(bytes + run)) {
-        run += WORD_SIZE;
-    }
-    while (run < length && bytes[run] < ASCII_END) {
-        ++run;
-    }
-    return run;
-}
-
-// The same, where the first byte in memory is the low one of a word: the
-// lowest high bit of the word is the first high byte.
-std::size_t ascii_run_of_words(const unsigned char* bytes, std::size_t length)
-{
-    constexpr int BITS_PER_BYTE = 8;
-    std::size_t run = 0;
-    for (; length - run >= WORD_SIZE; run += WORD_SIZE) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes + run, WORD_SIZE);
-        if (const std::uint64_t high = word & HIGH_BITS; high != 0) {
-            return run + static_cast<std::size_t>(std::countr_zero(high) / BITS_PER_BYTE);
-        }
-    }
-    return run + ascii_run(bytes + run, length - run);
-}
 
 char lower_case(char letter)
 {
@@ -114,7 +73,7 @@ Conversion convert_to_utf8(const TextEncoding& encoding, const char* bytes, std:
     while (at < length) {
         const unsigned char byte = in[at];
         if (byte < ASCII_END) {
-            const std::size_t run = ascii_run(in + at, length - at);
+            const std::size_t run = ascii_prefix(in + at, length - at);
             std::memcpy(output + done.length, bytes + at, run);
             done.length += run;
             at += run;
@@ -141,11 +100,7 @@ void count_utf8(Utf8Count& count, const char* bytes, std::size_t length)
     std::size_t at = count.begun_length > 0 ? go_on_begun(count, in, length) : 0;
     while (at < length) {
         if (in[at] < ASCII_END) {
-            if constexpr (std::endian::native == std::endian::little) {
-                at += ascii_run_of_words(in + at, length - at);
-            } else {
-                at += ascii_run(in + at, length - at);
-            }
+            at += ascii_prefix(in + at, length - at);
             continue;
         }
         // Most characters are valid and all there: one look at their lead's shape.
