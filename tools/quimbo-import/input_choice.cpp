@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "growing_array.h"
+
 namespace {
 
 constexpr std::size_t FIRST_ROOM = 64;
@@ -75,14 +77,8 @@ bool has_seen(const SeenFiles& seen, const FileIdentity& file)
 
 bool remember_file(SeenFiles& seen, const FileIdentity& file)
 {
-    if (seen.count == seen.room) {
-        const std::size_t room = seen.room == 0 ? FIRST_ROOM : seen.room * 2;
-        void* grown = std::realloc(seen.files, room * sizeof(FileIdentity));
-        if (grown == nullptr) {
-            return false;
-        }
-        seen.files = static_cast<FileIdentity*>(grown);
-        seen.room = room;
+    if (!grow_to_hold(seen.files, seen.room, seen.count + 1, FIRST_ROOM)) {
+        return false;
     }
     seen.files[seen.count++] = file;
     return true;

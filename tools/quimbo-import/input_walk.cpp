@@ -9,6 +9,7 @@
 
 #include "file_replacement.h"
 #include "fortune_index.h"
+#include "growing_array.h"
 #include "tool.h"
 
 namespace {
@@ -64,14 +65,8 @@ bool is_regular(std::FILE* file, unsigned long long& size)
 // A path for the entry name of directory, kept in the walk.
 bool add_path(InputWalk& walk, const char* directory, const char* name)
 {
-    if (walk.path_count == walk.path_room) {
-        const std::size_t room = walk.path_room == 0 ? FIRST_PATHS : walk.path_room * 2;
-        void* grown = std::realloc(walk.paths, room * sizeof(char*));
-        if (grown == nullptr) {
-            return false;
-        }
-        walk.paths = static_cast<char**>(grown);
-        walk.path_room = room;
+    if (!grow_to_hold(walk.paths, walk.path_room, walk.path_count + 1, FIRST_PATHS)) {
+        return false;
     }
     // A directory given as "dir/" gets no second separator.
     const char* separator = directory_length(directory) == std::strlen(directory) ? "" : "/";

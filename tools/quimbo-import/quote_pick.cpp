@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "growing_array.h"
+
 namespace {
 
 constexpr std::uint64_t GOLDEN_GAMMA = 0x9E3779B97F4A7C15U;
@@ -16,31 +18,11 @@ constexpr unsigned LAST_SHIFT = 31;
 constexpr std::size_t FIRST_SLOTS = 64;
 constexpr std::size_t FIRST_CAPACITY = 256;
 
-// Grows an array of count items of the given size to hold at least needed;
-// returns false, the array untouched, when memory runs out.
-bool grow(void*& items, std::size_t& count, std::size_t needed, std::size_t item_size, std::size_t first)
-{
-    std::size_t larger = count == 0 ? first : count;
-    while (larger < needed) {
-        larger *= 2;
-    }
-    void* grown = std::realloc(items, larger * item_size);
-    if (grown == nullptr) {
-        return false;
-    }
-    items = grown;
-    count = larger;
-    return true;
-}
-
 KeptQuote* new_slot(QuotePick& pick)
 {
-    void* items = pick.kept;
-    if (pick.kept_count == pick.slots &&
-        !grow(items, pick.slots, pick.kept_count + 1, sizeof(KeptQuote), FIRST_SLOTS)) {
+    if (!grow_to_hold(pick.kept, pick.slots, pick.kept_count + 1, FIRST_SLOTS)) {
         return nullptr;
     }
-    pick.kept = static_cast<KeptQuote*>(items);
     return &pick.kept[pick.kept_count++];
 }
 
@@ -92,12 +74,10 @@ void offer_quote(QuotePick& pick)
 
 bool add_kept_line(KeptQuote& quote, const char* text, std::size_t length)
 {
-    void* lines = quote.lines;
     const std::size_t needed = quote.length + length + 1;
-    if (needed > quote.capacity && !grow(lines, quote.capacity, needed, 1, FIRST_CAPACITY)) {
+    if (!grow_to_hold(quote.lines, quote.capacity, needed, FIRST_CAPACITY)) {
         return false;
     }
-    quote.lines = static_cast<char*>(lines);
     std::memcpy(quote.lines + quote.length, text, length);
     quote.lines[quote.length + length] = '\n';
     quote.length = needed;
