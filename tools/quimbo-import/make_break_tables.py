@@ -36,7 +36,6 @@ EMOJI_VERSION = re.compile(r"^#.*Emoji Version (\d+\.\d+)")
 LINE_CLASSES = ["BK", "CR", "LF", "NL", "CM", "ZWJ", "SP", "ZW", "WJ", "GL", "B2", "BA", "BB", "HY", "CB", "CL",
                 "CP", "EX", "IN", "NS", "OP", "QU", "IS", "NU", "PO", "PR", "SY", "AL", "EB", "EM", "H2", "H3", "HL",
                 "ID", "JL", "JV", "JT", "RI"]
-RESOLVED_BY_LB1 = {"AI", "SG", "XX", "SA", "CJ"}
 WIDE_OPENING = "OPWide"
 LB30_WIDE = {"F", "W", "H"}
 COMBINING_CATEGORIES = {"Mn", "Mc"}

@@ -2,10 +2,6 @@
 
 #include <cstdio>
 
-#include "quote_draw.h"
-
-static_assert(FILLED_SLOTS == DRAWABLE_QUOTES, "a slot for each number quimbo draws");
-
 std::size_t quote_in_slot(std::size_t slot, std::size_t kept) { return slot % kept; }
 
 void write_filled(QuotePick& pick, CollectionWriter& writer)

@@ -10,10 +10,11 @@
 #include <cstddef>
 
 #include "collection_writer.h"
+#include "quote_draw.h"
 #include "quote_pick.h"
 
 // The slots of a filled collection: one for each number quimbo draws.
-constexpr std::size_t FILLED_SLOTS = 188;
+constexpr auto FILLED_SLOTS = static_cast<std::size_t>(DRAWABLE_QUOTES);
 
 // The kept quote in slot, of kept quotes (at least 1).
 std::size_t quote_in_slot(std::size_t slot, std::size_t kept);
