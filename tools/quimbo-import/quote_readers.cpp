@@ -94,7 +94,7 @@ public:
         undefined_reported_ = false;
         // No character runs from one line into the next.
         if (encoding_ == nullptr) {
-            count_utf8(utf8_count_, "\n", 1);
+            count_line_end(utf8_count_);
         }
     }
 

@@ -80,6 +80,15 @@ struct Utf8Count {
 
 void count_utf8(Utf8Count& count, const char* bytes, std::size_t length);
 
+// The end of a line, whose LF cuts short a character begun; only then is
+// there anything to count.
+inline void count_line_end(Utf8Count& count)
+{
+    if (count.begun_length > 0) {
+        count_utf8(count, "\n", 1);
+    }
+}
+
 // The stream's end: a character begun is cut short, and its bytes are
 // invalid too. Returns the count of the whole stream.
 unsigned long long end_utf8_count(Utf8Count& count);
