@@ -129,6 +129,7 @@ TEST(MadeLines, AreJudgedEachOnItsOwn)
     const std::vector<std::string> lines{
         blanks(4) + x(50) + " " + x(30),  // ends in an indented continuation
         x(100),                           // no indent to drop
+        nbsps(50),                        // shows nothing, though the line before showed words
         "\x01 *#*",                       // a look-alike
         "\x01",                           // shows nothing
         "abc*\x01",                       // leaves a '*' after the next line's "*#"...
@@ -142,7 +143,7 @@ TEST(MadeLines, AreJudgedEachOnItsOwn)
         make_line(maker, collect, line.data(), line.size());
     }
     EXPECT_EQ(collect.made.lines,
-              (std::vector<std::string>{blanks(4) + x(50), blanks(4) + x(30), x(79), x(21), " *#*", "",
+              (std::vector<std::string>{blanks(4) + x(50), blanks(4) + x(30), x(79), x(21), "", " *#*", "",
                                         "abc*", " *#", "x#", "*", "\xE2", ""}));
     EXPECT_EQ(collect.made.warnings,
               (std::vector<LineWarning>{ControlByteDropped, BlanksBeforeDelimiter, ControlByteDropped,

@@ -175,12 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
                    read_as("b.txt", "fortune") + read_as("-", "paragraphs") + read_as("a.txt", "paragraphs") +
                        summary(4, 4, "quimbo's draws 4 to 187 show nothing")},
         // Standard input is read once: a later "-" is empty, and no file that
-        // another name could be the same as.
-        ImportCase{"standard_input_named_again_is_empty", "printf 'A\\n' >a.txt", "- - /dev/null <a.txt", 0,
-                   collection_of({{"A"}}),
+        // another name could be the same as; a name that sorts before "-" is a file.
+        ImportCase{"standard_input_named_again_is_empty", "printf 'A\\n' >a.txt && cp a.txt +a.txt",
+                   "- - /dev/null +a.txt +a.txt <a.txt", 0, collection_of({{"A"}, {"A"}}),
                    read_as("-", "paragraphs") + read_as("-", "paragraphs") +
-                       read_as("/dev/null", "paragraphs") +
-                       summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+                       read_as("/dev/null", "paragraphs") + read_as("+a.txt", "paragraphs") +
+                       skipped("+a.txt", SEEN) + files(4, 1) + summary(2, 2, TWO_DRAWN)},
         ImportCase{"paragraphs", "printf 'A\\nB\\n\\n  \\n%%\\n' >p.txt", "--from=paragraphs p.txt", 0,
                    collection_of({{"A", "B"}, {"%"}}), summary(2, 2, TWO_DRAWN)},
         ImportCase{

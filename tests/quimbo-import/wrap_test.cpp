@@ -27,6 +27,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {x(30) + " " + x(9), x(39)},
                  {}},
         LineCase{"break_after_a_one_byte_word", "a " + x(100), {"a", x(79), x(21)}, {}},
+        // A tab after blanks that a run of text took stops where the columns say.
+        LineCase{"tab_after_blanks_of_a_run",
+                 "\xC3\xA9"
+                 "ab cd\tef",
+                 {"\xC3\xA9"
+                  "ab cd  ef"},
+                 {}},
+        // A cut before a mark on a blank keeps the blank with its mark.
+        LineCase{"mark_on_a_blank_at_a_cut", x(79) + " \xCC\x81y", {x(79), " \xCC\x81y"}, {}},
         // A break before a bracket after a dollar waits for a number, and stands at the blank.
         LineCase{"break_before_a_bracket_that_a_blank_settles",
                  x(70) + " $( " + x(15),
