@@ -56,14 +56,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, OnATerminal,
 
 // The Chinese poems of Debian's fortunes-zh colour their titles and authors
 // with colour sequences: made into a collection, they show in those colours,
-// and no byte of a sequence shows as text.
+// and no byte of a sequence shows as text. The poems kept fit the terminal's
+// 30 rows whole, whichever the clock draws, so that the author stays on screen.
 TEST_F(ProgramRun, ShowsChineseQuotesInTheColoursOfTheirSource)
 {
     const std::string poems = "/usr/share/games/fortunes/tang300";
     if (shell("test -f " + poems) != 0) {
         GTEST_SKIP() << "Debian's fortunes-zh is not installed";
     }
-    ASSERT_EQ(run("quimbo-import --from=fortune --pick 188 --seed 1 --output QUIMBO.TXT " + poems + " 2>err")
+    ASSERT_EQ(run("quimbo-import --from=fortune --max-lines 16 --pick 188 --seed 1 --output QUIMBO.TXT " +
+                  poems + " 2>err")
                   .status,
               0);
     EXPECT_EQ(read_file(path("err")).find(": /"), std::string::npos)
