@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 
 // The scaling multiplies by 187, not 188, and divides by 32767, not 32768:
 // the last number, 187, is drawn only by the generator's largest value.
@@ -33,7 +32,7 @@ constexpr std::int16_t scale_draw(std::int32_t r)
 
 // The quote number drawn in the given second: the generator is seeded with
 // the low 16 bits of the time, so the number repeats every 65,536 seconds.
-std::int16_t quote_number_for_time(std::time_t seconds);
+std::int16_t quote_number_for_time(std::int64_t seconds);
 
 // Draws the quote number of this run from the calendar clock.
 std::int16_t draw_quote_number();

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "output.h"
 #include "text_reader.h"
 
 namespace {
@@ -10,7 +9,7 @@ namespace {
 constexpr char CLOSING_SEQUENCE[] = {COLOUR_CODE_MARK, CLOSING_COLOUR, '\n', '\n'};
 
 // A chunk's text ends at its first NUL.
-void write_quote_line(std::FILE* out, const char* chunk, std::size_t length)
+void write_quote_line(Output* out, const char* chunk, std::size_t length)
 {
     const void* nul = std::memchr(chunk, '\0', length);
     const std::size_t text_length =
@@ -21,7 +20,7 @@ void write_quote_line(std::FILE* out, const char* chunk, std::size_t length)
 
 }  // namespace
 
-void write_colour_code(std::FILE* out, char digit)
+void write_colour_code(Output* out, char digit)
 {
     const char code[] = {COLOUR_CODE_MARK, digit};
     write_bytes(out, code, sizeof code);
@@ -33,7 +32,7 @@ bool is_delimiter_line(const char* chunk, std::size_t length)
            std::memcmp(chunk, QUOTE_DELIMITER, QUOTE_DELIMITER_LENGTH) == 0;
 }
 
-ScanResult show_quote(std::FILE* file, std::int16_t k, std::FILE* out)
+ScanResult show_quote(InputFile* file, std::int16_t k, Output* out)
 {
     char chunk[LINE_CHUNK_LIMIT];
     TextStream stream{file, false, false};

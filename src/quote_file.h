@@ -7,7 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+
+#include "platform_io.h"
 
 // The collection is looked for in the current directory.
 constexpr char QUOTE_FILE_NAME[] = "QUIMBO.TXT";
@@ -29,7 +30,7 @@ constexpr char CREDIT_COLOUR = '3';
 constexpr char CLOSING_COLOUR = '0';  // ends the quote, before its two line ends
 
 // Writes the colour code of the digit to out.
-void write_colour_code(std::FILE* out, char digit);
+void write_colour_code(Output* out, char digit);
 
 enum ScanState { Seeking, Showing };
 
@@ -42,7 +43,7 @@ enum ScanEnd {
 struct ScanResult {
     ScanEnd end;
     bool read_failed;
-    int read_error;  // the errno of the failed read, or 0
+    int read_error;  // why the read failed (see read_failure), or 0
 };
 
 // Whether a chunk of the given length is a delimiter line. Whatever follows
@@ -54,4 +55,4 @@ bool is_delimiter_line(const char* chunk, std::size_t length);
 // each line behind colour code 2, then, when a delimiter line closes the
 // quote, the closing sequence. Reads no further than that delimiter line and
 // leaves the file open.
-ScanResult show_quote(std::FILE* file, std::int16_t k, std::FILE* out);
+ScanResult show_quote(InputFile* file, std::int16_t k, Output* out);

@@ -1,6 +1,5 @@
 #include "quote_run.h"
 
-#include "output.h"
 #include "quote_file.h"
 
 namespace {
@@ -12,7 +11,7 @@ constexpr char CREDIT_SEGMENT[] = "Program written by the quimbo authors.";
 
 }  // namespace
 
-void write_banner(std::FILE* out)
+void write_banner(Output* out)
 {
     write_bytes(out, "\n", 1);
     write_colour_code(out, TITLE_COLOUR);
@@ -22,7 +21,7 @@ void write_banner(std::FILE* out)
     write_bytes(out, "\n\n", 2);
 }
 
-QuoteRun show_drawn_quote(std::FILE* collection, std::int16_t k, std::FILE* out)
+QuoteRun show_drawn_quote(InputFile* collection, std::int16_t k, Output* out)
 {
     if (collection == nullptr) {
         return {EXIT_NO_COLLECTION, 0};

@@ -4,23 +4,23 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+
+#include "platform_io.h"
 
 constexpr int EXIT_SHOWN = 0;          // the collection was read, whatever was found in it
 constexpr int EXIT_NO_COLLECTION = 1;  // the collection file cannot be opened
 constexpr int EXIT_FAILED = 2;         // the output could not be written or the file not read
 
 // Writes the banner: an empty line, the title and the credit each behind its
-// colour code, and an empty line. A failed write leaves the error flag of
-// out set.
-void write_banner(std::FILE* out);
+// colour code, and an empty line.
+void write_banner(Output* out);
 
 struct QuoteRun {
     int status;      // before out is flushed: a failed write makes it EXIT_FAILED
-    int read_error;  // the errno of a failed read of the collection, or 0
+    int read_error;  // why a read of the collection failed (see read_failure), or 0
 };
 
 // Writes quote k of the collection, once the banner is written and the file
 // opened (null: it could not be), and says how the run ends. The file is left
 // open.
-QuoteRun show_drawn_quote(std::FILE* collection, std::int16_t k, std::FILE* out);
+QuoteRun show_drawn_quote(InputFile* collection, std::int16_t k, Output* out);

@@ -1,40 +1,20 @@
 #include "text_reader.h"
 
-#include <sys/stat.h>
-#include <cerrno>
 #include <cstring>
 
-#include "failure_reason.h"
-
 namespace {
-
-// A file longer than this is read in blocks as large, which halves the system
-// time of its scan; a short one keeps the default buffer, whose one page costs
-// less to start with.
-constexpr std::size_t STREAM_BUFFER_SIZE = 65536;
-
-// The large buffer is static, since quimbo allocates nothing of its own, so it
-// serves one file at a time: this one, until it is closed. Another large file
-// open at the same time gets the C library's buffer.
-char stream_buffer[STREAM_BUFFER_SIZE];
-std::FILE* stream_buffer_owner = nullptr;
 
 // Filled in before each read: a byte other than NUL, see read_length.
 constexpr char ROOM_FILLER = '\n';
 
-// glibc has an unlocked fgets, which skips a lock that a program of one thread
-// does not need, and a backward byte search; other C libraries get the
-// portable forms.
+// glibc has a backward byte search; other C libraries, and DOS, get the
+// portable form.
 #if defined(__GLIBC__)
-char* read_line_piece(char* room, int size, std::FILE* file) { return fgets_unlocked(room, size, file); }
-
 const char* last_nul(const char* room, std::size_t size)
 {
     return static_cast<const char*>(memrchr(room, '\0', size));
 }
 #else
-char* read_line_piece(char* room, int size, std::FILE* file) { return std::fgets(room, size, file); }
-
 // The room always holds a NUL: the one that ends the read.
 const char* last_nul(const char* room, std::size_t size)
 {
@@ -51,7 +31,7 @@ const char* last_nul(const char* room, std::size_t size)
 char* read_piece(TextStream& stream, char* room, std::size_t size)
 {
     if (stream.head_left == 0) {
-        return read_line_piece(room, static_cast<int>(size), stream.file);
+        return read_line_piece(stream.file, room, size);
     }
     std::size_t length = stream.head_left < size - 1 ? stream.head_left : size - 1;
     const void* lf = std::memchr(stream.head, '\n', length);
@@ -112,40 +92,6 @@ std::size_t keep_text(TextStream& stream, char* room, std::size_t size)
 
 }  // namespace
 
-std::FILE* open_text_file(const char* name)
-{
-    std::FILE* file = std::fopen(name, "rb");
-    struct stat status {};
-    if (file == nullptr) {
-        // Some systems refuse to open a directory at all, and say only that
-        // access is denied.
-        if (errno == EACCES && stat(name, &status) == 0 && S_ISDIR(status.st_mode)) {
-            errno = EISDIR;
-        }
-        return nullptr;
-    }
-    if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
-        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
-        (void)std::fclose(file);
-        errno = error;
-        return nullptr;
-    }
-    if (status.st_size > static_cast<decltype(status.st_size)>(STREAM_BUFFER_SIZE) &&
-        stream_buffer_owner == nullptr &&
-        std::setvbuf(file, stream_buffer, _IOFBF, sizeof stream_buffer) == 0) {
-        stream_buffer_owner = file;
-    }
-    return file;
-}
-
-void close_text_file(std::FILE* file)
-{
-    if (file == stream_buffer_owner) {
-        stream_buffer_owner = nullptr;
-    }
-    (void)std::fclose(file);
-}
-
 std::size_t read_text_chunk(TextStream& stream, char* buffer, std::size_t capacity,
                             const RawBytesWatcher* watcher)
 {
@@ -158,9 +104,9 @@ std::size_t read_text_chunk(TextStream& stream, char* buffer, std::size_t capaci
         std::memset(room, ROOM_FILLER, size);
         if (read_piece(stream, room, size) == nullptr) {
             stream.ended = true;
-            if (std::ferror(stream.file) != 0) {
+            stream.error = read_failure(stream.file);
+            if (stream.error != 0) {
                 stream.failed = true;
-                stream.error = last_failure_reason();
                 length = 0;
             }
             break;

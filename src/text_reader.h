@@ -5,32 +5,23 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
+
+#include "platform_io.h"
 
 constexpr char CARRIAGE_RETURN = '\r';
 constexpr char END_OF_FILE_MARK = '\x1A';
 
 // A file read with the rules.
 struct TextStream {
-    std::FILE* file;
+    InputFile* file;
     bool ended = false;   // end of file, a 0x1A or a read failure was met
     bool failed = false;  // the reading ended in a read failure
-    int error = 0;        // and the errno it gave (EIO should it give none)
+    int error = 0;        // and why it failed (see read_failure)
     // Bytes already taken from the file, read before what is left of it: the
     // start of an input that was looked at to tell its format.
     const char* head = nullptr;
     std::size_t head_left = 0;
 };
-
-// Opens a file for reading in binary mode, so that the rules are ours alone.
-// A directory is refused: it holds no text.
-// Returns null, with errno set, when the file cannot be opened. Close it with
-// close_text_file.
-std::FILE* open_text_file(const char* name);
-
-// Closes a file opened by open_text_file; it was only read, so nothing can be
-// lost.
-void close_text_file(std::FILE* file);
 
 // Sees the bytes of each read as they stand in the file, before the rules drop
 // or cut any of them. A read holds at most one line.

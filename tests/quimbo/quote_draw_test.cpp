@@ -48,13 +48,13 @@ TEST(QuoteNumberForTime, DrawsTheNumberOfTheSecond)
         {1798761600, 75},  // 2027-01-01 00:00:00 UTC
     }};
     for (const auto& [seconds, k] : cases) {
-        EXPECT_EQ(quote_number_for_time(static_cast<std::time_t>(seconds)), k) << seconds;
+        EXPECT_EQ(quote_number_for_time(seconds), k) << seconds;
     }
 }
 
 TEST(QuoteNumberForTime, RepeatsEvery65536Seconds)
 {
-    for (std::time_t seconds = DRAWS_114; seconds < DRAWS_114 + 2000; seconds += 7) {
+    for (std::int64_t seconds = DRAWS_114; seconds < DRAWS_114 + 2000; seconds += 7) {
         EXPECT_EQ(quote_number_for_time(seconds), quote_number_for_time(seconds + 65536));
     }
 }
