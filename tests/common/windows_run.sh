@@ -12,6 +12,8 @@ set -uo pipefail
 
 # shellcheck source=draw_seconds.env
 . "$(dirname "$0")/draw_seconds.env"
+# shellcheck source=run_helpers.sh
+. "$(dirname "$0")/run_helpers.sh"
 for cases in "$(dirname "$0")"/../*/windows_cases.sh; do
   # shellcheck source=/dev/null
   . "$cases"
@@ -29,23 +31,10 @@ at() {
     LD_PRELOAD=$faketime "$@"
 }
 
-with_crlf() { sed -z 's/\n/\r\n/g' "$1"; }
-
 # The bytes of a quimbo run on the numbered collection, with LF line ends.
 expected_numbered() {
   printf '\n\0031Quimbo Quotes - Quotations copyright the quimbo authors - \0033Program written by the quimbo authors.\n\n'
   printf '\0032Quote %s\n\0030\n\n' "$1"
-}
-
-numbered_collection() {
-  printf 'A preamble line\r\n'
-  for k in $(seq 0 187); do printf '*#*\r\nQuote %s\r\n' "$k"; done
-  printf '*#*\r\n\032'
-}
-
-# A collection with one of each trap that quimbo-check reports.
-trap_collection() {
-  printf 'preamble\r\n*#*\r\n%080d\r\n *#* not a delimiter\r\n*#\r\nab\0cd\r\na\rb\r\n*#*\r\n*#*\r\nlast\032after\r\n' 0
 }
 
 # Runs "PROGRAM ARGUMENTS..." both ways at the given second, in the current
