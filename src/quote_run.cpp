@@ -5,9 +5,10 @@
 namespace {
 
 // The title ends with its separator, so the credit's colour code follows it
-// directly.
-constexpr char TITLE_SEGMENT[] = "Quimbo Quotes - Quotations copyright the quimbo authors - ";
-constexpr char CREDIT_SEGMENT[] = "Program written by the quimbo authors.";
+// directly. A DOS screen shows each colour code as two characters, so the two
+// segments take 75 characters at most, and the line fits one of 80 columns.
+constexpr char TITLE_SEGMENT[] = "Quimbo Quotes - Copyright the quimbo authors - ";
+constexpr char CREDIT_SEGMENT[] = "Made by the quimbo authors.";
 
 }  // namespace
 

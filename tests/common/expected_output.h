@@ -6,9 +6,9 @@
 const std::string BANNER =
     "\n"
     "\x03"
-    "1Quimbo Quotes - Quotations copyright the quimbo authors - "
+    "1Quimbo Quotes - Copyright the quimbo authors - "
     "\x03"
-    "3Program written by the quimbo authors.\n"
+    "3Made by the quimbo authors.\n"
     "\n";
 const std::string LINE = {'\x03', '2'};
 const std::string CLOSING = {'\x03', '0', '\n', '\n'};

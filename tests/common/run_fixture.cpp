@@ -119,7 +119,7 @@ Screen ProgramRun::type_into_a_shell(const std::string& typed) const
     // In UTF-8, so that a character of more than one byte takes one column.
     run("unset LD_PRELOAD; t() { LC_ALL=C.UTF-8 tmux -u -S tmux.sock \"$@\"; }; "
         "prompts() { [ \"$(t capture-pane -p | grep -c '^\\$')\" -ge $1 ]; }; "
-        "t -f /dev/null new-session -d -x 120 -y 30 \"env -u NO_COLOR PS1='$ ' sh\" && "
+        "t -f /dev/null new-session -d -x 80 -y 30 \"env -u NO_COLOR PS1='$ ' sh\" && "
         "wait_until prompts 1 && t send-keys '" +
         typed +
         "' Enter && wait_until prompts 2; "

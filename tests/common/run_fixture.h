@@ -76,9 +76,9 @@ protected:
     // minute for each, time enough for a sanitizer's build on a busy machine.
     PeakMemory peak_memory(const std::string& command) const;
 
-    // Types a command line into a shell on tmux's terminal, in the run's
-    // directory, and reads the screen once the next prompt came. tmux keeps
-    // the real clock: a stopped one would stall it.
+    // Types a command line into a shell on tmux's terminal of 80 columns and
+    // 30 rows, in the run's directory, and reads the screen once the next
+    // prompt came. tmux keeps the real clock: a stopped one would stall it.
     Screen type_into_a_shell(const std::string& typed) const;
 
     // The exit status of a shell script, or -1 when it did not exit.

@@ -33,7 +33,7 @@ at() {
 
 # The bytes of a quimbo run on the numbered collection, with LF line ends.
 expected_numbered() {
-  printf '\n\0031Quimbo Quotes - Quotations copyright the quimbo authors - \0033Program written by the quimbo authors.\n\n'
+  printf '\n\0031Quimbo Quotes - Copyright the quimbo authors - \0033Made by the quimbo authors.\n\n'
   printf '\0032Quote %s\n\0030\n\n' "$1"
 }
 

@@ -36,7 +36,7 @@ TEST_P(QuimboCheckRun, ReportsAndEndsWithItsStatus)
 }
 
 const char* const SHIPPED_SUMMARY =
-    "188 quotes; 188 of the 188 drawable numbers show a closed quote; the longest quote has 2 lines\n";
+    "188 quotes; 188 of the 188 drawable numbers show a closed quote; the longest quote has 3 lines\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuimboCheckRun,

@@ -116,8 +116,8 @@ TEST_F(ColourRun, ShowsTheOutputOfQuimbo)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(
         result.out,
-        "\n\x1b[34mQuimbo Quotes - Quotations copyright the quimbo authors - \x1b[36mProgram written by the "
-        "quimbo authors.\n\n\x1b[32mQuote 187\n\x1b[0m\n\n");
+        "\n\x1b[34mQuimbo Quotes - Copyright the quimbo authors - \x1b[36mMade by the quimbo authors.\n\n"
+        "\x1b[32mQuote 187\n\x1b[0m\n\n");
 }
 
 // Endless input, so that the filter ends only because its reader went away.

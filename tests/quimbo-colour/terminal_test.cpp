@@ -12,8 +12,7 @@
 
 namespace {
 
-constexpr char BANNER_LINE[] =
-    "Quimbo Quotes - Quotations copyright the quimbo authors - Program written by the quimbo authors.";
+constexpr char BANNER_LINE[] = "Quimbo Quotes - Copyright the quimbo authors - Made by the quimbo authors.";
 
 struct TerminalCase {
     const char* name;
@@ -38,8 +37,7 @@ TEST_P(OnATerminal, ShowsTheQuoteWithoutStrayDigits)
     }
     if (GetParam().coloured) {
         EXPECT_NE(coloured.find("\x1b[34mQuimbo Quotes - "), std::string::npos) << coloured;
-        EXPECT_NE(coloured.find("\x1b[36mProgram written by the quimbo authors."), std::string::npos)
-            << coloured;
+        EXPECT_NE(coloured.find("\x1b[36mMade by the quimbo authors."), std::string::npos) << coloured;
         EXPECT_NE(coloured.find("\n\x1b[32m"), std::string::npos) << coloured;
     } else {
         EXPECT_EQ(coloured.find('\x1b'), std::string::npos) << coloured;

@@ -6,11 +6,18 @@
 #include <string>
 
 #include "expected_output.h"
+#include "quote_run.h"
 #include "test_streams.h"
+#include "text_reader.h"
 
 namespace {
 
 using namespace std::string_literals;
+
+// A DOS screen shows a colour code as two characters, and a line of 80
+// columns moves the cursor on to the next: a line fits one of its lines when
+// it takes 79 columns, its codes included.
+constexpr std::size_t DOS_SCREEN_LINE = 79;
 
 std::string run_of(std::size_t count, char c) { return std::string(count, c); }
 
@@ -138,6 +145,32 @@ TEST(ShippedCollection, ShowsAClosedQuoteForEveryDrawableNumber)
         EXPECT_EQ(done.result.end, Closed) << "quote " << k;
         EXPECT_GT(done.output.size(), LINE.size() + CLOSING.size()) << "quote " << k;
     }
+}
+
+TEST(ShippedCollection, EveryQuoteLineFitsADosScreenLineBehindItsColourCode)
+{
+    std::FILE* file = open_text_file(SHIPPED_COLLECTION);
+    ASSERT_NE(file, nullptr);
+    TextStream stream{file};
+    char chunk[LINE_CHUNK_LIMIT];
+    std::size_t length = 0;
+    bool in_quotes = false;
+    while ((length = read_text_chunk(stream, chunk, sizeof chunk)) > 0) {
+        in_quotes = in_quotes || is_delimiter_line(chunk, length);
+        const std::string text(chunk, chunk[length - 1] == '\n' ? length - 1 : length);
+        EXPECT_TRUE(!in_quotes || LINE.size() + text.size() <= DOS_SCREEN_LINE) << text;
+    }
+    close_text_file(file);
+}
+
+TEST(Banner, FitsADosScreenLine)
+{
+    std::FILE* out = output_file();
+    write_banner(out);
+    const std::string banner = written_to(out);
+    std::fclose(out);
+    ASSERT_EQ(banner.substr(0, 3), "\n"s + COLOUR_CODE_MARK + TITLE_COLOUR);
+    EXPECT_LE(banner.find('\n', 1) - 1, DOS_SCREEN_LINE) << banner;
 }
 
 }  // namespace
