@@ -16,9 +16,10 @@ listing=$(cd "$work" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 expected=$'APPINFO/QUIMBO.LSM\nBIN/QUIMBO.COM\nDOC/QUIMBO/LICENSE.TXT\nDOC/QUIMBO/QUIMBO.TXT\nDOC/QUIMBO/README.TXT'
 [ "$listing" = "$expected" ] || fail "the package holds $(echo $listing), not $(echo $expected)"
 cmp -s "$shipped" "$work/DOC/QUIMBO/QUIMBO.TXT" || fail "DOC/QUIMBO/QUIMBO.TXT is not the shipped collection"
-# A .COM program and its stack share one segment of 64 KiB after the PSP.
+# A .COM program shares its one segment with its data and stack; quimbo(6)
+# says it takes less than 8 KiB of it.
 size=$(stat -c %s "$work/BIN/QUIMBO.COM" 2>/dev/null || echo 0)
-((size > 0 && size < 65536 - 256)) || fail "BIN/QUIMBO.COM has $size bytes"
+((size > 0 && size < 8192)) || fail "BIN/QUIMBO.COM has $size bytes"
 for text in APPINFO/QUIMBO.LSM DOC/QUIMBO/README.TXT DOC/QUIMBO/LICENSE.TXT; do
   [ -s "$work/$text" ] && [ "$(grep -c $'\r$' "$work/$text")" = "$(wc -l <"$work/$text")" ] ||
     fail "$text is empty or has a line without CR LF"
