@@ -33,8 +33,9 @@ inline Result open_for_reading(const char* name)
 }
 
 // 3Fh: reads at most count bytes of the file into buffer; how many, 0 at
-// its end.
-inline Result read(std::uint16_t handle, char* buffer, std::uint16_t count)
+// its end. DOS writes the buffer, which the asm hands over as an address.
+inline Result read(std::uint16_t handle, char* buffer,  // NOLINT(readability-non-const-parameter)
+                   std::uint16_t count)
 {
     std::uint16_t ax = 0;
     bool failed = false;

@@ -237,9 +237,10 @@ TimeZone time_zone_of(const char* text)
 
 std::int64_t seconds_of_local_time(const TimeZone& zone, const LocalTime& local)
 {
-    const std::int64_t wall = seconds_of_day(days_from_civil(local.year, local.month, local.day)) +
-                              local.hour * SECONDS_PER_HOUR + local.minute * SECONDS_PER_MINUTE +
-                              local.second;
+    const std::int32_t time_of_day =
+        local.hour * SECONDS_PER_HOUR + local.minute * SECONDS_PER_MINUTE + local.second;
+    const std::int64_t wall =
+        seconds_of_day(days_from_civil(local.year, local.month, local.day)) + time_of_day;
     const std::int64_t as_standard = wall + zone.standard_offset;
     if (!zone.has_daylight_time) {
         return as_standard;

@@ -9,9 +9,9 @@
 int main()
 {
     const std::int16_t k = draw_quote_number();
-    Output* out = standard_output();
+    TextOutput* out = standard_output();
     write_banner(out);
-    InputFile* file = open_text_file(QUOTE_FILE_NAME);
+    TextFile* file = open_text_file(QUOTE_FILE_NAME);
     const QuoteRun run = show_drawn_quote(file, k, out);
     if (file != nullptr) {
         close_text_file(file);

@@ -11,46 +11,46 @@
 
 #if defined(QUIMBO_DOS)
 // DOS's open file and standard output, each with its buffer, are the layer's.
-struct InputFile;
-struct Output;
+struct TextFile;
+struct TextOutput;
 #else
 #include <cstdio>
 
 // On a hosted system they are the C library's streams, which callers of the
 // core (quimbo-check, the tests) hand it as they are.
-using InputFile = std::FILE;
-using Output = std::FILE;
+using TextFile = std::FILE;
+using TextOutput = std::FILE;
 #endif
 
 // Opens a file for reading as bytes, so that the reading rules are the
 // core's alone. A directory is refused: it holds no text. Returns null when
 // the file cannot be opened (with errno set, on a hosted system). Close it
 // with close_text_file.
-InputFile* open_text_file(const char* name);
+TextFile* open_text_file(const char* name);
 
 // Closes a file opened by open_text_file; it was only read, so nothing can be
 // lost.
-void close_text_file(InputFile* file);
+void close_text_file(TextFile* file);
 
 // Reads the next piece of file into room, as fgets reads one: the bytes up to
 // and including the next LF, at most size - 1 of them (size is at least 2),
 // then a NUL. Returns null when nothing is left to read or the read failed.
-char* read_line_piece(InputFile* file, char* room, std::size_t size);
+char* read_line_piece(TextFile* file, char* room, std::size_t size);
 
 // Why the reading of file failed (an errno on a hosted system, DOS's error
 // code on DOS), never 0 once it did; 0 while it has not.
-int read_failure(InputFile* file);
+int read_failure(TextFile* file);
 
 // Standard output, in the system's text mode: on DOS and Windows every LF
 // goes out as CR LF.
-Output* standard_output();
+TextOutput* standard_output();
 
 // Writes bytes to out as they stand. A failed write is kept, for
 // flush_output to tell.
-void write_bytes(Output* out, const char* bytes, std::size_t length);
+void write_bytes(TextOutput* out, const char* bytes, std::size_t length);
 
 // Writes out whatever out holds; true when every byte written to it went out.
-bool flush_output(Output* out);
+bool flush_output(TextOutput* out);
 
 // The calendar clock: the time in whole seconds since 1970-01-01 00:00 UTC.
 std::int64_t calendar_seconds();

@@ -23,7 +23,7 @@ constexpr std::uint16_t READ_FAULT = 0x1E;
 
 }  // namespace
 
-struct InputFile {
+struct TextFile {
     std::uint16_t handle;
     std::uint16_t next;   // the first byte of the block not yet read
     std::uint16_t end;    // the end of what the block holds
@@ -32,7 +32,7 @@ struct InputFile {
     char block[READ_BUFFER_SIZE];
 };
 
-struct Output {
+struct TextOutput {
     std::uint16_t used;
     bool failed;  // DOS failed a write, or wrote fewer bytes than asked
     char buffer[OUTPUT_BUFFER_SIZE];
@@ -41,12 +41,12 @@ struct Output {
 namespace {
 
 // quimbo reads one file, its collection: one is open at a time.
-InputFile input;
+TextFile input;
 bool input_open = false;
-Output output;
+TextOutput output;
 
 // Reads the next block; false once the file has ended or a read failed.
-bool read_block(InputFile& file)
+bool read_block(TextFile& file)
 {
     if (file.at_end) {
         return false;
@@ -63,7 +63,7 @@ bool read_block(InputFile& file)
 
 // Hands what the buffer holds to DOS. A write of no bytes is never asked
 // for: it would cut a file short where it stands.
-void send(Output& out)
+void send(TextOutput& out)
 {
     if (out.used == 0) {
         return;
@@ -115,7 +115,7 @@ const char* environment_value(const char* name, char* room, std::uint16_t size)
 
 }  // namespace
 
-InputFile* open_text_file(const char* name)
+TextFile* open_text_file(const char* name)
 {
     // DOS refuses to open a directory, as it refuses a missing file.
     if (input_open) {
@@ -134,13 +134,13 @@ InputFile* open_text_file(const char* name)
     return &input;
 }
 
-void close_text_file(InputFile* file)
+void close_text_file(TextFile* file)
 {
     dos::close(file->handle);
     input_open = false;
 }
 
-char* read_line_piece(InputFile* file, char* room, std::size_t size)
+char* read_line_piece(TextFile* file, char* room, std::size_t size)
 {
     std::size_t length = 0;
     while (length + 1 < size && (file->next < file->end || read_block(*file))) {
@@ -166,11 +166,11 @@ char* read_line_piece(InputFile* file, char* room, std::size_t size)
     return room;
 }
 
-int read_failure(InputFile* file) { return file->error; }
+int read_failure(TextFile* file) { return file->error; }
 
-Output* standard_output() { return &output; }
+TextOutput* standard_output() { return &output; }
 
-void write_bytes(Output* out, const char* bytes, std::size_t length)
+void write_bytes(TextOutput* out, const char* bytes, std::size_t length)
 {
     for (std::size_t i = 0; i < length; ++i) {
         if (out->used + 2 > OUTPUT_BUFFER_SIZE) {
@@ -183,7 +183,7 @@ void write_bytes(Output* out, const char* bytes, std::size_t length)
     }
 }
 
-bool flush_output(Output* out)
+bool flush_output(TextOutput* out)
 {
     send(*out);
     return !out->failed;

@@ -9,7 +9,7 @@ namespace {
 constexpr char CLOSING_SEQUENCE[] = {COLOUR_CODE_MARK, CLOSING_COLOUR, '\n', '\n'};
 
 // A chunk's text ends at its first NUL.
-void write_quote_line(Output* out, const char* chunk, std::size_t length)
+void write_quote_line(TextOutput* out, const char* chunk, std::size_t length)
 {
     const void* nul = std::memchr(chunk, '\0', length);
     const std::size_t text_length =
@@ -20,7 +20,7 @@ void write_quote_line(Output* out, const char* chunk, std::size_t length)
 
 }  // namespace
 
-void write_colour_code(Output* out, char digit)
+void write_colour_code(TextOutput* out, char digit)
 {
     const char code[] = {COLOUR_CODE_MARK, digit};
     write_bytes(out, code, sizeof code);
@@ -32,7 +32,7 @@ bool is_delimiter_line(const char* chunk, std::size_t length)
            std::memcmp(chunk, QUOTE_DELIMITER, QUOTE_DELIMITER_LENGTH) == 0;
 }
 
-ScanResult show_quote(InputFile* file, std::int16_t k, Output* out)
+ScanResult show_quote(TextFile* file, std::int16_t k, TextOutput* out)
 {
     char chunk[LINE_CHUNK_LIMIT];
     TextStream stream{file, false, false};

@@ -30,7 +30,7 @@ constexpr char CREDIT_COLOUR = '3';
 constexpr char CLOSING_COLOUR = '0';  // ends the quote, before its two line ends
 
 // Writes the colour code of the digit to out.
-void write_colour_code(Output* out, char digit);
+void write_colour_code(TextOutput* out, char digit);
 
 enum ScanState { Seeking, Showing };
 
@@ -55,4 +55,4 @@ bool is_delimiter_line(const char* chunk, std::size_t length);
 // each line behind colour code 2, then, when a delimiter line closes the
 // quote, the closing sequence. Reads no further than that delimiter line and
 // leaves the file open.
-ScanResult show_quote(InputFile* file, std::int16_t k, Output* out);
+ScanResult show_quote(TextFile* file, std::int16_t k, TextOutput* out);

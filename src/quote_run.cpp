@@ -12,7 +12,7 @@ constexpr char CREDIT_SEGMENT[] = "Made by the quimbo authors.";
 
 }  // namespace
 
-void write_banner(Output* out)
+void write_banner(TextOutput* out)
 {
     write_bytes(out, "\n", 1);
     write_colour_code(out, TITLE_COLOUR);
@@ -22,7 +22,7 @@ void write_banner(Output* out)
     write_bytes(out, "\n\n", 2);
 }
 
-QuoteRun show_drawn_quote(InputFile* collection, std::int16_t k, Output* out)
+QuoteRun show_drawn_quote(TextFile* collection, std::int16_t k, TextOutput* out)
 {
     if (collection == nullptr) {
         return {EXIT_NO_COLLECTION, 0};

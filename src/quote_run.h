@@ -13,7 +13,7 @@ constexpr int EXIT_FAILED = 2;         // the output could not be written or the
 
 // Writes the banner: an empty line, the title and the credit each behind its
 // colour code, and an empty line.
-void write_banner(Output* out);
+void write_banner(TextOutput* out);
 
 struct QuoteRun {
     int status;      // before out is flushed: a failed write makes it EXIT_FAILED
@@ -23,4 +23,4 @@ struct QuoteRun {
 // Writes quote k of the collection, once the banner is written and the file
 // opened (null: it could not be), and says how the run ends. The file is left
 // open.
-QuoteRun show_drawn_quote(InputFile* collection, std::int16_t k, Output* out);
+QuoteRun show_drawn_quote(TextFile* collection, std::int16_t k, TextOutput* out);

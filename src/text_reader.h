@@ -13,7 +13,7 @@ constexpr char END_OF_FILE_MARK = '\x1A';
 
 // A file read with the rules.
 struct TextStream {
-    InputFile* file;
+    TextFile* file;
     bool ended = false;   // end of file, a 0x1A or a read failure was met
     bool failed = false;  // the reading ended in a read failure
     int error = 0;        // and why it failed (see read_failure)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <ostream>
@@ -109,11 +110,7 @@ protected:
         if (instants.empty()) {
             return wall_seconds_of(local) + timezone;
         }
-        std::time_t earliest = instants[0];
-        for (const std::time_t instant : instants) {
-            earliest = instant < earliest ? instant : earliest;
-        }
-        return earliest;
+        return *std::min_element(instants.begin(), instants.end());
     }
 
     static LocalTime glibc_local_time(std::int64_t instant)
@@ -154,7 +151,7 @@ protected:
         return changes;
     }
 
-    void expect_as_glibc(const TimeZone& zone, const LocalTime& local) const
+    static void expect_as_glibc(const TimeZone& zone, const LocalTime& local)
     {
         EXPECT_EQ(seconds_of_local_time(zone, local), glibc_instant(local))
             << GetParam().tz << " at " << local.year << "-" << local.month << "-" << local.day << " "

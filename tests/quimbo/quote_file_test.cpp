@@ -169,7 +169,7 @@ TEST(Banner, FitsADosScreenLine)
     write_banner(out);
     const std::string banner = written_to(out);
     std::fclose(out);
-    ASSERT_EQ(banner.substr(0, 3), "\n"s + COLOUR_CODE_MARK + TITLE_COLOUR);
+    ASSERT_EQ(banner.substr(0, 3), (std::string{'\n', COLOUR_CODE_MARK, TITLE_COLOUR}));
     EXPECT_LE(banner.find('\n', 1) - 1, DOS_SCREEN_LINE) << banner;
 }
 

@@ -2,6 +2,7 @@
 // clock as "YYYY-MM-DD HH:MM:SS" and CR LF. Given a time of day, "CLOCK
 // HH:MM:SS", it first waits until the clock shows that second, for at most
 // a minute, so that the program run next starts at the beginning of it.
+#include <cstddef>
 #include <cstdint>
 
 #include "dos_services.h"
@@ -30,7 +31,7 @@ std::int32_t asked_second()
             static_cast<char>(dos::far_byte(dos::program_segment(), static_cast<std::uint16_t>(at + i)));
     }
     std::int32_t fields[3] = {};
-    for (std::uint16_t field = 0; field < 3; ++field) {
+    for (std::size_t field = 0; field < 3; ++field) {
         const char tens = text[field * 3];
         const char ones = text[field * 3 + 1];
         if (tens < '0' || tens > '9' || ones < '0' || ones > '9') {
