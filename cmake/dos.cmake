@@ -57,19 +57,10 @@ if(QUIMBO_BUILD_TESTS)
   endif()
   include(${PROJECT_SOURCE_DIR}/cmake/faketime.cmake)
   # One test for each sitting that the runner names, each one boot of DOSBox.
-  set(dos_run_script ${PROJECT_SOURCE_DIR}/tests/quimbo/dos_run.sh)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dos_run_script})
-  execute_process(COMMAND bash ${dos_run_script} --list
-    OUTPUT_VARIABLE dos_sittings RESULT_VARIABLE listed OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT listed EQUAL 0 OR dos_sittings STREQUAL "")
-    message(FATAL_ERROR "${dos_run_script} --list named no sitting")
-  endif()
-  string(REPLACE "\n" ";" dos_sittings "${dos_sittings}")
-  foreach(sitting IN LISTS dos_sittings)
-    add_test(NAME dos_run.${sitting}
-      COMMAND bash ${dos_run_script} ${sitting} ${PROJECT_BINARY_DIR} ${QUIMBO_LINUX_PROGRAMS} ${FAKETIME_LIBRARY}
-              ${PROJECT_SOURCE_DIR}/data/QUIMBO.TXT ${package_zip})
-  endforeach()
+  include(${PROJECT_SOURCE_DIR}/cmake/listed_tests.cmake)
+  quimbo_add_listed_tests(dos_run ${PROJECT_SOURCE_DIR}/tests/quimbo/dos_run.sh ${PROJECT_BINARY_DIR}
+                          ${QUIMBO_LINUX_PROGRAMS} ${FAKETIME_LIBRARY} ${PROJECT_SOURCE_DIR}/data/QUIMBO.TXT
+                          ${package_zip})
   add_test(NAME freedos_package_layout
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/quimbo/freedos_package_test.sh ${package_zip} ${PROJECT_VERSION}
             ${PROJECT_SOURCE_DIR}/data/QUIMBO.TXT)

@@ -32,31 +32,31 @@ inline Result open_for_reading(const char* name)
     return {ax, failed};
 }
 
-// 3Fh: reads at most count bytes of the file into buffer; how many, 0 at
-// its end. DOS writes the buffer, which the asm hands over as an address.
-inline Result read(std::uint16_t handle, char* buffer,  // NOLINT(readability-non-const-parameter)
-                   std::uint16_t count)
+// 3Fh and 40h, which move count bytes between a file and the buffer at
+// address; how many they moved. The asm reads and writes memory alike.
+inline Result transfer(std::uint16_t service, std::uint16_t handle, const void* address, std::uint16_t count)
 {
     std::uint16_t ax = 0;
     bool failed = false;
     asm volatile("int $0x21"
                  : "=a"(ax), "=@ccc"(failed)
-                 : "a"(std::uint16_t{0x3F00}), "b"(handle), "c"(count), "d"(buffer)
+                 : "a"(service), "b"(handle), "c"(count), "d"(address)
                  : "memory");
     return {ax, failed};
+}
+
+// 3Fh: reads at most count bytes of the file into buffer; how many, 0 at
+// its end.
+inline Result read(std::uint16_t handle, char* buffer, std::uint16_t count)
+{
+    return transfer(0x3F00, handle, buffer, count);
 }
 
 // 40h: writes count bytes (never 0, which cuts a file short there); how many
 // were written, fewer on a full disk.
 inline Result write(std::uint16_t handle, const char* bytes, std::uint16_t count)
 {
-    std::uint16_t ax = 0;
-    bool failed = false;
-    asm volatile("int $0x21"
-                 : "=a"(ax), "=@ccc"(failed)
-                 : "a"(std::uint16_t{0x4000}), "b"(handle), "c"(count), "d"(bytes)
-                 : "memory");
-    return {ax, failed};
+    return transfer(0x4000, handle, bytes, count);
 }
 
 // 3Eh: closes the file.
@@ -66,20 +66,33 @@ inline void close(std::uint16_t handle)
     asm volatile("int $0x21" : "+a"(ax) : "b"(handle) : "memory");
 }
 
+// What a service of the clock gives back, in CX and DX.
+struct ClockRegisters {
+    std::uint16_t cx;
+    std::uint16_t dx;
+};
+
+inline ClockRegisters clock_service(std::uint16_t ax)
+{
+    ClockRegisters registers{};
+    asm volatile("int $0x21" : "+a"(ax), "=c"(registers.cx), "=d"(registers.dx));
+    return registers;
+}
+
+inline std::uint8_t high_byte(std::uint16_t word) { return static_cast<std::uint8_t>(word >> 8U); }
+inline std::uint8_t low_byte(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFFU); }
+
 struct Date {
     std::uint16_t year;  // 1980..2099
     std::uint8_t month;
     std::uint8_t day;
 };
 
-// 2Ah: the date of DOS's clock.
+// 2Ah: the date of DOS's clock, in CX, DH and DL.
 inline Date date()
 {
-    std::uint16_t ax = 0x2A00;
-    std::uint16_t cx = 0;
-    std::uint16_t dx = 0;
-    asm volatile("int $0x21" : "+a"(ax), "=c"(cx), "=d"(dx));
-    return {cx, static_cast<std::uint8_t>(dx >> 8U), static_cast<std::uint8_t>(dx & 0xFFU)};
+    const ClockRegisters registers = clock_service(0x2A00);
+    return {registers.cx, high_byte(registers.dx), low_byte(registers.dx)};
 }
 
 struct Time {
@@ -88,15 +101,11 @@ struct Time {
     std::uint8_t second;
 };
 
-// 2Ch: the time of DOS's clock, local time.
+// 2Ch: the time of DOS's clock, local time, in CH, CL and DH.
 inline Time time()
 {
-    std::uint16_t ax = 0x2C00;
-    std::uint16_t cx = 0;
-    std::uint16_t dx = 0;
-    asm volatile("int $0x21" : "+a"(ax), "=c"(cx), "=d"(dx));
-    return {static_cast<std::uint8_t>(cx >> 8U), static_cast<std::uint8_t>(cx & 0xFFU),
-            static_cast<std::uint8_t>(dx >> 8U)};
+    const ClockRegisters registers = clock_service(0x2C00);
+    return {high_byte(registers.cx), low_byte(registers.cx), high_byte(registers.dx)};
 }
 
 // DOS's clock, read so that a midnight between the date and the time cannot

@@ -117,10 +117,10 @@ const char* environment_value(const char* name, char* room, std::uint16_t size)
 
 TextFile* open_text_file(const char* name)
 {
-    // DOS refuses to open a directory, as it refuses a missing file.
     if (input_open) {
         return nullptr;
     }
+    // DOS refuses to open a directory, as it refuses a missing file.
     const dos::Result opened = dos::open_for_reading(name);
     if (opened.failed) {
         return nullptr;

@@ -25,7 +25,7 @@ struct ZoneCase {
     const char* tz;
 };
 
-void PrintTo(const ZoneCase& test_case, std::ostream* os) { *os << test_case.name << " " << test_case.tz; }
+void PrintTo(const ZoneCase& test_case, std::ostream* os) { *os << test_case.name; }
 
 #if defined(__GLIBC__)
 
@@ -45,7 +45,7 @@ LocalTime wall_clock(std::int64_t wall_seconds)
     return local_time_of(fields);
 }
 
-std::int64_t wall_seconds_of(const LocalTime& local)
+std::tm fields_of(const LocalTime& local)
 {
     std::tm fields{};
     fields.tm_year = local.year - 1900;
@@ -54,6 +54,12 @@ std::int64_t wall_seconds_of(const LocalTime& local)
     fields.tm_hour = local.hour;
     fields.tm_min = local.minute;
     fields.tm_sec = local.second;
+    return fields;
+}
+
+std::int64_t wall_seconds_of(const LocalTime& local)
+{
+    std::tm fields = fields_of(local);
     return timegm(&fields);
 }
 
@@ -92,13 +98,7 @@ protected:
     {
         std::vector<std::time_t> instants;
         for (const int daylight : {-1, 0, 1}) {
-            std::tm fields{};
-            fields.tm_year = local.year - 1900;
-            fields.tm_mon = local.month - 1;
-            fields.tm_mday = local.day;
-            fields.tm_hour = local.hour;
-            fields.tm_min = local.minute;
-            fields.tm_sec = local.second;
+            std::tm fields = fields_of(local);
             fields.tm_isdst = daylight;
             const std::time_t instant = std::mktime(&fields);
             std::tm back{};
@@ -216,14 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 #endif
 
-struct UnreadableCase {
-    const char* name;
-    const char* tz;
-};
-
-void PrintTo(const UnreadableCase& test_case, std::ostream* os) { *os << test_case.name; }
-
-class UnreadableZone : public testing::TestWithParam<UnreadableCase> {};
+class UnreadableZone : public testing::TestWithParam<ZoneCase> {};
 
 // 2027-07-14 12:00:00 and 2027-01-14 12:00:00, in UTC.
 constexpr LocalTime SUMMER{2027, 7, 14, 12, 0, 0};
@@ -241,26 +234,23 @@ TEST_P(UnreadableZone, IsTakenAsUtc)
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableZone,
     testing::Values(
-        UnreadableCase{"none", nullptr}, UnreadableCase{"empty", ""}, UnreadableCase{"name_too_short", "ES5"},
-        UnreadableCase{"no_offset", "EST"}, UnreadableCase{"sign_alone", "EST+"},
-        UnreadableCase{"digit_in_a_bare_name", "E5T5"}, UnreadableCase{"quoted_name_too_short", "<+3>-3"},
-        UnreadableCase{"quoted_name_unclosed", "<+0330-3:30"}, UnreadableCase{"offset_of_25_hours", "EST25"},
-        UnreadableCase{"minute_60", "EST5:60"}, UnreadableCase{"second_60", "EST5:00:60"},
-        UnreadableCase{"minute_missing", "EST5:"}, UnreadableCase{"text_after_the_offset", "EST5 EDT"},
-        UnreadableCase{"daylight_name_too_short", "CET-1CE,M3.5.0,M10.5.0/3"},
-        UnreadableCase{"one_rule", "CET-1CEST,M3.5.0"}, UnreadableCase{"comma_without_rules", "CET-1CEST,"},
-        UnreadableCase{"month_0", "CET-1CEST,M0.5.0,M10.5.0/3"},
-        UnreadableCase{"month_13", "CET-1CEST,M13.5.0,M10.5.0/3"},
-        UnreadableCase{"week_0", "CET-1CEST,M3.0.0,M10.5.0/3"},
-        UnreadableCase{"week_6", "CET-1CEST,M3.6.0,M10.5.0/3"},
-        UnreadableCase{"weekday_7", "CET-1CEST,M3.5.7,M10.5.0/3"},
-        UnreadableCase{"week_missing", "CET-1CEST,M3,M10.5.0/3"},
-        UnreadableCase{"julian_day_0", "CET-1CEST,J0,J300"},
-        UnreadableCase{"julian_day_366", "CET-1CEST,J60,J366"}, UnreadableCase{"day_366", "CET-1CEST,60,366"},
-        UnreadableCase{"rule_time_of_168_hours", "CET-1CEST,M3.5.0/168,M10.5.0/3"},
-        UnreadableCase{"rule_time_missing", "CET-1CEST,M3.5.0/,M10.5.0/3"},
-        UnreadableCase{"text_after_the_rules", "CET-1CEST,M3.5.0,M10.5.0/3x"},
-        UnreadableCase{"rules_without_a_daylight_name", "CET-1,M3.5.0,M10.5.0/3"}),
+        ZoneCase{"none", nullptr}, ZoneCase{"empty", ""}, ZoneCase{"name_too_short", "ES5"},
+        ZoneCase{"no_offset", "EST"}, ZoneCase{"sign_alone", "EST+"},
+        ZoneCase{"digit_in_a_bare_name", "E5T5"}, ZoneCase{"quoted_name_too_short", "<+3>-3"},
+        ZoneCase{"quoted_name_unclosed", "<+0330-3:30"}, ZoneCase{"offset_of_25_hours", "EST25"},
+        ZoneCase{"minute_60", "EST5:60"}, ZoneCase{"second_60", "EST5:00:60"},
+        ZoneCase{"minute_missing", "EST5:"}, ZoneCase{"text_after_the_offset", "EST5 EDT"},
+        ZoneCase{"daylight_name_too_short", "CET-1CE,M3.5.0,M10.5.0/3"},
+        ZoneCase{"one_rule", "CET-1CEST,M3.5.0"}, ZoneCase{"comma_without_rules", "CET-1CEST,"},
+        ZoneCase{"month_0", "CET-1CEST,M0.5.0,M10.5.0/3"},
+        ZoneCase{"month_13", "CET-1CEST,M13.5.0,M10.5.0/3"}, ZoneCase{"week_0", "CET-1CEST,M3.0.0,M10.5.0/3"},
+        ZoneCase{"week_6", "CET-1CEST,M3.6.0,M10.5.0/3"}, ZoneCase{"weekday_7", "CET-1CEST,M3.5.7,M10.5.0/3"},
+        ZoneCase{"week_missing", "CET-1CEST,M3,M10.5.0/3"}, ZoneCase{"julian_day_0", "CET-1CEST,J0,J300"},
+        ZoneCase{"julian_day_366", "CET-1CEST,J60,J366"}, ZoneCase{"day_366", "CET-1CEST,60,366"},
+        ZoneCase{"rule_time_of_168_hours", "CET-1CEST,M3.5.0/168,M10.5.0/3"},
+        ZoneCase{"rule_time_missing", "CET-1CEST,M3.5.0/,M10.5.0/3"},
+        ZoneCase{"text_after_the_rules", "CET-1CEST,M3.5.0,M10.5.0/3x"},
+        ZoneCase{"rules_without_a_daylight_name", "CET-1,M3.5.0,M10.5.0/3"}),
     CaseName{});
 
 struct ChangeCase {
