@@ -12,8 +12,9 @@
 #
 # Every plain sitting runs QUIMBO.COM on every collection: a function
 # collection_NAME below makes one, QUIMBO.TXT in the current directory (or a
-# missing or unreadable one). To run QUIMBO.COM on another collection, add a
-# function.
+# missing or unreadable one), and may run the programs of the Linux build in
+# $linux (quimbo-import among them). To run QUIMBO.COM on another collection,
+# add a function.
 # shellcheck disable=SC2317  # the sittings and collections are run by name
 set -uo pipefail
 
@@ -70,7 +71,7 @@ collection_long_lines() {
 collection_high_bytes() {
   for k in $(seq 0 187); do
     printf '*#*\r\n%s ' "$k"
-    printf "$(printf '\\%03o' $(seq 128 255))" | cut -b $((k % 64 + 1))-$((k % 64 + 64))
+    printf '%b' "$(printf '\\%03o' $(seq 128 255))" | cut -b $((k % 64 + 1))-$((k % 64 + 64))
     printf '\r\n'
   done >QUIMBO.TXT
 }
@@ -115,7 +116,7 @@ add_run() {
   directory=$(printf 'R%02d' "${#runs[@]}")
   runs+=("$directory|$collection|$host_tz|$arguments|$output")
   mkdir "$work/c/$directory"
-  (cd "$work/c/$directory" && "collection_$collection")
+  (cd "$work/c/$directory" && "collection_$collection") || fail "cannot make the collection $collection"
   {
     printf 'CD \\%s\r\n' "$directory"
     [ -z "$dos_tz" ] || printf 'SET TZ=%s\r\n' "$dos_tz"
@@ -187,8 +188,9 @@ judge_runs() {
 
 judge_run() {
   cd "$1" || return 1
-  local before after status=0 second linux_status
+  local before after status=0 second linux_status words
   matched+=(none)
+  read -ra words <<<"${arguments//%%/%}"
   if ! before=$(seconds_of BEFORE.TXT "$host_tz") || ! after=$(seconds_of AFTER.TXT "$host_tz"); then
     fail "$directory ($collection): CLOCK.COM read no time around the run"
     return 1
@@ -200,7 +202,7 @@ judge_run() {
   [ ! -f STATUS.TXT ] || status=$(grep -c s STATUS.TXT)
   [ -f "$output" ] || : >"$output"
   for ((second = before; second <= after; second++)); do
-    linux_run "$second" ${arguments//%%/%}
+    linux_run "$second" "${words[@]}"
     linux_status=$?
     ((linux_status < 3)) || linux_status=3
     if [ "$linux_status" = "$status" ] && with_crlf linux.out | cmp -s - "$output"; then
@@ -290,9 +292,11 @@ sitting_freedos_package() {
   mkdir "$work/c/FDOS"
   (cd "$work/c/FDOS" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
   runs=("FDOS/DOC/QUIMBO|shipped|UTC0||OUT.TXT")
-  printf 'CD \\FDOS\\DOC\\QUIMBO\r\nCLOCK>BEFORE.TXT\r\n\\FDOS\\BIN\\QUIMBO>OUT.TXT\r\n' >>"$work/c/RUN.BAT"
-  printf 'IF ERRORLEVEL %s ECHO s>>STATUS.TXT\r\n' 1 2 3 >>"$work/c/RUN.BAT"
-  printf 'CLOCK>AFTER.TXT\r\n' >>"$work/c/RUN.BAT"
+  {
+    printf 'CD \\FDOS\\DOC\\QUIMBO\r\nCLOCK>BEFORE.TXT\r\n\\FDOS\\BIN\\QUIMBO>OUT.TXT\r\n'
+    printf 'IF ERRORLEVEL %s ECHO s>>STATUS.TXT\r\n' 1 2 3
+    printf 'CLOCK>AFTER.TXT\r\n'
+  } >>"$work/c/RUN.BAT"
   boot "$(utc_time "$DRAWS_114")"
   judge_runs
 }

@@ -14,20 +14,22 @@ trap 'rm -rf "$work"' EXIT
 
 listing=$(cd "$work" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 expected=$'APPINFO/QUIMBO.LSM\nBIN/QUIMBO.COM\nDOC/QUIMBO/LICENSE.TXT\nDOC/QUIMBO/QUIMBO.TXT\nDOC/QUIMBO/README.TXT'
-[ "$listing" = "$expected" ] || fail "the package holds $(echo $listing), not $(echo $expected)"
+[ "$listing" = "$expected" ] || fail "the package holds ${listing//$'\n'/ }, not ${expected//$'\n'/ }"
 cmp -s "$shipped" "$work/DOC/QUIMBO/QUIMBO.TXT" || fail "DOC/QUIMBO/QUIMBO.TXT is not the shipped collection"
 # A .COM program shares its one segment with its data and stack; quimbo(6)
 # says it takes less than 8 KiB of it.
 size=$(stat -c %s "$work/BIN/QUIMBO.COM" 2>/dev/null || echo 0)
 ((size > 0 && size < 8192)) || fail "BIN/QUIMBO.COM has $size bytes"
 for text in APPINFO/QUIMBO.LSM DOC/QUIMBO/README.TXT DOC/QUIMBO/LICENSE.TXT; do
-  [ -s "$work/$text" ] && [ "$(grep -c $'\r$' "$work/$text")" = "$(wc -l <"$work/$text")" ] ||
+  if [ ! -s "$work/$text" ] || [ "$(grep -c $'\r$' "$work/$text")" != "$(wc -l <"$work/$text")" ]; then
     fail "$text is empty or has a line without CR LF"
+  fi
 done
 
 record=$(tr -d '\r' <"$work/APPINFO/QUIMBO.LSM")
-[ "$(head -n 1 <<<"$record")" = Begin3 ] && [ "$(tail -n 1 <<<"$record")" = End ] ||
+if [ "$(head -n 1 <<<"$record")" != Begin3 ] || [ "$(tail -n 1 <<<"$record")" != End ]; then
   fail "QUIMBO.LSM does not run from Begin3 to End"
+fi
 grep -vxE 'Begin3|End|[A-Z][a-z-]+: +[^ ].*' <<<"$record" | grep -q . && fail "QUIMBO.LSM has a line that is no field"
 field() { sed -n "s/^$1: *//p" <<<"$record"; }
 [ "$(field Title)" = quimbo ] || fail "Title: $(field Title)"
