@@ -24,7 +24,7 @@ constexpr std::int32_t DEFAULT_CHANGE_TIME = 2 * SECONDS_PER_HOUR;
 constexpr ChangeRule DEFAULT_START{WeekdayOfMonth, 0, 3, 2, 0, DEFAULT_CHANGE_TIME};
 constexpr ChangeRule DEFAULT_END{WeekdayOfMonth, 0, 11, 1, 0, DEFAULT_CHANGE_TIME};
 
-constexpr TimeZone UTC{0, 0, false, DEFAULT_START, DEFAULT_END};
+constexpr TimeZone UTC{};
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -45,13 +45,14 @@ bool read_number(const char*& text, std::int32_t largest, std::int32_t& value)
     if (!is_digit(*text)) {
         return false;
     }
-    value = 0;
+    std::int32_t number = 0;
     while (is_digit(*text)) {
-        value = value * 10 + (*text++ - '0');
-        if (value > largest) {
+        number = number * 10 + (*text++ - '0');
+        if (number > largest) {
             return false;
         }
     }
+    value = number;
     return true;
 }
 
@@ -136,6 +137,8 @@ bool read_zone(const char* text, TimeZone& zone)
         return false;
     }
     if (*text == '\0') {
+        zone.start = DEFAULT_START;
+        zone.end = DEFAULT_END;
         return true;
     }
     return take(text, ',') && read_rule(text, zone.start) && take(text, ',') && read_rule(text, zone.end) &&
@@ -160,17 +163,11 @@ std::int32_t days_from_civil(std::int32_t year, std::int32_t month, std::int32_t
     if (month <= 2) {
         --year;
     }
-    const std::int32_t era = (year >= 0 ? year : year - (YEARS_PER_ERA - 1)) / YEARS_PER_ERA;
+    const std::int32_t era = year / YEARS_PER_ERA;
     const std::int32_t year_of_era = year - era * YEARS_PER_ERA;
     const std::int32_t day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
     const std::int32_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
     return era * DAYS_PER_ERA + day_of_era - DAYS_BEFORE_1970;
-}
-
-// 0 is Sunday.
-std::int32_t weekday_of(std::int32_t days)
-{
-    return (days % DAYS_PER_WEEK + DAYS_PER_WEEK + THURSDAY) % DAYS_PER_WEEK;
 }
 
 // The day, counted from 1970-01-01, on which rule changes the clock in year.
@@ -183,9 +180,12 @@ std::int32_t change_day(const ChangeRule& rule, std::int32_t year)
     if (rule.form == DayOfYear) {
         return days_from_civil(year, 1, 1) + rule.day;
     }
+    // The weekday of the month's first day, 0 for Sunday (less 7 before 1970,
+    // which comes to the same modulo 7).
     const std::int32_t first = days_from_civil(year, rule.month, 1);
+    const std::int32_t first_weekday = (first + THURSDAY) % DAYS_PER_WEEK;
     std::int32_t day =
-        (rule.weekday - weekday_of(first) + DAYS_PER_WEEK) % DAYS_PER_WEEK + (rule.week - 1) * DAYS_PER_WEEK;
+        (rule.weekday - first_weekday + DAYS_PER_WEEK) % DAYS_PER_WEEK + (rule.week - 1) * DAYS_PER_WEEK;
     // Week 5 is the last such weekday, which is the fourth in some months.
     while (day >= days_in_month(year, rule.month)) {
         day -= DAYS_PER_WEEK;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+// A time of the wall clock, of 1970 or later (DOS's clock begins in 1980).
 struct LocalTime {
     std::int32_t year;
     std::int32_t month;  // 1..12

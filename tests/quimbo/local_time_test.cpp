@@ -165,14 +165,25 @@ private:
 TEST_P(AgainstGlibc, ReadsEveryLocalTimeAsGlibcDoes)
 {
     const TimeZone zone = time_zone_of(GetParam().tz);
-    // Every seventh year of 1971..2097: the leap years 1992, 2020, 2048 and
-    // 2076 among them, and each weekday a year can begin on.
+    // Every seventh year of 1971..2097, the leap years 1992, 2020, 2048 and
+    // 2076 among them, and each weekday a year can begin on; and 2000 and
+    // 2100, a leap year and no leap year of a new century.
+    std::vector<std::int32_t> years{2000, 2100};
     for (std::int32_t year = 1971; year < 2100; year += 7) {
+        years.push_back(year);
+    }
+    for (const std::int32_t year : years) {
         const std::int64_t start = wall_seconds_of({year, 1, 1, 0, 0, 0});
         const std::int64_t end = wall_seconds_of({year + 1, 1, 1, 0, 0, 0});
         // Every third day, an hour, a minute and a second later each time.
         for (std::int64_t wall = start; wall < end; wall += 3 * DAY + HOUR + 61) {
             expect_as_glibc(zone, wall_clock(wall));
+        }
+        // The hours around the new year, where the instant may fall in
+        // another year than the local time, and the changes of that year hold.
+        for (std::int64_t wall = start - 3 * HOUR; wall <= start + 3 * HOUR; wall += HOUR / 2) {
+            expect_as_glibc(zone, wall_clock(wall));
+            expect_as_glibc(zone, wall_clock(wall - 1));
         }
         // The seconds at the edges of each skipped or repeated hour, and
         // half-way through it, told by the clock before and after the change.
@@ -210,6 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"julian_days", "EST5EDT,J60,J300"}, ZoneCase{"days_of_the_year", "EST5EDT,59,299"},
         ZoneCase{"first_and_last_days", "<+03>-3<+04>,J1/0,J365/23"},
         ZoneCase{"fifth_weekday_of_february", "EST5EDT,M2.5.6,M12.5.6"},
+        ZoneCase{"fifth_weekdays_of_january_and_april", "<+01>-1<+02>,M1.5.0,M4.5.1"},
+        ZoneCase{"fifth_weekdays_of_may_and_june", "<+01>-1<+02>,M5.5.2,M6.5.3"},
+        ZoneCase{"fifth_weekdays_of_july_and_august", "<+01>-1<+02>,M7.5.4,M8.5.5"},
+        ZoneCase{"fifth_weekday_of_november", "<+01>-1<+02>,M10.1.6,M11.5.0"},
+        ZoneCase{"east_changes_across_the_year", "<+10>-10<+11>,J365/20,J1/2"},
         ZoneCase{"longest_rule_times", "EST5EDT,M3.2.0/-167,M11.1.0/167"},
         ZoneCase{"rule_times_across_the_year", "<-10>10<-09>,J1/-167,J365/167"}),
     CaseName{});
@@ -241,6 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"minute_60", "EST5:60"}, ZoneCase{"second_60", "EST5:00:60"},
         ZoneCase{"minute_missing", "EST5:"}, ZoneCase{"text_after_the_offset", "EST5 EDT"},
         ZoneCase{"daylight_name_too_short", "CET-1CE,M3.5.0,M10.5.0/3"},
+        ZoneCase{"daylight_offset_of_25_hours", "CET-1CEST-25,M3.5.0,M10.5.0/3"},
         ZoneCase{"one_rule", "CET-1CEST,M3.5.0"}, ZoneCase{"comma_without_rules", "CET-1CEST,"},
         ZoneCase{"month_0", "CET-1CEST,M0.5.0,M10.5.0/3"},
         ZoneCase{"month_13", "CET-1CEST,M13.5.0,M10.5.0/3"}, ZoneCase{"week_0", "CET-1CEST,M3.0.0,M10.5.0/3"},
