@@ -165,11 +165,11 @@ private:
 TEST_P(AgainstGlibc, ReadsEveryLocalTimeAsGlibcDoes)
 {
     const TimeZone zone = time_zone_of(GetParam().tz);
-    // Every seventh year of 1971..2097, the leap years 1992, 2020, 2048 and
-    // 2076 among them, and each weekday a year can begin on; and 2000 and
-    // 2100, a leap year and no leap year of a new century.
-    std::vector<std::int32_t> years{2000, 2100};
-    for (std::int32_t year = 1971; year < 2100; year += 7) {
+    // The 28 years of 2012..2039, which begin on each weekday, as leap years
+    // and as others; 1971 and 1980, and 2099, the ends of DOS's clock; 2000
+    // and 2100, a leap year and no leap year of a new century.
+    std::vector<std::int32_t> years{1971, 1980, 2000, 2099, 2100};
+    for (std::int32_t year = 2012; year < 2040; ++year) {
         years.push_back(year);
     }
     for (const std::int32_t year : years) {
@@ -225,7 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"fifth_weekdays_of_may_and_june", "<+01>-1<+02>,M5.5.2,M6.5.3"},
         ZoneCase{"fifth_weekdays_of_july_and_august", "<+01>-1<+02>,M7.5.4,M8.5.5"},
         ZoneCase{"fifth_weekday_of_november", "<+01>-1<+02>,M10.1.6,M11.5.0"},
-        ZoneCase{"east_changes_across_the_year", "<+10>-10<+11>,J365/20,J1/2"},
+        ZoneCase{"east_daylight_time_into_the_new_year", "<+10>-10<+11>,M12.1.0,J365/30"},
+        ZoneCase{"west_daylight_time_from_the_old_year", "<-10>10<-09>,J1/-30,M1.5.0"},
+        ZoneCase{"daylight_offset_with_a_plus_sign", "<-03>3<-02>+2,M3.2.0,M11.1.0"},
+        ZoneCase{"lower_case_names", "azt5zat,M3.2.0,M11.1.0"},
         ZoneCase{"longest_rule_times", "EST5EDT,M3.2.0/-167,M11.1.0/167"},
         ZoneCase{"rule_times_across_the_year", "<-10>10<-09>,J1/-167,J365/167"}),
     CaseName{});
@@ -252,10 +255,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ZoneCase{"none", nullptr}, ZoneCase{"empty", ""}, ZoneCase{"name_too_short", "ES5"},
         ZoneCase{"no_offset", "EST"}, ZoneCase{"sign_alone", "EST+"},
-        ZoneCase{"digit_in_a_bare_name", "E5T5"}, ZoneCase{"quoted_name_too_short", "<+3>-3"},
-        ZoneCase{"quoted_name_unclosed", "<+0330-3:30"}, ZoneCase{"offset_of_25_hours", "EST25"},
-        ZoneCase{"minute_60", "EST5:60"}, ZoneCase{"second_60", "EST5:00:60"},
-        ZoneCase{"minute_missing", "EST5:"}, ZoneCase{"text_after_the_offset", "EST5 EDT"},
+        ZoneCase{"digit_in_a_bare_name", "E5T5"}, ZoneCase{"at_sign_in_a_bare_name", "E@T5"},
+        ZoneCase{"bracket_in_a_bare_name", "E[T5"}, ZoneCase{"back_quote_in_a_bare_name", "E`T5"},
+        ZoneCase{"brace_in_a_bare_name", "E{T5"}, ZoneCase{"blank_in_a_quoted_name", "<+0 3>-3"},
+        ZoneCase{"quoted_name_too_short", "<+3>-3"}, ZoneCase{"quoted_name_unclosed", "<+0330-3:30"},
+        ZoneCase{"offset_of_25_hours", "EST25"}, ZoneCase{"minute_60", "EST5:60"},
+        ZoneCase{"second_60", "EST5:00:60"}, ZoneCase{"minute_missing", "EST5:"},
+        ZoneCase{"text_after_the_offset", "EST5 EDT"},
         ZoneCase{"daylight_name_too_short", "CET-1CE,M3.5.0,M10.5.0/3"},
         ZoneCase{"daylight_offset_of_25_hours", "CET-1CEST-25,M3.5.0,M10.5.0/3"},
         ZoneCase{"one_rule", "CET-1CEST,M3.5.0"}, ZoneCase{"comma_without_rules", "CET-1CEST,"},
