@@ -27,7 +27,6 @@ struct TextFile {
     std::uint16_t handle;
     std::uint16_t next;   // the first byte of the block not yet read
     std::uint16_t end;    // the end of what the block holds
-    bool at_end;          // the file ended, or a read failed
     std::uint16_t error;  // DOS's code for the failed read, or 0
     char block[READ_BUFFER_SIZE];
 };
@@ -45,20 +44,17 @@ TextFile input;
 bool input_open = false;
 TextOutput output;
 
-// Reads the next block; false once the file has ended or a read failed.
+// Reads the next block; false at the end of the file or when the read failed.
+// DOS gives no more bytes at the end however often it is asked.
 bool read_block(TextFile& file)
 {
-    if (file.at_end) {
-        return false;
-    }
     const dos::Result read = dos::read(file.handle, file.block, READ_BUFFER_SIZE);
     file.next = 0;
     file.end = read.failed ? 0 : read.value;
-    file.at_end = read.failed || read.value == 0;
     if (read.failed) {
         file.error = read.value != 0 ? read.value : READ_FAULT;
     }
-    return !file.at_end;
+    return file.end > 0;
 }
 
 // Hands what the buffer holds to DOS. A write of no bytes is never asked
@@ -128,7 +124,6 @@ TextFile* open_text_file(const char* name)
     input.handle = opened.value;
     input.next = 0;
     input.end = 0;
-    input.at_end = false;
     input.error = 0;
     input_open = true;
     return &input;
