@@ -58,7 +58,7 @@ bool read_block(TextFile& file)
 }
 
 // Hands what the buffer holds to DOS. A write of no bytes is never asked
-// for: it would cut a file short where it stands.
+// for: DOS takes it for a cut of the file where it stands.
 void send(TextOutput& out)
 {
     if (out.used == 0) {

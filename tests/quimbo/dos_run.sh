@@ -244,9 +244,16 @@ done
 ZONES=("|UTC0" "CET-1CEST,M3.5.0,M10.5.0/3|" "EST5EDT|" "NZST-12NZDT,M9.5.0,M4.1.0/3|" "IST-5:30|"
        "NPT-5:45|" "AST4ADT3,J60/1,J300/-1:30|" "NOT A ZONE|UTC0" "EST|UTC0")
 
+# Other variables whose names are TZ's but for a letter, or hold it, come
+# first in the environment, with zones of their own that no run may take.
+DECOYS=("UZ=NZST-12NZDT,M9.5.0,M4.1.0/3" "TZA=IST-5:30" "ATZ=EST5EDT")
+
 time_zone_sitting() {
   make_drive
-  local zone dos_tz host_tz
+  local zone dos_tz host_tz decoy
+  for decoy in "${DECOYS[@]}"; do
+    printf 'SET %s\r\n' "$decoy" >>"$work/c/RUN.BAT"
+  done
   for zone in "${ZONES[@]}"; do
     IFS='|' read -r dos_tz host_tz <<<"$zone"
     add_run numbered "$dos_tz" "${host_tz:-$dos_tz}"
