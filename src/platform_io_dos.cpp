@@ -39,9 +39,8 @@ struct TextOutput {
 
 namespace {
 
-// quimbo reads one file, its collection: one is open at a time.
+// quimbo opens one file, its collection, once: the layer holds one.
 TextFile input;
-bool input_open = false;
 TextOutput output;
 
 // Reads the next block; false at the end of the file or when the read failed.
@@ -113,27 +112,18 @@ const char* environment_value(const char* name, char* room, std::uint16_t size)
 
 TextFile* open_text_file(const char* name)
 {
-    if (input_open) {
-        return nullptr;
-    }
     // DOS refuses to open a directory, as it refuses a missing file.
     const dos::Result opened = dos::open_for_reading(name);
     if (opened.failed) {
         return nullptr;
     }
     input.handle = opened.value;
-    input.next = 0;
     input.end = 0;
     input.error = 0;
-    input_open = true;
     return &input;
 }
 
-void close_text_file(TextFile* file)
-{
-    dos::close(file->handle);
-    input_open = false;
-}
+void close_text_file(TextFile* file) { dos::close(file->handle); }
 
 char* read_line_piece(TextFile* file, char* room, std::size_t size)
 {
