@@ -88,6 +88,17 @@ while len(out) < 65536:
 sys.stdout.buffer.write(out)' >QUIMBO.TXT
 }
 
+# A first quote of some 75 KiB on the screen, more than the program's whole
+# segment: its output buffer must not grow.
+collection_long_first_quote() {
+  {
+    printf '*#*\r\n'
+    for k in $(seq 1 1100); do printf 'Line %04d of the longest quote, as long as a line of a screen may be.\r\n' "$k"; done
+    printf '*#*\r\nQuote %s\r\n' $(seq 1 187)
+    printf '*#*\r\n'
+  } >QUIMBO.TXT
+}
+
 # The last quote unclosed, its last line without a line end.
 collection_unclosed() { { printf '*#*\r\nQuote %s\r\n' $(seq 0 187); printf 'no end'; } >QUIMBO.TXT; }
 
@@ -289,7 +300,7 @@ aimed_sitting() {
   fail "DOS's clock missed second $target in $try boots"
 }
 
-sitting_quote_0() { aimed_sitting $((DRAWS_0 + 65536)) 0 numbered shipped; }
+sitting_quote_0() { aimed_sitting $((DRAWS_0 + 65536)) 0 numbered shipped long_first_quote; }
 sitting_quote_187() { aimed_sitting "$DRAWS_187" 187 numbered shipped; }
 
 # The program of the FreeDOS package, installed as FreeDOS's tools install
