@@ -69,6 +69,7 @@ ENCODINGS = [
     ("koi8-r", "koi8_r", ["cskoi8r", "koi8r"]),
     ("koi8-u", "koi8_u", ["koi8u"]),
     ("cp850", "cp850", ["850", "cspc850multilingual", "ibm850", "osf10020352"]),
+    ("cp866", "cp866", ["866", "csibm866", "ibm866"]),
     ("cp1251", "cp1251", ["ms-cyrl", "windows-1251"]),
     ("cp1250", "cp1250", ["ms-ee", "windows-1250"]),
     ("mac-roman", "mac_roman", []),
