@@ -1,5 +1,5 @@
-// The encodings of the quote files that quimbo-import reads: UTF-8, which it
-// takes as it is, and the 8-bit code pages it converts to UTF-8 as it reads.
+// The encodings of the text that the tools read: UTF-8, taken as it is, and
+// the 8-bit code pages, converted to UTF-8 as they are read.
 //
 // In every code page here the bytes 0x00..0x7F are ASCII and stay as they
 // are: the controls 0x00..0x1F and 0x7F too (a collection's colour codes, its

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the tables of the 8-bit encodings that quimbo-import converts to
-UTF-8, from the codecs of Python's standard library:
+"""Writes the tables of the 8-bit encodings that the tools convert to UTF-8,
+from the codecs of Python's standard library:
 
     make_encoding_tables.py OUTPUT.cpp
 
