@@ -185,6 +185,30 @@ TEST(Conversion, FindsAByteAfterRunsOfEveryLength)
     }
 }
 
+// A byte's character, as the tools that judge bytes one by one look it up.
+TEST(CharacterOf, IsTheCharacterOfTheByteInItsEncoding)
+{
+    EXPECT_EQ(character_of(encoding_named("cp437"), 0x82), 0xE9U);     // é
+    EXPECT_EQ(character_of(encoding_named("cp437"), 0x01), 0x01U);     // a control, not its picture
+    EXPECT_EQ(character_of(encoding_named("cp866"), 0xFF), 0xA0U);     // the no-break space
+    EXPECT_EQ(character_of(encoding_named("latin1"), 0x9B), 0x9BU);    // a C1 control
+    EXPECT_EQ(character_of(encoding_named("cp1252"), 0x81), 0xFFFDU);  // undefined
+    EXPECT_EQ(character_of(encoding_named("koi8-r"), 0xFF), 0x042AU);  // Ъ
+    EXPECT_EQ(character_of(encoding_named("cp1252"), 0x7F), 0x7FU);
+}
+
+// The code pages of DOS, whose screen the tools judge apart.
+TEST(DosCodePage, IsCp437Cp850AndCp866Alone)
+{
+    std::vector<std::string> dos;
+    for (std::size_t i = 0; i < TEXT_ENCODING_COUNT; ++i) {
+        if (TEXT_ENCODINGS[i].dos_code_page) {
+            dos.emplace_back(TEXT_ENCODINGS[i].name);
+        }
+    }
+    EXPECT_EQ(dos, (std::vector<std::string>{"cp437", "cp850", "cp866"}));
+}
+
 // The names: each encoding's own, and the aliases of glibc's iconv, in any case.
 struct NameCase {
     const char* name;

@@ -7,7 +7,9 @@ from the codecs of Python's standard library:
 - for each encoding, the code points of the bytes 0x80..0xFF, U+FFFD for a
   byte it leaves undefined;
 - the names it is known by: its own and the aliases that the GNU C library's
-  iconv lists for it, in lower case.
+  iconv lists for it, in lower case;
+- whether it is a code page of DOS, whose screen shows a glyph for nearly
+  every byte.
 
 Every encoding here keeps the bytes 0x00..0x7F as ASCII, the controls
 0x00..0x1F and 0x7F included: a table whose codec reads any of them
@@ -75,6 +77,9 @@ ENCODINGS = [
     ("mac-roman", "mac_roman", []),
 ]
 
+# The code pages of DOS among them.
+DOS_CODE_PAGES = {"cp437", "cp850", "cp866"}
+
 ASCII_END = 0x80
 C1_END = 0xA0
 PLANE_END = 0x10000
@@ -141,7 +146,8 @@ def names_of_every_encoding():
 def main():
     output_path = sys.argv[1]
     arrays = [high_bytes_array(name, high_bytes(name, codec)) for name, codec, _ in ENCODINGS if codec]
-    encodings = [f'    {{"{name}", {array_name(name) if codec else "nullptr"}}},' for name, codec, _ in ENCODINGS]
+    encodings = [f'    {{"{name}", {array_name(name) if codec else "nullptr"}, {str(name in DOS_CODE_PAGES).lower()}}},'
+                 for name, codec, _ in ENCODINGS]
     names = [f'    {{"{known_as}", {index}}},' for known_as, index in names_of_every_encoding()]
     version = ".".join(str(part) for part in sys.version_info[:3])
     text = "\n".join([
