@@ -407,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
         // CP437's letters, signs and boxes, and its glyphs of the other
         // controls, of DEL and of the C1 bytes.
         EncodedCase{"cp437_letters_are_text", "cp437",
-                    collection_with_quote("F\x81r \x82l\xE8ve \xAE\xAF\xFF\xC9\xCD\xBB\n"), ""},
+                    collection_with_quote("F\x81r \x82l\x8Ave \xAE\xAF\xFF\xC9\xCD\xBB\n"), ""},
         EncodedCase{"cp437_glyphs_of_controls_are_text", "cp437",
                     collection_with_quote("\x01\x02\x03x\x0E\x10\x1F\x7F\x85\x9B"
                                           "2J\t\x03"
