@@ -48,13 +48,13 @@ VERSION = re.compile(r"^#\s*CompositionExclusions-(\d+\.\d+\.\d+)\.txt")
 # trailing consonants (T) of the jamo, and the syllables.
 HANGUL_FIRST, HANGUL_COUNT = 0xAC00, 11172
 V_FIRST, V_COUNT = 0x1161, 21
-T_FIRST, T_COUNT = 0x11A7, 28
+T_BEFORE_FIRST, T_COUNT = 0x11A7, 28  # T index 0 is none
 
 QUICK_YES, QUICK_NO, QUICK_MAYBE = "QuickYes", "QuickNo", "QuickMaybe"
 UNWRITTEN_CATEGORIES = {"Mn", "Me", "Cf"}
 CONTROL_CATEGORY = "Cc"
 
-# Characters with no decomposition and a nearest of their own.
+# Characters with a nearest of their own.
 NAMED_NEAREST = {
     0x00B4: "'",    # ACUTE ACCENT, typed for an apostrophe
     0x2026: "...",  # HORIZONTAL ELLIPSIS, as its decomposition gives it
@@ -243,43 +243,59 @@ def two_stages(each_traits):
     return kind_list, block_of, row_indexes
 
 
-def main():
-    data_path, exclusions_path, output_path = sys.argv[1:4]
-    characters = read_unicode_data(data_path)
-    version, excluded = read_exclusions(exclusions_path)
-    pairs, fully_excluded = compositions(characters, excluded)
-    seconds = {second for _, second in pairs}
-    seconds |= set(range(V_FIRST, V_FIRST + V_COUNT)) | set(range(T_FIRST + 1, T_FIRST + T_COUNT))
+class Tables:
+    """What the script makes of the database, code point by code point."""
 
-    canonical_made, compatibility_made = {}, {}
-    canonical, compatibility, replacements = {}, {}, {}
-    each_traits = []
-    for code_point in range(CODE_POINTS):
-        name, category, combining, _ = characters.get(code_point, ("", "Cn", 0, None))
-        quick = QUICK_NO if code_point in fully_excluded else QUICK_MAYBE if code_point in seconds else QUICK_YES
+    def __init__(self, characters, excluded):
+        self.characters = characters
+        self.pairs, self.fully_excluded = compositions(characters, excluded)
+        self.seconds = {second for _, second in self.pairs}
+        self.seconds |= set(range(V_FIRST, V_FIRST + V_COUNT))
+        self.seconds |= set(range(T_BEFORE_FIRST + 1, T_BEFORE_FIRST + T_COUNT))
+        self.made = ({}, {})
+        self.canonical, self.compatibility, self.replacements = {}, {}, {}
+        self.each_traits = [self.traits_of(code_point) for code_point in range(CODE_POINTS)]
+        if any(self.each_traits[code_point] != (0, QUICK_YES, False, False, False)
+               for code_point in range(0x20, 0x7F)):
+            sys.exit("a printable ASCII character does not stand as it is: no table written")
+
+    def traits_of(self, code_point):
+        """The traits of a character, once its decompositions and its
+        replacement are added to the tables."""
+        name, category, combining, _ = self.characters.get(code_point, ("", "Cn", 0, None))
+        quick = (QUICK_NO if code_point in self.fully_excluded
+                 else QUICK_MAYBE if code_point in self.seconds else QUICK_YES)
         replacement = nearest_of(code_point, name, category)
         if replacement is not None:
             if not all(" " <= each <= "~" for each in replacement):
                 sys.exit(f"U+{code_point:04X}: the replacement {replacement!r} is not printable ASCII")
-            replacements[code_point] = replacement
+            self.replacements[code_point] = replacement
         if code_point not in SURROGATES and not is_hangul_syllable(code_point):
-            decompose(code_point, characters, canonical, compatibility, (canonical_made, compatibility_made))
-            nfd = canonical.get(code_point, [code_point])
+            decompose(code_point, self.characters, self.canonical, self.compatibility, self.made)
+            first = self.canonical.get(code_point, [code_point])[0]
             if combining == 0 and quick == QUICK_YES and (
-                    combining_class(nfd[0], characters) != 0 or nfd[0] in seconds):
+                    combining_class(first, self.characters) != 0 or first in self.seconds):
                 sys.exit(f"U+{code_point:04X}: composed text cannot be cut before it")
-        decomposes = is_hangul_syllable(code_point) or code_point in compatibility
-        each_traits.append((combining, quick, category in UNWRITTEN_CATEGORIES, decomposes, replacement is not None))
-    if any(each_traits[code_point] != (0, QUICK_YES, False, False, False) for code_point in range(0x20, 0x7F)):
-        sys.exit("a printable ASCII character does not stand as it is: no table written")
+        decomposes = is_hangul_syllable(code_point) or code_point in self.compatibility
+        return combining, quick, category in UNWRITTEN_CATEGORIES, decomposes, replacement is not None
 
-    # Each byte of UTF-8 becomes at most this many: a character of n bytes
-    # is written as its decomposition, its replacement or one byte.
-    most_per_byte = max(-(-max(len(compatibility.get(code_point, ([0],))[0]),
-                               len(replacements.get(code_point, " "))) // utf8_length(code_point))
-                        for code_point in range(0x80, CODE_POINTS))
-    most_per_byte = max(most_per_byte, 2)  # a Hangul syllable's jamo: 3 bytes each
+    def most_bytes_per_byte(self):
+        """The most bytes that a byte of UTF-8 becomes: a character of n
+        bytes is written as its decomposition, its replacement or one byte;
+        one composed of others as no more than theirs, or as its replacement,
+        of 3 bytes at most, and they are 3 bytes of UTF-8 at least."""
+        return max(-(-max(len(self.compatibility.get(code_point, ([0],))[0]),
+                          len(self.replacements.get(code_point, " "))) // utf8_length(code_point))
+                   for code_point in range(0x80, CODE_POINTS))
 
+
+def counted_rows(type_name, name, entries):
+    count = name[:-1] + "_COUNT" if name.endswith("S") else name + "_COUNT"
+    return "\n".join([rows(type_name, name, entries),
+                      f"const std::size_t {count} =", f"    sizeof {name} / sizeof {name}[0];"])
+
+
+def table_text(tables, version):
     pool, pool_at = [], {}
 
     def pooled(code_points):
@@ -290,31 +306,29 @@ def main():
         return pool_at[key]
 
     canonical_rows = [f"{{0x{code_point:04X}, {pooled(nfd)}, {len(nfd)}, false}},"
-                      for code_point, nfd in sorted(canonical.items())]
+                      for code_point, nfd in sorted(tables.canonical.items())]
     compatibility_rows = [f"{{0x{code_point:04X}, {pooled(nfkd)}, {len(nfkd)}, {str(letter).lower()}}},"
-                          for code_point, (nfkd, letter) in sorted(compatibility.items())]
+                          for code_point, (nfkd, letter) in sorted(tables.compatibility.items())]
     if len(pool) >= 1 << 16:
         sys.exit(f"{len(pool)} decomposed code points: more than the index of a decomposition holds")
     composition_rows = [f"{{0x{first:04X}, 0x{second:04X}, 0x{composite:04X}}},"
-                        for (first, second), composite in sorted(pairs.items())]
-    replacement_rows = [f'{{0x{code_point:04X}, "{c_string(text)}"}},' for code_point, text in sorted(replacements.items())]
-    kinds, block_of, row_indexes = two_stages(each_traits)
+                        for (first, second), composite in sorted(tables.pairs.items())]
+    replacement_rows = [f'{{0x{code_point:04X}, "{c_string(text)}"}},'
+                        for code_point, text in sorted(tables.replacements.items())]
+    kinds, block_of, row_indexes = two_stages(tables.each_traits)
     kind_rows = [f"{{{combining}, {quick}, {', '.join(str(flag).lower() for flag in flags)}}},"
                  for combining, quick, *flags in kinds]
-    longest_canonical = max(len(nfd) for nfd in canonical.values())
-    longest_compatibility = max(len(nfkd) for nfkd, _ in compatibility.values())
-
-    text = "\n".join([
+    longest_canonical = max(len(nfd) for nfd in tables.canonical.values())
+    longest_compatibility = max(len(nfkd) for nfkd, _ in tables.compatibility.values())
+    return "\n".join([
         "// Made by make_nearest_tables.py from UnicodeData.txt and",
         f"// CompositionExclusions.txt of Unicode {version}; a build makes it again.",
         '#include "nearest_tables.h"',
         "",
-        f"static_assert(NEAREST_BLOCK_SHIFT == {BLOCK_SHIFT}, \"make_nearest_tables.py makes blocks of {BLOCK_SIZE}\");",
-        f"static_assert(LONGEST_CANONICAL_DECOMPOSITION == {longest_canonical}, "
-        "\"the longest canonical decomposition\");",
-        f"static_assert(LONGEST_COMPATIBILITY_DECOMPOSITION == {longest_compatibility}, "
-        "\"the longest compatibility decomposition\");",
-        f"static_assert(NEAREST_BYTES_PER_BYTE == {most_per_byte}, \"the most bytes one byte of UTF-8 becomes\");",
+        f'static_assert(NEAREST_BLOCK_SHIFT == {BLOCK_SHIFT}, "blocks of {BLOCK_SIZE} code points");',
+        f'static_assert(LONGEST_CANONICAL_DECOMPOSITION == {longest_canonical}, "the longest of NFD");',
+        f'static_assert(LONGEST_COMPATIBILITY_DECOMPOSITION == {longest_compatibility}, "the longest of NFKD");',
+        f'static_assert(NEAREST_BYTES_PER_BYTE == {tables.most_bytes_per_byte()}, "the most a byte becomes");',
         "",
         f'const char NEAREST_TABLES_VERSION[] = "{version}";',
         "",
@@ -326,20 +340,22 @@ def main():
         "",
         rows("std::uint32_t", "DECOMPOSED", [f"0x{code_point:04X}," for code_point in pool]),
         "",
-        rows("Decomposition", "CANONICAL_DECOMPOSITIONS", canonical_rows),
-        "const std::size_t CANONICAL_DECOMPOSITION_COUNT = sizeof CANONICAL_DECOMPOSITIONS / sizeof CANONICAL_DECOMPOSITIONS[0];",
+        counted_rows("Decomposition", "CANONICAL_DECOMPOSITIONS", canonical_rows),
         "",
-        rows("Decomposition", "COMPATIBILITY_DECOMPOSITIONS", compatibility_rows),
-        "const std::size_t COMPATIBILITY_DECOMPOSITION_COUNT =",
-        "    sizeof COMPATIBILITY_DECOMPOSITIONS / sizeof COMPATIBILITY_DECOMPOSITIONS[0];",
+        counted_rows("Decomposition", "COMPATIBILITY_DECOMPOSITIONS", compatibility_rows),
         "",
-        rows("Composition", "COMPOSITIONS", composition_rows),
-        "const std::size_t COMPOSITION_COUNT = sizeof COMPOSITIONS / sizeof COMPOSITIONS[0];",
+        counted_rows("Composition", "COMPOSITIONS", composition_rows),
         "",
-        rows("NearestReplacement", "NEAREST_REPLACEMENTS", replacement_rows),
-        "const std::size_t NEAREST_REPLACEMENT_COUNT = sizeof NEAREST_REPLACEMENTS / sizeof NEAREST_REPLACEMENTS[0];",
+        counted_rows("NearestReplacement", "NEAREST_REPLACEMENTS", replacement_rows),
         "",
     ])
+
+
+def main():
+    data_path, exclusions_path, output_path = sys.argv[1:4]
+    version, excluded = read_exclusions(exclusions_path)
+    tables = Tables(read_unicode_data(data_path), excluded)
+    text = table_text(tables, version)
     with open(output_path, "w", encoding="utf-8") as output:
         output.write(text)
 

@@ -113,7 +113,7 @@ void write_character(Writer& writer, std::uint32_t character)
 // Writes a piece of text, composed.
 std::size_t write_composed(Writer& writer, const unsigned char* bytes, std::size_t length)
 {
-    ComposedPiece piece;
+    ComposedPiece piece{};
     compose_piece(bytes, length, piece);
     for (std::size_t i = 0; i < piece.count; ++i) {
         write_character(writer, piece.code_points[i]);
