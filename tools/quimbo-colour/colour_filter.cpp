@@ -179,10 +179,19 @@ std::size_t show_bytes(ColourFilter& filter, const unsigned char* bytes, std::si
 {
     std::size_t at = 0;
     while (at < length) {
-        // The text between two bytes that need a look is copied whole.
+        // The text between two bytes that need a look is copied whole: the
+        // bytes that pass as they are, and the whole UTF-8 characters of
+        // text among them, the letters of most languages.
         std::size_t run = at + printable_ascii_prefix(bytes + at, length - at);
-        while (run < length && PASSES.passes[bytes[run]]) {
-            ++run;
+        for (;;) {
+            while (run < length && PASSES.passes[bytes[run]]) {
+                ++run;
+            }
+            const std::size_t character = run < length ? utf8_length(bytes + run, length - run) : 0;
+            if (character == 0) {
+                break;
+            }
+            run += character;
         }
         write = put(write, std::string_view(reinterpret_cast<const char*>(bytes) + at, run - at));
         if (run == length) {
