@@ -123,6 +123,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "a\u0323\u0302 A\u0302\u0323",
                     {"a A", 2, 0}},  // ậ, Ậ: no Latin-1 letter, but their first
         NearestCase{"hangul_jamo_compose", "cp437", "\u1100\u1161\u11A8 \uAC00", {"? ?", 0, 2}},
+        NearestCase{
+            "singletons_compose", "cp437", "\u212B\u2126", {"\x8F\xEA", 0, 0}},  // Å Ω, not their signs
+        NearestCase{"a_singleton_alone", "cp437", "\u212B.", {"\x8F.", 0, 0}},
+        // A piece after letters that stand as they are, and what follows it.
+        NearestCase{"a_piece_after_letters", "cp437", "\u00FC\u00E9\u0301x", {"\x81\x82x", 1, 0}},
+        NearestCase{"a_piece_after_letters_at_the_end", "cp437", "\u00FC\u00E9\u0301", {"\x81\x82", 1, 0}},
+        NearestCase{"a_character_cut_by_the_end", "cp437", "a\xC3", {"a?", 0, 1}},
+        NearestCase{"a_character_cut_by_the_end_of_later_ascii", "cp437", "\u00E9 a\xC3", {"\x82 a?", 0, 1}},
+        NearestCase{"a_character_cut_by_the_end_after_a_letter", "cp437", "\u00E9\xE2\x82", {"\x82??", 0, 2}},
         // The compatibility decomposition whole, else its letter.
         NearestCase{"ligatures_whole", "cp437", "\u0133 \uFB01 \u2122 \u2026", {"ij fi TM ...", 4, 0}},
         NearestCase{"fullwidth_and_superscript", "iso-8859-2", "\uFF21\u00B2", {"A2", 2, 0}},

@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "test_helpers.h"
 #include "utf8.h"
 
 namespace {
@@ -126,6 +128,37 @@ TEST(NormalizationConformance, ComposesAndDecomposesAsUnicodesTestFile)
         }
     }
 }
+
+// What Unicode's test file leaves out: a character that composes inside a
+// piece after the starter it begins with (Ω of the ohm sign, which
+// decomposes to it), a starter between a letter and a mark that would
+// compose with it, and the edges of Hangul's arithmetic.
+struct ComposedCase {
+    const char* name;
+    CodePoints text;
+    CodePoints nfc;
+};
+
+void PrintTo(const ComposedCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class Composed : public testing::TestWithParam<ComposedCase> {};
+
+TEST_P(Composed, IsNfc) { EXPECT_EQ(composed(GetParam().text), GetParam().nfc); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Composed,
+    testing::Values(ComposedCase{"decomposed_starter_composes", {'a', 0x2126, 0x0301}, {'a', 0x038F}},
+                    ComposedCase{"after_a_mark", {0x0301, 0x2126, 0x0301}, {0x0301, 0x038F}},
+                    ComposedCase{"a_starter_blocks", {'a', 0x1161, 0x0301}, {'a', 0x1161, 0x0301}},
+                    ComposedCase{"last_leading_and_vowel", {0x1112, 0x1175}, {0xD788}},
+                    ComposedCase{"old_leading_consonant", {0x1113, 0x1161}, {0x1113, 0x1161}},
+                    ComposedCase{"old_vowel", {0x1100, 0x1176}, {0x1100, 0x1176}},
+                    ComposedCase{"trailing_after_a_leading", {0x1100, 0x11A8}, {0x1100, 0x11A8}},
+                    ComposedCase{"before_the_first_trailing", {0xAC00, 0x11A7}, {0xAC00, 0x11A7}},
+                    ComposedCase{"last_trailing", {0xAC00, 0x11C2}, {0xAC1B}},
+                    ComposedCase{"after_the_last_trailing", {0xAC00, 0x11C3}, {0xAC00, 0x11C3}},
+                    ComposedCase{"trailing_after_a_trailing", {0xAC01, 0x11A8}, {0xAC01, 0x11A8}}),
+    CaseName{});
 
 // A run of more combining marks than a piece holds is composed a piece at a
 // time: the first mark composes with its letter, and no character is lost.
