@@ -188,6 +188,7 @@ TEST(Conversion, FindsAByteAfterRunsOfEveryLength)
 // A byte's character, as the tools that judge bytes one by one look it up.
 TEST(CharacterOf, IsTheCharacterOfTheByteInItsEncoding)
 {
+    EXPECT_EQ(character_of(encoding_named("cp437"), 0x80), 0xC7U);     // Ç, the first byte of the table
     EXPECT_EQ(character_of(encoding_named("cp437"), 0x82), 0xE9U);     // é
     EXPECT_EQ(character_of(encoding_named("cp437"), 0x01), 0x01U);     // a control, not its picture
     EXPECT_EQ(character_of(encoding_named("cp866"), 0xFF), 0xA0U);     // the no-break space
