@@ -180,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         NearestCase{"c1_control_where_it_is_one", "iso-8859-1", "\u0085\u009B", {"\x85\x9B", 0, 0}},
         NearestCase{"c1_control_elsewhere", "cp437", "\u0085", {"?", 0, 1}},
         NearestCase{"replacement_character", "cp437", "\uFFFD", {"?", 0, 1}},
+        NearestCase{"replacement_character_where_bytes_are_undefined", "cp1252", "\uFFFD", {"?", 0, 1}},
         NearestCase{"broken_utf8",
                     "cp437",
                     "a\xFF"

@@ -191,7 +191,9 @@ NearestWritten write_nearest(const NearestEncoding& encoding, const char* utf8, 
         const std::size_t passed = ascii > 0 && !after.begins_piece ? ascii - 1 : ascii;
         put(writer, utf8 + at, passed);
         at += passed;
-        const PieceCharacter first = passed == ascii ? after : read_character(bytes + at, length - at);
+        // The first character of the run: the one after the ASCII, or the
+        // last of it, held.
+        const PieceCharacter first = passed == ascii ? after : PieceCharacter{bytes[at], 1, true};
         at += write_run(writer, bytes + at, length - at, first);
     }
     return {static_cast<std::size_t>(writer.write - output), writer.count};
