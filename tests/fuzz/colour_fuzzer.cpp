@@ -3,7 +3,8 @@
 // modes, and checks what must hold for every input. A plain byte-at-a-time
 // reading of the codes and the control bytes is the yardstick, and no control
 // byte reaches a terminal but the filter's own sequences. The characters
-// U+0080..U+009F are the C1 controls of their value, as the bytes are.
+// U+0080..U+009F are the C1 controls of their value, as the bytes are. Read
+// as CP437 or Latin-1, the input shows as its UTF-8 does, in any pieces.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "colour_filter.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -118,9 +120,10 @@ std::string plain_filter(std::string_view input, bool show)
     return output + (show && colour != 0 ? std::string(RESET) : "");
 }
 
-std::string filtered(ColourMode mode, const std::vector<std::string_view>& pieces)
+std::string filtered(ColourMode mode, const std::vector<std::string_view>& pieces,
+                     const TextEncoding* encoding = nullptr)
 {
-    ColourFilter filter = colour_filter(mode);
+    ColourFilter filter = colour_filter(mode, encoding);
     std::string output;
     for (const std::string_view piece : pieces) {
         std::vector<char> room(filtered_room(piece.size()));
@@ -194,16 +197,31 @@ bool holds_a_control(const std::string& shown)
     return false;
 }
 
-void check_pieces(ColourMode mode, std::string_view input, std::size_t split)
+void check_pieces(ColourMode mode, std::string_view input, std::size_t split,
+                  const TextEncoding* encoding = nullptr)
 {
-    const std::string whole = filtered(mode, {input});
-    require(filtered(mode, {input.substr(0, split), input.substr(split)}) == whole,
+    const std::string whole = filtered(mode, {input}, encoding);
+    require(filtered(mode, {input.substr(0, split), input.substr(split)}, encoding) == whole,
             "two pieces give what the whole input gives");
     std::vector<std::string_view> bytes;
     for (std::size_t i = 0; i < input.size(); ++i) {
         bytes.push_back(input.substr(i, 1));
     }
-    require(filtered(mode, bytes) == whole, "a byte at a time gives what the whole input gives");
+    require(filtered(mode, bytes, encoding) == whole, "a byte at a time gives what the whole input gives");
+}
+
+// The input in an 8-bit encoding: shown as its UTF-8 is, in any pieces.
+void check_encoding(const char* name, std::string_view input, std::size_t split)
+{
+    const TextEncoding* encoding = find_encoding(name);
+    std::vector<char> utf8(UTF8_PER_BYTE * input.size() + 1);
+    const Conversion conversion = convert_to_utf8(*encoding, input.data(), input.size(), utf8.data());
+    const std::string_view converted(utf8.data(), conversion.length);
+    for (const ColourMode mode : {StripColours, ShowColours}) {
+        require(filtered(mode, {input}, encoding) == filtered(mode, {converted}),
+                "an 8-bit encoding: shown as its UTF-8 is");
+        check_pieces(mode, input, split, encoding);
+    }
 }
 
 }  // namespace
@@ -224,6 +242,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_pieces(ShowColours, input, split);
 
     require(!holds_a_control(always), "always: no control byte reaches the terminal but the filter's own");
+    for (const char* name : {"cp437", "iso-8859-1"}) {
+        check_encoding(name, input, split);
+    }
     require(!ends_in_a_colour(always), "no colour is left in force at the end");
 
     // A ^ or an M of the input could be taken for the start of a caret form;

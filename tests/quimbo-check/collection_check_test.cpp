@@ -11,6 +11,7 @@
 #include "quote_file.h"
 #include "test_helpers.h"
 #include "test_streams.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -21,11 +22,14 @@ struct Checked {
     std::string report;
 };
 
-Checked check(const std::string& bytes)
+// encoding: as find_encoding names it; null: UTF-8, the default.
+Checked check(const std::string& bytes, const char* encoding = nullptr)
 {
     std::FILE* file = file_holding(bytes);
     std::FILE* out = output_file();
-    const CheckSummary summary = check_collection(file, "C", out);
+    const CheckSummary summary = encoding != nullptr
+                                     ? check_collection(file, "C", out, find_encoding(encoding))
+                                     : check_collection(file, "C", out);
     Checked checked{summary, written_to(out)};
     std::fclose(file);
     std::fclose(out);
@@ -65,6 +69,8 @@ const std::string SEQUENCE_FINDING =
     "terminal control sequence: it acts on the terminal quimbo's output is shown on\n";
 const std::string C1_0x80_FINDING =
     "C1 control 0x80: a terminal of 8-bit controls acts on it instead of showing it\n";
+const std::string C1_0x85_FINDING =
+    "C1 control 0x85: a terminal of 8-bit controls acts on it instead of showing it\n";
 
 // The finding of a UTF-8 character cut by the split after character 80.
 std::string cut_finding(int first, int last)
@@ -369,6 +375,89 @@ Draws draws_of(const std::string& collection)
     }
     return draws;
 }
+
+// A collection of an 8-bit encoding: a byte is a character, never cut and
+// never "not UTF-8"; a DOS code page is judged as DOS's screen shows it, any
+// other as a terminal of that encoding shows its characters.
+struct EncodedCase {
+    const char* name;
+    const char* encoding;
+    std::string collection;
+    std::string report;
+};
+
+void PrintTo(const EncodedCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class EncodedFinding : public testing::TestWithParam<EncodedCase> {};
+
+TEST_P(EncodedFinding, IsThatOfTheScreenOfItsEncoding)
+{
+    const Checked checked = check(GetParam().collection, GetParam().encoding);
+    EXPECT_EQ(checked.report, GetParam().report);
+}
+
+const std::string DOS_BELL = "bell: DOS rings it instead of showing it\n";
+const std::string DOS_BACKSPACE = "control byte 0x08: DOS's output acts on it instead of showing it\n";
+const std::string ANSI_ESCAPE =
+    "ESC: under ANSI.SYS it begins a control sequence that acts on the DOS screen\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncodedFinding,
+    testing::Values(
+        // CP437's letters, signs and boxes, and its glyphs of the other
+        // controls, of DEL and of the C1 bytes.
+        EncodedCase{"cp437_letters_are_text", "cp437",
+                    collection_with_quote("F\x81r \x82l\x8Ave \xAE\xAF\xFF\xC9\xCD\xBB\n"), ""},
+        EncodedCase{"cp437_glyphs_of_controls_are_text", "cp437",
+                    collection_with_quote("\x01\x02\x03x\x0E\x10\x1F\x7F\x85\x9B"
+                                          "2J\t\x03"
+                                          "5\n"),
+                    ""},
+        EncodedCase{"dos_acts_on_bell_backspace_and_escape", "cp437",
+                    collection_with_quote("a\x07"
+                                          "b\x08"
+                                          "c\x1B[2Jd\n"),
+                    "C:11: " + DOS_BELL + "C:11: " + DOS_BACKSPACE + "C:11: " + ANSI_ESCAPE},
+        EncodedCase{"dos_findings_once_a_line", "cp437", collection_with_quote("\x07\x1B\x07\x1B\n\x07\n"),
+                    "C:11: " + DOS_BELL + "C:11: " + ANSI_ESCAPE + "C:12: " + DOS_BELL},
+        EncodedCase{"cp850_is_dos", "cp850", collection_with_quote("\x9B\x85\x07\n"), "C:11: " + DOS_BELL},
+        EncodedCase{"cp866_is_dos", "IBM866", collection_with_quote("\x80\x9B\x1B\n"),
+                    "C:11: " + ANSI_ESCAPE},
+        EncodedCase{"dos_nul_hides_what_follows", "cp437", collection_with_quote("ab\0\x07\n"s),
+                    "C:11: NUL at column 3: the text after it is not shown\n"},
+        // A byte is a column, and no character is cut.
+        EncodedCase{"line_of_80_bytes", "cp437", collection_with_quote(run_of(80, '\x82') + "\n"),
+                    "C:11: " + long_line_finding(80)},
+        EncodedCase{"line_of_79_bytes", "cp437", collection_with_quote(run_of(79, '\x82') + "\n"), ""},
+        EncodedCase{"no_character_is_cut", "iso-8859-1", collection_with_quote(run_of(79) + "\xC3\xA9\n"),
+                    "C:11: " + long_line_finding(81)},
+        // On a terminal of the encoding each byte is its character: a C1
+        // control of ISO 8859 acts, as a byte, even after a byte that would
+        // lead a UTF-8 character; other code pages hold letters there.
+        EncodedCase{"latin1_text", "latin1", collection_with_quote("caf\xE9 \xE0 \xFF\xA0\n"), ""},
+        EncodedCase{"latin1_c1_control", "latin1",
+                    collection_with_quote("\xC2\x85\n\xC2\x9B"
+                                          "2J\n"),
+                    "C:11: " + C1_0x85_FINDING + "C:12: " + SEQUENCE_FINDING},
+        EncodedCase{"latin1_terminal_controls", "iso-8859-15",
+                    collection_with_quote("\x1B]0;T\x07\n\x07\x01\n"),
+                    "C:11: " + SEQUENCE_FINDING +
+                        "C:12: bell: it rings the terminal quimbo's output is shown on\n"
+                        "C:12: control byte 0x01: the terminal acts on it instead of showing it\n"},
+        EncodedCase{"cp1252_letters_in_the_c1_range", "cp1252",
+                    collection_with_quote("\x80\x85\x93\x9B\x9F\n"), ""},
+        EncodedCase{"koi8_r_boxes_in_the_c1_range", "koi8-r", collection_with_quote("\x80\x9B\x9F\n"), ""},
+        EncodedCase{"undefined_byte_once_a_line", "cp1252",
+                    collection_with_quote("a\x81"
+                                          "b\x8D\nc\x9D\n"),
+                    "C:11: byte 0x81 is no character of cp1252: it shows as a replacement character\n"
+                    "C:12: byte 0x9D is no character of cp1252: it shows as a replacement character\n"},
+        EncodedCase{"undefined_byte_hidden_by_a_nul", "iso-8859-3", collection_with_quote("a\0\xA5\n"s),
+                    "C:11: NUL at column 2: the text after it is not shown\n"},
+        EncodedCase{"preamble_is_not_judged", "cp1252", full_collection("\x81\x07\x1B[2J\r\n"), ""},
+        // UTF-8 named is the default.
+        EncodedCase{"utf8_named", "utf-8", collection_with_quote("caf\xE9\n"), "C:11: " + NOT_UTF8_FINDING}),
+    CaseName{});
 
 TEST(CheckSummary, CountsQuotesAsQuimboDrawsThem)
 {

@@ -59,7 +59,25 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRun{"two_files", "true", "QUIMBO.TXT QUIMBO.TXT", 2, "",
                  "quimbo-check: QUIMBO.TXT: one file at a time (try --help)\n"},
         CheckRun{"no_such_quote_to_show", "true", "--show 188", 2, "",
-                 "quimbo-check: --show: \"188\" is not a quote number from 0 to 187 (try --help)\n"}),
+                 "quimbo-check: --show: \"188\" is not a quote number from 0 to 187 (try --help)\n"},
+        // The shipped collection with a letter of CP437 in every quote's
+        // signature: clean on DOS, and not UTF-8 elsewhere.
+        CheckRun{"dos_collection", "sed 's/-- Quimbo/-- Qu\\x82mbo/' QUIMBO.TXT >DOS.TXT",
+                 "--encoding=IBM437 DOS.TXT", 0,
+                 std::string("DOS.TXT: ") + SHIPPED_SUMMARY + "DOS.TXT: no findings\n", ""},
+        CheckRun{
+            "dos_bell", "printf '*#*\\nF\\201r\\007\\n*#*\\n' >bell.txt", "--encoding cp437 bell.txt", 1,
+            "bell.txt:2: bell: DOS rings it instead of showing it\n"
+            "bell.txt:3: 2 delimiter lines: draws 1 to 187 show no closed quote (it takes 189)\n"
+            "bell.txt: 1 quote; 1 of the 188 drawable numbers show a closed quote; the longest quote has 1 "
+            "line\nbell.txt: 2 findings\n",
+            ""},
+        CheckRun{
+            "unknown_encoding", "true", "--encoding=ebcdic", 2, "",
+            "quimbo-check: --encoding: \"ebcdic\" is not an encoding: utf-8, iso-8859-1, iso-8859-2, "
+            "iso-8859-3, iso-8859-4, iso-8859-5, iso-8859-6, iso-8859-7, iso-8859-8, iso-8859-9, "
+            "iso-8859-10, iso-8859-11, iso-8859-13, iso-8859-14, iso-8859-15, iso-8859-16, cp1252, cp437, "
+            "koi8-r, koi8-u, cp850, cp866, cp1251, cp1250, mac-roman (try --help)\n"}),
     CaseName{});
 
 // What --show K writes is what quimbo writes at a second that draws K, and it
@@ -67,9 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
 // reason on its error stream.
 struct ShowCase {
     const char* name;
-    const char* setup;  // a shell command that prepares the run's directory
-    long second;        // when quimbo draws the quote shown
-    const char* quote;  // the number given to --show
+    const char* setup;      // a shell command that prepares the run's directory
+    long second;            // when quimbo draws the quote shown
+    const char* arguments;  // after --show: the number of the quote shown, and any other
     const char* output;
     int status;
     const char* err;  // of quimbo-check
@@ -85,7 +103,7 @@ TEST_P(QuimboCheckShow, WritesWhatQuimboWritesWhenItDrawsTheQuote)
     ASSERT_EQ(shell("cd '" + path("") + "' && " + test_case.setup), 0);
     const RunResult quimbo = run(std::string("quimbo >") + test_case.output + " 2>err", test_case.second);
     const RunResult check =
-        run(std::string("quimbo-check --show ") + test_case.quote + " >" + test_case.output + " 2>err");
+        run(std::string("quimbo-check --show ") + test_case.arguments + " >" + test_case.output + " 2>err");
     EXPECT_EQ(quimbo.status, test_case.status);
     EXPECT_EQ(check.status, test_case.status);
     EXPECT_EQ(quimbo.err, "");
@@ -100,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"a_quote", "cp '" SHIPPED_COLLECTION "' QUIMBO.TXT", DRAWS_114, "114", "out", 0, ""},
         ShowCase{"last_quote", "cp '" SHIPPED_COLLECTION "' QUIMBO.TXT", DRAWS_187, "187", "out", 0, ""},
         ShowCase{"unclosed_quote", "printf '*#*\\nA\\nB' >QUIMBO.TXT", DRAWS_0, "0", "out", 0, ""},
+        // An encoding changes nothing of quimbo's bytes.
+        ShowCase{"dos_collection", "printf '*#*\\nF\\201r\\007 \\033[2J\\n*#*\\n' >QUIMBO.TXT", DRAWS_0,
+                 "0 --encoding=cp437", "out", 0, ""},
         ShowCase{"no_collection", "true", DRAWS_0, "0", "out", 1,
                  "quimbo-check: QUIMBO.TXT: No such file or directory\n"},
         ShowCase{"read_failure", "ln -s /proc/self/mem QUIMBO.TXT", DRAWS_0, "0", "out", 2,

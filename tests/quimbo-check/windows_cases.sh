@@ -32,3 +32,11 @@ run_check_traps() {
   expect_status $? 1
   [ "$(grep -c 'traps.txt:' windows.out)" -ge 8 ] || fail "the trap fixture gave fewer findings than it holds"
 }
+
+# A collection kept on DOS, judged by DOS's screen: the same findings.
+run_check_dos_collection() {
+  printf '*#*\nF\201r\007 \033[2J \202\n*#*\n' >dos.txt
+  compare_runs "$DRAWS_0" quimbo-check --encoding=cp437 dos.txt
+  expect_status $? 1
+  grep -q 'dos.txt:2: bell: DOS rings it' windows.out || fail "no finding of DOS's bell: $(cat windows.out)"
+}

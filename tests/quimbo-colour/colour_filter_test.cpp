@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "test_helpers.h"
+#include "text_encoding.h"
 
 namespace {
 
@@ -30,10 +31,12 @@ std::string finished(ColourFilter& filter)
     return {room.data(), length};
 }
 
-// The whole output of the reads, in order, and the finish.
-std::string filtered_whole(ColourMode mode, const std::vector<std::string>& reads)
+// The whole output of the reads, in order, and the finish; encoding: as
+// find_encoding names it, null for UTF-8.
+std::string filtered_whole(ColourMode mode, const std::vector<std::string>& reads,
+                           const char* encoding = nullptr)
 {
-    ColourFilter filter = colour_filter(mode);
+    ColourFilter filter = colour_filter(mode, encoding != nullptr ? find_encoding(encoding) : nullptr);
     std::string output;
     for (const std::string& read : reads) {
         output += filtered(filter, read);
@@ -191,6 +194,87 @@ INSTANTIATE_TEST_SUITE_P(
         }),
     [](const testing::TestParamInfo<FilterCase>& param_info) { return std::string(param_info.param.name); });
 
+// Text of an 8-bit encoding is shown as its characters in UTF-8, and its
+// controls as the controls they are: in caret notation with colours (a C1
+// control of ISO 8859 as its byte), unchanged without.
+struct EncodedCase {
+    const char* name;
+    const char* encoding;
+    std::vector<std::string> reads;
+    std::string shown;
+    std::string stripped;
+};
+
+void PrintTo(const EncodedCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class EncodedFilter : public testing::TestWithParam<EncodedCase> {};
+
+TEST_P(EncodedFilter, ShowsTheCharactersInUtf8)
+{
+    const EncodedCase& c = GetParam();
+    EXPECT_EQ(filtered_whole(ShowColours, c.reads, c.encoding), c.shown);
+    EXPECT_EQ(filtered_whole(StripColours, c.reads, c.encoding), c.stripped);
+}
+
+const std::string DOS_LINE = "\x03"s + "2F\x81r \x82l\x8Ave \xAE\xAF\xFF\xB0\xDB\n";
+const std::string DOS_LINE_IN_UTF8 =
+    "F\xC3\xBCr \xC3\xA9l\xC3\xA8ve \xC2\xAB\xC2\xBB\xC2\xA0\xE2\x96\x91\xE2\x96\x88\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncodedFilter,
+    testing::Values(
+        EncodedCase{"cp437_letters_signs_and_blocks",
+                    "cp437",
+                    {DOS_LINE},
+                    "\x1b[32m" + DOS_LINE_IN_UTF8 + "\x1b[0m",
+                    DOS_LINE_IN_UTF8},
+        EncodedCase{"cp437_controls_are_no_glyphs",
+                    "cp437",
+                    {"\x01\x07\x1b[2J\x7f\r\n\x03x"},
+                    "^A^G^[[2J^?\r\n^Cx",
+                    "\x01\x07\x1b[2J\x7f\r\n\x03x"},
+        EncodedCase{"cp866_cyrillic",
+                    "cp866",
+                    {"\x8F\xE0\xA8\xA2\xA5\xE2 \xF1\xFC"},
+                    "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD1\x91\xE2\x84\x96",
+                    "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD1\x91\xE2\x84\x96"},  // Привет ё№
+        // Â then the CSI: no UTF-8 character of the two bytes.
+        EncodedCase{"latin1_c1_controls_stay_controls",
+                    "latin1",
+                    {"\xC2\x9B"
+                     "2J\x85"},
+                    "\xC3\x82M-^[2JM-^E",
+                    "\xC3\x82\x9B"
+                    "2J\x85"},
+        EncodedCase{"cp1252_signs_and_an_undefined_byte",
+                    "cp1252",
+                    {"\x85\x93\x81"},
+                    "\xE2\x80\xA6\xE2\x80\x9C\xEF\xBF\xBD",
+                    "\xE2\x80\xA6\xE2\x80\x9C\xEF\xBF\xBD"},
+        EncodedCase{"a_code_and_a_cr_lf_split_between_reads",
+                    "cp437",
+                    {"\x82\x03", "1\x82\r", "\n"},
+                    "\xC3\xA9\x1b[34m\xC3\xA9\r\n\x1b[0m",
+                    "\xC3\xA9\xC3\xA9\r\n"},
+        // A read larger than the pieces that are converted at a time, its
+        // code across two of them.
+        EncodedCase{"a_code_across_the_pieces_of_a_long_read",
+                    "cp437",
+                    {run_of(4095, '\x82') + "\x03"
+                                            "5x"},
+                    repeated("\xC3\xA9", 4095) + "\x1b[35mx\x1b[0m",
+                    repeated("\xC3\xA9", 4095) + "x"},
+        EncodedCase{"utf8_named_passes_as_it_is", "UTF-8", {"\xC3\xA9\x82"}, "\xC3\xA9M-^B", "\xC3\xA9\x82"}),
+    CaseName{});
+
+// Every read at its most in an 8-bit encoding, each byte a character of
+// three bytes or a C1 control in its caret form: the room is enough.
+TEST(EncodedFilterRoom, HoldsTheLongestOutput)
+{
+    EXPECT_EQ(filtered_whole(ShowColours, {run_of(5000, '\xB0')}, "cp437").size(), 3 * 5000U);
+    EXPECT_EQ(filtered_whole(ShowColours, {run_of(5000, '\x9B')}, "latin1").size(), 4 * 5000U);
+}
+
 // What one read gives is all written at once, but for what ends it and
 // waits for the next byte: a 0x03, a CR, the start of a UTF-8 character.
 TEST(FilterStreaming, HoldsBackOnlyWhatWaitsForTheNextByte)
@@ -222,14 +306,18 @@ TEST(FilterStreaming, WritesTheSameWhereverTheReadsEnd)
 {
     const std::string input = "\x03"s + "2a\r\n\xe2\x82\xac\x1b[31mX\xc2\x9b" + "1m\x03\x03" + "9\r\r\n" +
                               "\xf0\x9f\x98\x80\xe2\x82\x1b]0;t\x07\xc3\x1b[\xc2\x03" + "7\xe2\x1b" + "c\x03";
-    for (const ColourMode mode : {ShowColours, StripColours}) {
-        const std::string whole = filtered_whole(mode, {input});
-        for (std::size_t first = 0; first <= input.size(); ++first) {
-            for (std::size_t second = first; second <= input.size(); ++second) {
-                EXPECT_EQ(filtered_whole(mode, {input.substr(0, first), input.substr(first, second - first),
-                                                input.substr(second)}),
-                          whole)
-                    << mode << ": reads end at " << first << " and " << second;
+    for (const char* encoding : {"utf-8", "cp437", "iso-8859-1"}) {
+        for (const ColourMode mode : {ShowColours, StripColours}) {
+            const std::string whole = filtered_whole(mode, {input}, encoding);
+            for (std::size_t first = 0; first <= input.size(); ++first) {
+                for (std::size_t second = first; second <= input.size(); ++second) {
+                    EXPECT_EQ(filtered_whole(mode,
+                                             {input.substr(0, first), input.substr(first, second - first),
+                                              input.substr(second)},
+                                             encoding),
+                              whole)
+                        << encoding << ", " << mode << ": reads end at " << first << " and " << second;
+                }
             }
         }
     }

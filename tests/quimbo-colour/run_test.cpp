@@ -22,6 +22,10 @@ const std::string MARK_FILE = "x\x03"s;
 // Its 0x03, no code, shown as the control byte it is.
 const std::string MARK_SHOWN = "x^C";
 
+// A quote line of a collection kept on DOS, in CP437, with a bell.
+const std::string DOS_FILE = "\x03"s + "2F\x81r \xAE\x82\xAF\x07\n";
+const std::string DOS_IN_UTF8 = "F\xC3\xBCr \xC2\xAB\xC3\xA9\xC2\xBB";  // Für «é»
+
 const std::string TITLE_SHOWN = "\x1b[34mTitle\n\x1b[0m";
 const std::string LINE_SHOWN = "\x1b[32mLine\n\x1b[0m\n";
 
@@ -33,6 +37,7 @@ protected:
         write_file(path("title"), TITLE_FILE);
         write_file(path("line"), LINE_FILE);
         write_file(path("mark"), MARK_FILE);
+        write_file(path("dos"), DOS_FILE);
     }
 };
 
@@ -92,7 +97,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "quimbo-colour: standard output: Bad file descriptor\n"},
         FilterRun{
             "an_unknown_when", "quimbo-colour title --colour=sometimes >out 2>err", 2, "",
-            "quimbo-colour: --colour: \"sometimes\" is not a WHEN: auto, always or never (try --help)\n"}),
+            "quimbo-colour: --colour: \"sometimes\" is not a WHEN: auto, always or never (try --help)\n"},
+        FilterRun{"an_encoding_converts_every_file",
+                  "quimbo-colour --colour=always --encoding=cp437 dos - <title >out 2>err", 0,
+                  "\x1b[32m" + DOS_IN_UTF8 + "^G\n\x1b[0m" + TITLE_SHOWN, ""},
+        FilterRun{"an_encoding_without_colours",
+                  "quimbo-colour --colour=never --encoding IBM437 dos >out 2>err", 0, DOS_IN_UTF8 + "\x07\n",
+                  ""},
+        FilterRun{
+            "an_unknown_encoding", "quimbo-colour --encoding=dos dos >out 2>err", 2, "",
+            "quimbo-colour: --encoding: \"dos\" is not an encoding: utf-8, iso-8859-1, iso-8859-2, "
+            "iso-8859-3, iso-8859-4, iso-8859-5, iso-8859-6, iso-8859-7, iso-8859-8, iso-8859-9, "
+            "iso-8859-10, iso-8859-11, iso-8859-13, iso-8859-14, iso-8859-15, iso-8859-16, cp1252, cp437, "
+            "koi8-r, koi8-u, cp850, cp866, cp1251, cp1250, mac-roman (try --help)\n"}),
     CaseName{});
 
 // An input that fails after a colour came, with no line end: the colour is
@@ -171,11 +188,14 @@ TEST_F(ColourRun, ShowsEachReadBeforeTheNextComes)
 
 TEST_F(ColourRun, KeepsItsMemoryOnEndlessInput)
 {
-    const PeakMemory peaks = peak_memory(ENDLESS_INPUT + "quimbo-colour --colour=always >/dev/null 2>err"s);
-    ASSERT_GT(peaks.early_kib, 0) << "the filter ended by itself";
-    ASSERT_GT(peaks.late_kib, 0) << "the filter ended or stopped reading";
-    EXPECT_LE(peaks.late_kib - peaks.early_kib, 256)
-        << "peak resident set grew from " << peaks.early_kib << " KiB";
+    for (const char* options : {"--colour=always", "--colour=always --encoding=cp437"}) {
+        const PeakMemory peaks =
+            peak_memory(ENDLESS_INPUT + "quimbo-colour "s + options + " >/dev/null 2>err");
+        ASSERT_GT(peaks.early_kib, 0) << options << ": the filter ended by itself";
+        ASSERT_GT(peaks.late_kib, 0) << options << ": the filter ended or stopped reading";
+        EXPECT_LE(peaks.late_kib - peaks.early_kib, 256)
+            << options << ": peak resident set grew from " << peaks.early_kib << " KiB";
+    }
 }
 
 }  // namespace

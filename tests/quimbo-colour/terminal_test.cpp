@@ -12,13 +12,31 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 constexpr char BANNER_LINE[] = "Quimbo Quotes - Copyright the quimbo authors - Made by the quimbo authors.";
 
 struct TerminalCase {
     const char* name;
     const char* typed;  // the command line typed into the shell
     bool coloured;
+    // What ends every quote of the collection, as written and as shown.
+    std::string signature;
+    const char* shown_signature;
 };
+
+constexpr char SIGNATURE[] = "-- Quimbo";
+
+// The shipped collection, every quote signed with signature.
+std::string signed_collection(const std::string& signature)
+{
+    std::string collection = read_file(SHIPPED_COLLECTION);
+    for (std::size_t at = 0; (at = collection.find(SIGNATURE, at)) != std::string::npos;
+         at += signature.size()) {
+        collection.replace(at, sizeof SIGNATURE - 1, signature);
+    }
+    return collection;
+}
 
 void PrintTo(const TerminalCase& test_case, std::ostream* os) { *os << test_case.name; }
 
@@ -26,11 +44,11 @@ class OnATerminal : public ProgramRun, public testing::WithParamInterface<Termin
 
 TEST_P(OnATerminal, ShowsTheQuoteWithoutStrayDigits)
 {
-    write_file(path("QUIMBO.TXT"), read_file(SHIPPED_COLLECTION));
+    write_file(path("QUIMBO.TXT"), signed_collection(GetParam().signature));
     const auto [screen, coloured] = type_into_a_shell(GetParam().typed);
 
     EXPECT_NE(screen.find(std::string("\n") + BANNER_LINE + "\n"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("-- Quimbo\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(GetParam().shown_signature + "\n"s), std::string::npos) << screen;
     std::istringstream lines(screen);
     for (std::string line; std::getline(lines, line);) {
         EXPECT_FALSE(!line.empty() && line[0] >= '0' && line[0] <= '9') << "a stray digit: " << line;
@@ -44,13 +62,18 @@ TEST_P(OnATerminal, ShowsTheQuoteWithoutStrayDigits)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OnATerminal,
-                         testing::Values(TerminalCase{"in_colour", "quimbo | quimbo-colour", true},
-                                         TerminalCase{"without_colour_when_no_color_is_set",
-                                                      "quimbo | NO_COLOR=1 quimbo-colour", false},
-                                         TerminalCase{"without_colour_on_a_dumb_terminal",
-                                                      "quimbo | TERM=dumb quimbo-colour", false}),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OnATerminal,
+    testing::Values(TerminalCase{"in_colour", "quimbo | quimbo-colour", true, SIGNATURE, SIGNATURE},
+                    TerminalCase{"without_colour_when_no_color_is_set", "quimbo | NO_COLOR=1 quimbo-colour",
+                                 false, SIGNATURE, SIGNATURE},
+                    TerminalCase{"without_colour_on_a_dumb_terminal", "quimbo | TERM=dumb quimbo-colour",
+                                 false, SIGNATURE, SIGNATURE},
+                    // A collection kept on DOS shows its letters, and its
+                    // controls as text, never DOS's glyphs for them.
+                    TerminalCase{"a_dos_collection_in_its_letters", "quimbo | quimbo-colour --encoding=cp437",
+                                 true, "-- Qu\x82mbo \xAE\x01\xAF", "-- Qu\u00E9mbo \u00AB^A\u00BB"}),
+    CaseName{});
 
 // The Chinese poems of Debian's fortunes-zh colour their titles and authors
 // with colour sequences: made into a collection, they show in those colours,

@@ -45,3 +45,10 @@ run_colour_leaves_the_console_mode() {
   [ "$(mode_in shown.txt)" = "$before" ] || fail "mode $(mode_in shown.txt) after the colours, $before before"
   [ "$(mode_in failed.txt)" = "$before" ] || fail "mode $(mode_in failed.txt) after a failed file, $before before"
 }
+
+# A collection kept on DOS, shown in UTF-8: the same bytes as on Linux.
+run_colour_of_a_dos_collection() {
+  sed 's/-- Quimbo/-- Qu\x82mbo \x01/' "$shipped" >QUIMBO.TXT
+  compare_colour_runs --colour=always --encoding=cp437
+  grep -aqe $'-- Qu\xc3\xa9mbo \\^A' windows.out || fail "the signature is not shown in UTF-8"
+}

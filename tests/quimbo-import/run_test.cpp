@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
             "quimbo-import: --encoding: \"klingon\" is not an encoding: utf-8, iso-8859-1, iso-8859-2, "
             "iso-8859-3, iso-8859-4, iso-8859-5, iso-8859-6, iso-8859-7, iso-8859-8, iso-8859-9, "
             "iso-8859-10, iso-8859-11, iso-8859-13, iso-8859-14, iso-8859-15, iso-8859-16, cp1252, cp437, "
-            "koi8-r, koi8-u, cp850, cp1251, cp1250, mac-roman (try --help)\n"},
+            "koi8-r, koi8-u, cp850, cp866, cp1251, cp1250, mac-roman (try --help)\n"},
         ImportCase{
             "preamble_larger_than_the_quotes", "printf 'Notes on notes on notes\\n*#*\\nA\\n' >c.txt",
             "c.txt --from=collection", 0, collection_of({{"A"}}, "Notes on notes on notes\r\n"),

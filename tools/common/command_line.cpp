@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text_encoding.h"
 #include "tool.h"
 
 namespace {
@@ -202,4 +203,16 @@ int report_bad_value(const char* program, const char* option, const char* value,
     (void)std::snprintf(problem, sizeof problem, "\"%s\" is not %s (try --help)", quote_name(value, shown),
                         wanted);
     return report_trouble(program, option, problem);
+}
+
+std::optional<int> read_encoding(const char* program, const char* option, const char* value,
+                                 const TextEncoding*& encoding)
+{
+    if (const TextEncoding* found = find_encoding(value); found != nullptr) {
+        encoding = found;
+        return std::nullopt;
+    }
+    char wanted[MESSAGE_SIZE];
+    (void)std::snprintf(wanted, sizeof wanted, "an encoding: %s", ENCODING_LIST);
+    return report_bad_value(program, option, value, wanted);
 }

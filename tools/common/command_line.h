@@ -104,3 +104,12 @@ std::optional<int> read_number(const char* program, const char* option, const ch
 // "program: option: "value" is not WANTED (try --help)", the value shown as
 // quote_name shows a name. Returns the status to end with.
 int report_bad_value(const char* program, const char* option, const char* value, const char* wanted);
+
+struct TextEncoding;
+
+// Reads value, given to option, as the name of an encoding, as find_encoding
+// reads it, into encoding. Returns nothing when it names one; otherwise the
+// status to end with, once report_bad_value has said that it is not "an
+// encoding:" and the list of them.
+std::optional<int> read_encoding(const char* program, const char* option, const char* value,
+                                 const TextEncoding*& encoding);

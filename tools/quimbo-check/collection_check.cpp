@@ -10,6 +10,7 @@
 #include "quote_draw.h"
 #include "quote_file.h"
 #include "terminal_controls.h"
+#include "text_encoding.h"
 #include "text_reader.h"
 #include "tool.h"
 #include "utf8.h"
@@ -124,7 +125,8 @@ int finish_raw_bytes(RawTap& tap, std::FILE* file)
 // judged: no line of the preamble, and no first chunk of a delimiter line;
 // what a long delimiter line shows after that is judged as a quote line.
 struct ChunkScan {
-    long line = 1;  // the line of the next chunk
+    const TextEncoding* encoding = nullptr;  // the 8-bit encoding of the text; null: UTF-8
+    long line = 1;                           // the line of the next chunk
     bool at_line_start = true;
     std::size_t line_length = 0;  // characters of the line so far, its LF not counted
     bool line_is_delimiter = false;
@@ -132,6 +134,7 @@ struct ChunkScan {
     bool nul_reported = false;
     bool cr_reported = false;
     bool not_utf8_reported = false;
+    bool undefined_reported = false;
     unsigned controls_reported = 0;  // the kinds of control already reported on the line, one bit each
     unsigned char cut[LONGEST_CUT_CHARACTER] = {};  // a UTF-8 character cut by the end of the last chunk
     std::size_t cut_length = 0;
@@ -176,6 +179,10 @@ enum ControlFinding {
     C1Finding,      // a byte 0x80..0x9F
     Utf8C1Finding,  // a character U+0080..U+009F
     ControlByteFinding,
+    // On DOS's screen.
+    AnsiFinding,  // ESC
+    DosBellFinding,
+    DosControlByteFinding,  // BS
 };
 
 // The kind of finding of the control that begins bytes[0..length). A tab is
@@ -218,6 +225,11 @@ void report_control(ChunkScan& scan, Reporter& reporter, ControlFinding finding,
                "terminal control sequence: it acts on the terminal quimbo's output is shown on");
     } else if (finding == BellFinding) {
         report(reporter, scan.line, "bell: it rings the terminal quimbo's output is shown on");
+    } else if (finding == AnsiFinding) {
+        report(reporter, scan.line,
+               "ESC: under ANSI.SYS it begins a control sequence that acts on the DOS screen");
+    } else if (finding == DosBellFinding) {
+        report(reporter, scan.line, "bell: DOS rings it instead of showing it");
     } else {
         // The bytes themselves are never written: only the value, in hex.
         const char* format = "control byte 0x%02X: the terminal acts on it instead of showing it";
@@ -225,6 +237,8 @@ void report_control(ChunkScan& scan, Reporter& reporter, ControlFinding finding,
             format = "C1 control 0x%02X: a terminal of 8-bit controls acts on it instead of showing it";
         } else if (finding == Utf8C1Finding) {
             format = "C1 control U+00%02X: a terminal that reads UTF-8 may act on it instead of showing it";
+        } else if (finding == DosControlByteFinding) {
+            format = "control byte 0x%02X: DOS's output acts on it instead of showing it";
         }
         (void)std::snprintf(message, sizeof message, format, bytes[finding == Utf8C1Finding ? 1 : 0]);
         report(reporter, scan.line, message);
@@ -267,22 +281,21 @@ void report_not_utf8(ChunkScan& scan, Reporter& reporter)
     }
 }
 
-// Reports the bytes of a shown chunk that would act on a terminal, and text
-// that is not UTF-8: those before a NUL and the line end, judged as quimbo
-// writes them, each chunk behind a colour code of its own, so that nothing
-// joins them to the chunk before. The bytes of a character that the split
-// cuts, those that end it here (completed) and those that begin it at the
-// end (cut_from on), have a finding of their own and are no text that is not
-// UTF-8.
-void check_controls(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size_t length,
-                    bool ends_line, std::size_t completed)
+// How many bytes of a chunk are shown: those before a NUL and the line end.
+std::size_t shown_length(const char* chunk, std::size_t length, bool ends_line)
 {
     const void* nul = std::memchr(chunk, '\0', length);
-    const std::size_t shown = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - chunk)
-                                             : length - (ends_line ? 1 : 0);
-    const std::size_t cut_from =
-        nul == nullptr && !ends_line ? shown - cut_length_at_end(chunk, length) : shown;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(chunk);
+    return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - chunk)
+                          : length - (ends_line ? 1 : 0);
+}
+
+// Reports the bytes of bytes[0..shown) that would act on a terminal, and text
+// that is not UTF-8. The bytes of a character that the split cuts, those
+// that end it here (completed) and those that begin it at the end (cut_from
+// on), have a finding of their own and are no text that is not UTF-8.
+void check_terminal_controls(ChunkScan& scan, Reporter& reporter, const unsigned char* bytes,
+                             std::size_t shown, std::size_t completed, std::size_t cut_from)
+{
     for (std::size_t at = 0; at < shown;) {
         const TerminalControl control = recognise_control(bytes + at, shown - at);
         report_control(scan, reporter, control_finding(control, bytes + at, shown - at), bytes + at);
@@ -291,6 +304,75 @@ void check_controls(ChunkScan& scan, Reporter& reporter, const char* chunk, std:
         }
         at += control.length;
     }
+}
+
+// Reports the bytes of a shown chunk of UTF-8 that would act on a terminal,
+// and text that is not UTF-8, judged as quimbo writes them, each chunk behind
+// a colour code of its own, so that nothing joins them to the chunk before.
+void check_controls(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size_t length,
+                    bool ends_line, std::size_t completed)
+{
+    const std::size_t shown = shown_length(chunk, length, ends_line);
+    // Only a chunk that a NUL or its line end does not end may end in a cut character.
+    const std::size_t cut_from =
+        !ends_line && shown == length ? shown - cut_length_at_end(chunk, length) : shown;
+    check_terminal_controls(scan, reporter, reinterpret_cast<const unsigned char*>(chunk), shown, completed,
+                            cut_from);
+}
+
+// What DOS's screen does with a byte: it shows a glyph for every byte but
+// those that DOS's output acts on (a tab, like a terminal, moves on to its
+// column, as text does) and ESC, which ANSI.SYS takes.
+ControlFinding dos_control_finding(unsigned char byte)
+{
+    switch (byte) {
+        case BELL:
+            return DosBellFinding;
+        case BACKSPACE:
+            return DosControlByteFinding;
+        case ESCAPE:
+            return AnsiFinding;
+        default:
+            return NoControlFinding;
+    }
+}
+
+// Of bytes[0..shown), which hold a byte the encoding leaves undefined: the first.
+void report_undefined_byte(ChunkScan& scan, Reporter& reporter, const unsigned char* bytes, std::size_t shown)
+{
+    const auto* undefined = std::find_if(bytes, bytes + shown, [&scan](unsigned char byte) {
+        return character_of(*scan.encoding, byte) == REPLACEMENT_CHARACTER;
+    });
+    char message[MESSAGE_SIZE];
+    (void)std::snprintf(message, sizeof message,
+                        "byte 0x%02X is no character of %s: it shows as a replacement character", *undefined,
+                        scan.encoding->name);
+    report(reporter, scan.line, message);
+    scan.undefined_reported = true;
+}
+
+// Reports the bytes of a shown chunk of 8-bit text that act on the screen:
+// on DOS's, each byte alone; on a terminal of the encoding, each byte is read
+// as its character first, so that a C1 control of ISO 8859 is a control and
+// no two bytes are taken for a UTF-8 character.
+void check_eight_bit_controls(ChunkScan& scan, Reporter& reporter, const char* chunk, std::size_t length,
+                              bool ends_line)
+{
+    const std::size_t shown = shown_length(chunk, length, ends_line);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(chunk);
+    if (scan.encoding->dos_code_page) {
+        for (std::size_t at = 0; at < shown; ++at) {
+            report_control(scan, reporter, dos_control_finding(bytes[at]), bytes + at);
+        }
+        return;
+    }
+    char converted[UTF8_PER_BYTE * LINE_CHUNK_LIMIT];
+    const Conversion conversion = convert_to_utf8(*scan.encoding, chunk, shown, converted);
+    if (conversion.undefined > 0 && !scan.undefined_reported) {
+        report_undefined_byte(scan, reporter, bytes, shown);
+    }
+    check_terminal_controls(scan, reporter, reinterpret_cast<const unsigned char*>(converted),
+                            conversion.length, 0, 0);
 }
 
 // A UTF-8 character that the split into chunks cuts shows broken, and quimbo
@@ -354,6 +436,7 @@ void end_line(ChunkScan& scan, Reporter& reporter)
     scan.nul_reported = false;
     scan.cr_reported = false;
     scan.not_utf8_reported = false;
+    scan.undefined_reported = false;
     scan.controls_reported = 0;
     scan.cut_length = 0;
 }
@@ -396,12 +479,15 @@ void check_chunk(ChunkScan& scan, RawTap& tap, Reporter& reporter, const char* c
     }
     (scan.delimiters == 0 ? scan.preamble_bytes : scan.quote_bytes) += length;
     const bool ends_line = chunk[length - 1] == '\n';
-    if (shown) {
+    if (shown && scan.encoding != nullptr) {
+        check_nul(scan, reporter, chunk, length);
+        check_eight_bit_controls(scan, reporter, chunk, length, ends_line);
+    } else if (shown) {
         const std::size_t completed = scan.cut_length > 0 ? check_cut(scan, reporter, chunk, length) : 0;
         check_nul(scan, reporter, chunk, length);
         check_controls(scan, reporter, chunk, length, ends_line, completed);
     }
-    if (!ends_line) {
+    if (!ends_line && scan.encoding == nullptr) {
         keep_cut(scan, chunk, length);
     }
     scan.line_length += ends_line ? length - 1 : length;
@@ -451,13 +537,14 @@ void check_whole(ChunkScan& scan, Reporter& reporter, CheckSummary& summary)
 
 }  // namespace
 
-CheckSummary check_collection(std::FILE* file, const char* name, std::FILE* out)
+CheckSummary check_collection(std::FILE* file, const char* name, std::FILE* out, const TextEncoding* encoding)
 {
     Reporter reporter{name, out, 0, 0};
     RawTap tap{&reporter, 1, false, false, false, 0};
     const RawBytesWatcher watcher{watch_raw_bytes, &tap};
     TextStream stream{file};
     ChunkScan scan;
+    scan.encoding = encoding != nullptr && converts(*encoding) ? encoding : nullptr;
     char chunk[LINE_CHUNK_LIMIT];
     std::size_t length = 0;
     // A failed write ends the check at once, whatever input is left.

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+struct TextEncoding;
+
 struct CheckSummary {
     long findings;
     long quotes;           // closed quotes, and an unclosed last one that holds lines
@@ -23,4 +25,12 @@ struct CheckSummary {
 // findings about the collection as a whole come last. After a read failure
 // those are left out: the file was not seen whole. A failed write to out ends
 // the check at once.
-CheckSummary check_collection(std::FILE* file, const char* name, std::FILE* out);
+//
+// The text is judged as UTF-8 on a terminal, unless encoding names an 8-bit
+// one: then each byte is one character of it, never cut, and never "not
+// UTF-8"; a code page of DOS is judged as DOS's screen shows it (a glyph for
+// every byte but BEL, BS, TAB and the line ends, which DOS's output acts on,
+// and ESC, which ANSI.SYS takes), any other as a terminal of that encoding
+// shows its characters (a C1 control of ISO 8859 acts on it).
+CheckSummary check_collection(std::FILE* file, const char* name, std::FILE* out,
+                              const TextEncoding* encoding = nullptr);

@@ -1,11 +1,13 @@
 #include "colour_filter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 #include "byte_names.h"
 #include "colour_codes.h"
 #include "quote_file.h"
+#include "text_encoding.h"
 #include "text_reader.h"
 #include "utf8.h"
 
@@ -60,6 +62,8 @@ constexpr unsigned char CARET_BIT = 0x40;
 constexpr unsigned char META_BIT = 0x80;
 // The most bytes that one step looks at: a UTF-8 character of four.
 constexpr std::size_t LONGEST_STEP = 4;
+// The bytes of an 8-bit encoding converted to UTF-8 at a time, on the stack.
+constexpr std::size_t CONVERTED_PIECE = 4096;
 
 // The bytes that pass as they are when colours are shown, the bulk of any
 // text: printable ASCII, tab, LF, and the 8-bit bytes that neither act on a
@@ -175,10 +179,19 @@ std::size_t show_bytes(ColourFilter& filter, const unsigned char* bytes, std::si
 {
     std::size_t at = 0;
     while (at < length) {
-        // The text between two bytes that need a look is copied whole.
+        // The text between two bytes that need a look is copied whole: the
+        // bytes that pass as they are, and the whole UTF-8 characters of
+        // text among them, the letters of most languages.
         std::size_t run = at + printable_ascii_prefix(bytes + at, length - at);
-        while (run < length && PASSES.passes[bytes[run]]) {
-            ++run;
+        for (;;) {
+            while (run < length && PASSES.passes[bytes[run]]) {
+                ++run;
+            }
+            const std::size_t character = run < length ? utf8_length(bytes + run, length - run) : 0;
+            if (character == 0) {
+                break;
+            }
+            run += character;
         }
         write = put(write, std::string_view(reinterpret_cast<const char*>(bytes) + at, run - at));
         if (run == length) {
@@ -278,16 +291,39 @@ std::size_t strip_colours(ColourFilter& filter, const char* input, std::size_t l
     return static_cast<std::size_t>(write - output);
 }
 
-bool is_set(const char* variable) { return variable != nullptr && variable[0] != '\0'; }
-
-}  // namespace
-
-std::size_t filter_colours(ColourFilter& filter, const char* input, std::size_t length, char* output)
+std::size_t filter_utf8(ColourFilter& filter, const char* input, std::size_t length, char* output)
 {
     if (filter.mode == StripColours) {
         return strip_colours(filter, input, length, output);
     }
     return show_colours(filter, reinterpret_cast<const unsigned char*>(input), length, output);
+}
+
+bool is_set(const char* variable) { return variable != nullptr && variable[0] != '\0'; }
+
+}  // namespace
+
+ColourFilter colour_filter(ColourMode mode, const TextEncoding* encoding)
+{
+    return {mode, encoding != nullptr && converts(*encoding) ? encoding : nullptr, 0, {}, 0};
+}
+
+// The UTF-8 of an 8-bit encoding holds whole characters alone, and the filter
+// holds back no more than a 0x03 or a CR from one piece to the next: each
+// byte of input still gives LONGEST_SGR bytes at most.
+std::size_t filter_colours(ColourFilter& filter, const char* input, std::size_t length, char* output)
+{
+    if (filter.encoding == nullptr) {
+        return filter_utf8(filter, input, length, output);
+    }
+    char converted[UTF8_PER_BYTE * CONVERTED_PIECE];
+    std::size_t written = 0;
+    for (std::size_t at = 0; at < length; at += CONVERTED_PIECE) {
+        const std::size_t piece = std::min(CONVERTED_PIECE, length - at);
+        const Conversion conversion = convert_to_utf8(*filter.encoding, input + at, piece, converted);
+        written += filter_utf8(filter, converted, conversion.length, output + written);
+    }
+    return written;
 }
 
 std::size_t finish_colours(ColourFilter& filter, char* output)
@@ -301,7 +337,7 @@ std::size_t finish_colours(ColourFilter& filter, char* output)
             write = put_sequence(write, SGR_SEQUENCES.of_code[DEFAULT_COLOUR]);
         }
     }
-    filter = colour_filter(filter.mode);
+    filter = colour_filter(filter.mode, filter.encoding);
     return static_cast<std::size_t>(write - output);
 }
 

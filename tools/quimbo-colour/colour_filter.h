@@ -8,9 +8,15 @@
 // they are removed, every other byte passes unchanged. The input comes in
 // reads of any size, and a code, a CR LF or a UTF-8 character may be split
 // between two of them.
+//
+// Input in an 8-bit encoding is converted to UTF-8 first, a byte at a time
+// (a C1 control of ISO 8859 stays its byte), and then filtered as above: its
+// text shows on a UTF-8 terminal, its controls in caret notation.
 #pragma once
 
 #include <cstddef>
+
+struct TextEncoding;
 
 enum ColourMode {
     StripColours,  // the codes are removed, and no SGR sequence is written
@@ -28,7 +34,8 @@ constexpr std::size_t HELD_LIMIT = 3;
 // What the filter carries from one read to the next.
 struct ColourFilter {
     ColourMode mode;
-    int colour;  // the digit of the colour in force; 0 is the terminal's own
+    const TextEncoding* encoding;  // the 8-bit encoding of the input; null: UTF-8, taken as it is
+    int colour;                    // the digit of the colour in force; 0 is the terminal's own
     // What ended the last read and waits for the next byte to be known: a
     // 0x03 (a code, or not?), and when colours are shown a CR (before an LF,
     // or not?) or the start of a UTF-8 character.
@@ -36,12 +43,14 @@ struct ColourFilter {
     std::size_t held_length;
 };
 
-constexpr ColourFilter colour_filter(ColourMode mode) { return {mode, 0, {}, 0}; }
+// encoding: of the input, or null for UTF-8 (or an encoding that is UTF-8).
+ColourFilter colour_filter(ColourMode mode, const TextEncoding* encoding = nullptr);
 
 // The room filter_colours needs for a read of length bytes. No byte gives more
 // than LONGEST_SGR bytes: a digit that ends a code gives its SGR sequence (its
 // 0x03 gives nothing), a control byte its caret form, and any other byte
-// itself; the bytes held from the read before come first.
+// itself, or the UTF-8 of its character, at most three bytes; the bytes held
+// from the read before come first.
 constexpr std::size_t filtered_room(std::size_t length) { return (HELD_LIMIT + length) * LONGEST_SGR; }
 
 // The room finish_colours needs: the held bytes, each in its caret form at

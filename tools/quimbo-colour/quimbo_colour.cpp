@@ -18,32 +18,40 @@ namespace {
 constexpr char PROGRAM_NAME[] = "quimbo-colour";
 
 constexpr char WHEN_OPTION[] = "--colour";
+constexpr char ENCODING_OPTION[] = "--encoding";
 
 // The WHEN of --colour, as given; null when it is not.
 const char* when_given = nullptr;
+// The NAME of --encoding, as given; null when it is not.
+const char* encoding_given = nullptr;
 
 constexpr Option OPTIONS[] = {
     {WHEN_OPTION, "--color", takes_value(when_given, "WHEN"),
-     "auto (the default): colours when standard output is a terminal,\n"
-     "NO_COLOR is unset or empty and TERM is set and not dumb (on\n"
-     "Windows: a console that takes ECMA-48 sequences, TERM not dumb);\n"
-     "always; or never (the codes are removed, all else passes as it\n"
-     "is). --color is the same."},
+     "auto (the default): colours when standard output is a\n"
+     "terminal, NO_COLOR is unset or empty and TERM is set and not\n"
+     "dumb (on Windows: a console that takes ECMA-48 sequences,\n"
+     "TERM not dumb); always; or never (the codes are removed, all\n"
+     "else passes as it is). --color is the same."},
+    {ENCODING_OPTION, nullptr, takes_value(encoding_given, "NAME"),
+     "show FILEs in NAME, an 8-bit encoding (cp437, cp850, cp866,\n"
+     "iso-8859-1 to -16, cp1252, koi8-r... as quimbo-import reads\n"
+     "them), converted to UTF-8; utf-8, the default, passes as is"},
 };
 
 constexpr Tool TOOL{
     PROGRAM_NAME,
-    "[--colour=WHEN] [FILE...]",
-    "Writes the FILEs (- or none: standard input) to standard output with quimbo's colour\n"
-    "codes, the byte 0x03 and one digit, shown as colours on a terminal or removed. With\n"
-    "colours, every other control byte but tab, LF and CR before LF is shown as text in\n"
-    "caret notation (ESC as ^[, the CSI 0x9B or U+009B as M-^[), so no input acts on the\n"
-    "terminal; without, every other byte passes unchanged. Typical use: quimbo | quimbo-colour\n",
+    "[--colour=WHEN] [--encoding=NAME] [FILE...]",
+    "Writes the FILEs (- or none: standard input) to standard output with quimbo's\n"
+    "colour codes, the byte 0x03 and one digit, shown as colours on a terminal or\n"
+    "removed. With colours, every other control byte but tab, LF and CR before LF is\n"
+    "shown as text in caret notation (ESC as ^[, the CSI 0x9B or U+009B as M-^[), so\n"
+    "no input acts on the terminal; without, every other byte passes unchanged.\n"
+    "Typical use: quimbo | quimbo-colour\n",
     OPTIONS,
     STANDARD_INPUT_NAME,
     ANY_OPERANDS,
-    "Exit status: 0 all shown, 2 a FILE could not be read, the output or a message could\n"
-    "not be written, or the arguments are wrong.\n",
+    "Exit status: 0 all shown, 2 a FILE could not be read, the output or a message\n"
+    "could not be written, or the arguments are wrong.\n",
 };
 
 constexpr char WHEN_WANTED[] = "a WHEN: auto, always or never";
@@ -118,9 +126,9 @@ FileShown show_file(const char* name, ColourFilter& filter)
 
 // Shows the FILEs in order, each ended on its own: a code does not run from
 // one FILE into the next, nor a colour.
-int show_files(const Operands& files, ColourMode mode)
+int show_files(const Operands& files, ColourMode mode, const TextEncoding* encoding)
 {
-    ColourFilter filter = colour_filter(mode);
+    ColourFilter filter = colour_filter(mode, encoding);
     int status = EXIT_CLEAN;
     for (int i = 0; i < files.count; ++i) {
         const FileShown shown = show_file(files.names[i], filter);
@@ -144,6 +152,12 @@ int colour_main(int argc, char** argv)
     if (when_given != nullptr && !parse_colour_when(when_given, when)) {
         return report_bad_value(PROGRAM_NAME, WHEN_OPTION, when_given, WHEN_WANTED);
     }
+    const TextEncoding* encoding = nullptr;
+    if (encoding_given != nullptr) {
+        if (const auto status = read_encoding(PROGRAM_NAME, ENCODING_OPTION, encoding_given, encoding)) {
+            return *status;
+        }
+    }
     // The console is told to take the sequences only when they may be shown.
     const bool takes_sequences = when != ColourNever && enable_terminal_sequences(stdout);
     const ColourMode mode = colour_mode(
@@ -153,7 +167,7 @@ int colour_main(int argc, char** argv)
     // in the stream's blocks.
     use_binary_mode(stdout);
     (void)std::setvbuf(stdout, nullptr, _IONBF, 0);
-    const int status = show_files(files, mode);
+    const int status = show_files(files, mode, encoding);
     // Every write was flushed, whatever failed: the console gets back the
     // mode it had, for the programs that write to it next.
     restore_terminal_mode();

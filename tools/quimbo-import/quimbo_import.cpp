@@ -133,11 +133,9 @@ std::optional<int> read_settings(ImportSettings& settings)
     }
     settings.output_name = output_given;
     if (encoding_given != nullptr) {
-        settings.encoding = find_encoding(encoding_given);
-        if (settings.encoding == nullptr) {
-            char wanted[FINDING_SIZE * 2];
-            (void)std::snprintf(wanted, sizeof wanted, "an encoding: %s", ENCODING_LIST);
-            return report_bad_value(PROGRAM_NAME, ENCODING_OPTION, encoding_given, wanted);
+        if (const auto status =
+                read_encoding(PROGRAM_NAME, ENCODING_OPTION, encoding_given, settings.encoding)) {
+            return status;
         }
     }
     return std::nullopt;

@@ -1,5 +1,5 @@
-// The encodings of the quote files that quimbo-import reads: UTF-8, which it
-// takes as it is, and the 8-bit code pages it converts to UTF-8 as it reads.
+// The encodings of the text that the tools read: UTF-8, taken as it is, and
+// the 8-bit code pages, converted to UTF-8 as they are read.
 //
 // In every code page here the bytes 0x00..0x7F are ASCII and stay as they
 // are: the controls 0x00..0x1F and 0x7F too (a collection's colour codes, its
@@ -30,6 +30,9 @@ constexpr std::size_t UTF8_PER_BYTE = 3;
 struct TextEncoding {
     const char* name;                 // as --encoding and --help name it: "iso-8859-1"
     const std::uint16_t* high_bytes;  // the code points of 0x80..0xFF; nullptr for UTF-8, taken as it is
+    // A code page of DOS (cp437, cp850, cp866), whose screen shows a glyph
+    // for every byte but the few that DOS's output acts on.
+    bool dos_code_page;
 };
 
 // Every encoding, UTF-8 first, in the order --help lists them.
@@ -56,6 +59,13 @@ const TextEncoding* find_encoding(const char* name);
 
 // Whether the encoding's bytes are converted; UTF-8 is taken as it is.
 inline bool converts(const TextEncoding& encoding) { return encoding.high_bytes != nullptr; }
+
+// The character of a byte of an encoding that converts: the byte itself
+// below 0x80, and U+FFFD for a byte the encoding leaves undefined.
+inline std::uint32_t character_of(const TextEncoding& encoding, unsigned char byte)
+{
+    return byte < ASCII_END ? byte : encoding.high_bytes[byte - ASCII_END];
+}
 
 struct Conversion {
     std::size_t length;     // of the UTF-8 written

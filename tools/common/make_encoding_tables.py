@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the tables of the 8-bit encodings that quimbo-import converts to
-UTF-8, from the codecs of Python's standard library:
+"""Writes the tables of the 8-bit encodings that the tools convert to UTF-8,
+from the codecs of Python's standard library:
 
     make_encoding_tables.py OUTPUT.cpp
 
 - for each encoding, the code points of the bytes 0x80..0xFF, U+FFFD for a
   byte it leaves undefined;
 - the names it is known by: its own and the aliases that the GNU C library's
-  iconv lists for it, in lower case.
+  iconv lists for it, in lower case;
+- whether it is a code page of DOS, whose screen shows a glyph for nearly
+  every byte.
 
 Every encoding here keeps the bytes 0x00..0x7F as ASCII, the controls
 0x00..0x1F and 0x7F included: a table whose codec reads any of them
@@ -69,10 +71,14 @@ ENCODINGS = [
     ("koi8-r", "koi8_r", ["cskoi8r", "koi8r"]),
     ("koi8-u", "koi8_u", ["koi8u"]),
     ("cp850", "cp850", ["850", "cspc850multilingual", "ibm850", "osf10020352"]),
+    ("cp866", "cp866", ["866", "csibm866", "ibm866"]),
     ("cp1251", "cp1251", ["ms-cyrl", "windows-1251"]),
     ("cp1250", "cp1250", ["ms-ee", "windows-1250"]),
     ("mac-roman", "mac_roman", []),
 ]
+
+# The code pages of DOS among them.
+DOS_CODE_PAGES = {"cp437", "cp850", "cp866"}
 
 ASCII_END = 0x80
 C1_END = 0xA0
@@ -140,7 +146,8 @@ def names_of_every_encoding():
 def main():
     output_path = sys.argv[1]
     arrays = [high_bytes_array(name, high_bytes(name, codec)) for name, codec, _ in ENCODINGS if codec]
-    encodings = [f'    {{"{name}", {array_name(name) if codec else "nullptr"}}},' for name, codec, _ in ENCODINGS]
+    encodings = [f'    {{"{name}", {array_name(name) if codec else "nullptr"}, {str(name in DOS_CODE_PAGES).lower()}}},'
+                 for name, codec, _ in ENCODINGS]
     names = [f'    {{"{known_as}", {index}}},' for known_as, index in names_of_every_encoding()]
     version = ".".join(str(part) for part in sys.version_info[:3])
     text = "\n".join([

@@ -137,7 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"koi8_r_yo", "koi8-r", "\xA3", "\xD1\x91", 0},         // ё
         ByteCase{"koi8_r_box", "koi8-r", "\x80", "\xE2\x94\x80", 0},    // ─
         ByteCase{"koi8_u_ukrainian", "koi8-u", "\xA4\xA6\xA7\xAD", "\xD1\x94\xD1\x96\xD1\x97\xD2\x91",
-                 0},                                                     // єіїґ
+                 0},                                                              // єіїґ
+        ByteCase{"cp866_a", "cp866", "\x80\xA0", "\xD0\x90\xD0\xB0", 0},          // Аа
+        ByteCase{"cp866_er_and_yo", "cp866", "\xE0\xF1", "\xD1\x80\xD1\x91", 0},  // рё
+        ByteCase{"cp866_numero", "cp866", "\xFC", "\xE2\x84\x96", 0},             // №
+        ByteCase{"cp866_no_break_space", "cp866", "\xFF", "\xC2\xA0", 0},
         ByteCase{"cp1251_a", "cp1251", "\xC0", "\xD0\x90", 0},           // А
         ByteCase{"cp1251_numero", "cp1251", "\xB9", "\xE2\x84\x96", 0},  // №
         ByteCase{"cp1251_0x98_undefined", "cp1251", "\x98", REPLACEMENT, 1},
@@ -181,6 +185,31 @@ TEST(Conversion, FindsAByteAfterRunsOfEveryLength)
     }
 }
 
+// A byte's character, as the tools that judge bytes one by one look it up.
+TEST(CharacterOf, IsTheCharacterOfTheByteInItsEncoding)
+{
+    EXPECT_EQ(character_of(encoding_named("cp437"), 0x80), 0xC7U);     // Ç, the first byte of the table
+    EXPECT_EQ(character_of(encoding_named("cp437"), 0x82), 0xE9U);     // é
+    EXPECT_EQ(character_of(encoding_named("cp437"), 0x01), 0x01U);     // a control, not its picture
+    EXPECT_EQ(character_of(encoding_named("cp866"), 0xFF), 0xA0U);     // the no-break space
+    EXPECT_EQ(character_of(encoding_named("latin1"), 0x9B), 0x9BU);    // a C1 control
+    EXPECT_EQ(character_of(encoding_named("cp1252"), 0x81), 0xFFFDU);  // undefined
+    EXPECT_EQ(character_of(encoding_named("koi8-r"), 0xFF), 0x042AU);  // Ъ
+    EXPECT_EQ(character_of(encoding_named("cp1252"), 0x7F), 0x7FU);
+}
+
+// The code pages of DOS, whose screen the tools judge apart.
+TEST(DosCodePage, IsCp437Cp850AndCp866Alone)
+{
+    std::vector<std::string> dos;
+    for (std::size_t i = 0; i < TEXT_ENCODING_COUNT; ++i) {
+        if (TEXT_ENCODINGS[i].dos_code_page) {
+            dos.emplace_back(TEXT_ENCODINGS[i].name);
+        }
+    }
+    EXPECT_EQ(dos, (std::vector<std::string>{"cp437", "cp850", "cp866"}));
+}
+
 // The names: each encoding's own, and the aliases of glibc's iconv, in any case.
 struct NameCase {
     const char* name;
@@ -201,25 +230,25 @@ TEST_P(Name, FindsTheEncodingItNames) { EXPECT_EQ(encoding_found(GetParam().name
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Name,
-    testing::Values(NameCase{"utf-8", "utf-8"}, NameCase{"UTF8", "utf-8"},
-                    NameCase{"iso-8859-1", "iso-8859-1"}, NameCase{"Latin1", "iso-8859-1"},
-                    NameCase{"L1", "iso-8859-1"}, NameCase{"cp819", "iso-8859-1"},
-                    NameCase{"IBM819", "iso-8859-1"}, NameCase{"ISO_8859-1", "iso-8859-1"},
-                    NameCase{"iso8859-1", "iso-8859-1"}, NameCase{"ISO88591", "iso-8859-1"},
-                    NameCase{"ISO_8859-1:1987", "iso-8859-1"}, NameCase{"ISO-8859-15", "iso-8859-15"},
-                    NameCase{"Latin-9", "iso-8859-15"}, NameCase{"ISO-8859-3", "iso-8859-3"},
-                    NameCase{"Iso-8859-16", "iso-8859-16"}, NameCase{"OSF0001000A", "iso-8859-10"},
-                    NameCase{"CP1252", "cp1252"}, NameCase{"Windows-1252", "cp1252"},
-                    NameCase{"MS-ANSI", "cp1252"}, NameCase{"cp437", "cp437"}, NameCase{"IBM437", "cp437"},
-                    NameCase{"437", "cp437"}, NameCase{"KOI8-R", "koi8-r"}, NameCase{"koi8r", "koi8-r"},
-                    NameCase{"KOI8-U", "koi8-u"}, NameCase{"ibm850", "cp850"},
-                    NameCase{"WINDOWS-1251", "cp1251"}, NameCase{"ms-ee", "cp1250"},
-                    NameCase{"MAC-ROMAN", "mac-roman"},
-                    // Unknown: none names the encoding nearly, a part or more of a name.
-                    NameCase{"", ""}, NameCase{"latin", ""}, NameCase{"iso-8859-12", ""},
-                    NameCase{"iso-8859", ""}, NameCase{"iso-8859-1x", ""}, NameCase{"latin1 ", ""},
-                    NameCase{"utf", ""}, NameCase{"utf-16", ""}, NameCase{"iso 8859-1", ""},
-                    NameCase{"latin1\xE9", ""}, NameCase{"cp1253", ""}, NameCase{"ascii", ""}));
+    testing::Values(
+        NameCase{"utf-8", "utf-8"}, NameCase{"UTF8", "utf-8"}, NameCase{"iso-8859-1", "iso-8859-1"},
+        NameCase{"Latin1", "iso-8859-1"}, NameCase{"L1", "iso-8859-1"}, NameCase{"cp819", "iso-8859-1"},
+        NameCase{"IBM819", "iso-8859-1"}, NameCase{"ISO_8859-1", "iso-8859-1"},
+        NameCase{"iso8859-1", "iso-8859-1"}, NameCase{"ISO88591", "iso-8859-1"},
+        NameCase{"ISO_8859-1:1987", "iso-8859-1"}, NameCase{"ISO-8859-15", "iso-8859-15"},
+        NameCase{"Latin-9", "iso-8859-15"}, NameCase{"ISO-8859-3", "iso-8859-3"},
+        NameCase{"Iso-8859-16", "iso-8859-16"}, NameCase{"OSF0001000A", "iso-8859-10"},
+        NameCase{"CP1252", "cp1252"}, NameCase{"Windows-1252", "cp1252"}, NameCase{"MS-ANSI", "cp1252"},
+        NameCase{"cp437", "cp437"}, NameCase{"IBM437", "cp437"}, NameCase{"437", "cp437"},
+        NameCase{"KOI8-R", "koi8-r"}, NameCase{"koi8r", "koi8-r"}, NameCase{"KOI8-U", "koi8-u"},
+        NameCase{"ibm850", "cp850"}, NameCase{"CP866", "cp866"}, NameCase{"IBM866", "cp866"},
+        NameCase{"866", "cp866"}, NameCase{"csIBM866", "cp866"}, NameCase{"WINDOWS-1251", "cp1251"},
+        NameCase{"ms-ee", "cp1250"}, NameCase{"MAC-ROMAN", "mac-roman"},
+        // Unknown: none names the encoding nearly, a part or more of a name.
+        NameCase{"", ""}, NameCase{"latin", ""}, NameCase{"iso-8859-12", ""}, NameCase{"iso-8859", ""},
+        NameCase{"iso-8859-1x", ""}, NameCase{"latin1 ", ""}, NameCase{"utf", ""}, NameCase{"utf-16", ""},
+        NameCase{"iso 8859-1", ""}, NameCase{"latin1\xE9", ""}, NameCase{"cp1253", ""}, NameCase{"ascii", ""},
+        NameCase{"866nav", ""}));
 
 // The list for --help names every encoding by a name that finds it, and
 // holds those the import promises.
@@ -240,7 +269,7 @@ TEST(EncodingList, NamesEveryEncoding)
                                                "iso-8859-4",  "iso-8859-5",  "iso-8859-6",  "iso-8859-7",
                                                "iso-8859-8",  "iso-8859-9",  "iso-8859-10", "iso-8859-11",
                                                "iso-8859-13", "iso-8859-14", "iso-8859-15", "iso-8859-16",
-                                               "cp1252",      "cp437",       "koi8-r"};
+                                               "cp1252",      "cp437",       "koi8-r",      "cp866"};
     for (const std::string& name : promised) {
         EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
     }
