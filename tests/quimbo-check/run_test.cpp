@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string("-: ") + SHIPPED_SUMMARY + "-: no findings\n", ""},
         CheckRun{"missing_file", "true", "nothing.txt", 2, "",
                  "quimbo-check: nothing.txt: No such file or directory\n"},
+        CheckRun{"empty_name", "true", "''", 2, "", "quimbo-check: '': No such file or directory\n"},
         CheckRun{"directory", "mkdir folder", "folder", 2, "", "quimbo-check: folder: Is a directory\n"},
         CheckRun{"read_failure", "true", "/proc/self/mem", 2, "",
                  "quimbo-check: /proc/self/mem: Input/output error\n"},
