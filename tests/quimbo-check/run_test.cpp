@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRun{"two_files", "true", "QUIMBO.TXT QUIMBO.TXT", 2, "",
                  "quimbo-check: QUIMBO.TXT: one file at a time (try --help)\n"},
         CheckRun{"no_such_quote_to_show", "true", "--show 188", 2, "",
-                 "quimbo-check: --show: \"188\" is not a quote number from 0 to 187 (try --help)\n"}),
+                 "quimbo-check: --show: \"188\" is too large: a quote number is at most 187 (try --help)\n"}),
     CaseName{});
 
 // What --show K writes is what quimbo writes at a second that draws K, and it

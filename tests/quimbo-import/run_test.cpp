@@ -345,6 +345,9 @@ INSTANTIATE_TEST_SUITE_P(
             "--help)\n"},
         ImportCase{"pick_of_none", "true", "--pick 0 q.txt", 2, "",
                    "quimbo-import: --pick: \"0\" is not a number of quotes of at least 1 (try --help)\n"},
+        ImportCase{"pick_of_more_than_any_number", "true", "--pick 99999999999999999999 q.txt", 2, "",
+                   "quimbo-import: --pick: \"99999999999999999999\" is too large: a number of quotes is at most "
+                   "18446744073709551615 (try --help)\n"},
         ImportCase{"seed_not_a_number", "true", "--pick 1 --seed 0x10 q.txt", 2, "",
                    "quimbo-import: --seed: \"0x10\" is not a number from 0 to 18446744073709551615 (try "
                    "--help)\n"},
