@@ -14,11 +14,11 @@
 // quotes of filler) is told to be a collection.
 //
 // The words of the input come from a plain model of a terminal that holds the
-// whole line: the shared recogniser tells its text from its controls (the C1
-// controls U+0080..U+009F among them), which are dropped (a colour becomes a
-// colour code, which the words leave out), and no-break spaces count for
-// nothing in a word, and a byte alone that would make a character with those
-// alone before it goes.
+// whole line: the shared recogniser tells its text from its controls, which
+// are dropped (a colour becomes a colour code, which the words leave out),
+// but that a C1 control (U+0080..U+009F among them) goes alone, unless it
+// begins a colour; no-break spaces count for nothing in a word, and a byte
+// alone that would make a character with those alone before it goes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +30,9 @@
 #include "fortune_index.h"
 #include "import_run.h"
 #include "line_making.h"
+#include "sgr_colours.h"
 #include "terminal_controls.h"
+#include "utf8.h"
 
 namespace {
 
@@ -232,6 +234,21 @@ struct ShownLine {
     std::size_t columns;
 };
 
+// What the import takes of the control that begins bytes[0..length): a C1
+// control goes alone, but for a colour sequence, as long as the import holds
+// one, that the C1 CSI begins.
+TerminalControl imported_control(const unsigned char* bytes, std::size_t length)
+{
+    const TerminalControl control = recognise_control(bytes, length);
+    const std::size_t c1 = c1_control_length(bytes, length);
+    TerminalColour colour = DEFAULT_TERMINAL_COLOUR;
+    if (c1 == 0 || (control.kind == ControlSequence && control.length <= CONTROL_HELD &&
+                    apply_colour_sequence(colour, bytes, control.length))) {
+        return control;
+    }
+    return {C1Control, c1};
+}
+
 // A collection's colour code (0x03 and a digit 0 to 9) gives a colour.
 ShownLine shown(const std::string& line, bool colour_codes)
 {
@@ -239,7 +256,7 @@ ShownLine shown(const std::string& line, bool colour_codes)
     std::size_t cursor = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
     for (std::size_t at = 0; at < line.size();) {
-        const TerminalControl control = recognise_control(bytes + at, line.size() - at);
+        const TerminalControl control = imported_control(bytes + at, line.size() - at);
         if (colour_codes && line[at] == '\x03' && at + 1 < line.size() && line[at + 1] >= '0' &&
             line[at + 1] <= '9') {
             at += 2;
