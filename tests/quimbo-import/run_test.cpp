@@ -345,9 +345,10 @@ INSTANTIATE_TEST_SUITE_P(
             "--help)\n"},
         ImportCase{"pick_of_none", "true", "--pick 0 q.txt", 2, "",
                    "quimbo-import: --pick: \"0\" is not a number of quotes of at least 1 (try --help)\n"},
-        ImportCase{"pick_of_more_than_any_number", "true", "--pick 99999999999999999999 q.txt", 2, "",
-                   "quimbo-import: --pick: \"99999999999999999999\" is too large: a number of quotes is at most "
-                   "18446744073709551615 (try --help)\n"},
+        ImportCase{
+            "pick_of_more_than_any_number", "true", "--pick 99999999999999999999 q.txt", 2, "",
+            "quimbo-import: --pick: \"99999999999999999999\" is too large: a number of quotes is at most "
+            "18446744073709551615 (try --help)\n"},
         ImportCase{"seed_not_a_number", "true", "--pick 1 --seed 0x10 q.txt", 2, "",
                    "quimbo-import: --seed: \"0x10\" is not a number from 0 to 18446744073709551615 (try "
                    "--help)\n"},
@@ -943,6 +944,97 @@ TEST_F(ImportRun, ReadsDebiansDirectoryOfQuoteFilesWholeAndOnce)
               read_file(path("check")).find('\n') + 1)
         << read_file(path("check"));
 }
+
+// Debian's own quote files hold text that was UTF-8, read as Latin-1 or
+// Windows-1252 and written out as UTF-8 again: each such file is mended with
+// one warning, and its lines keep their text, every line of them.
+struct MisEncodedCase {
+    const char* name;
+    const char* file;  // under /usr/share/games/fortunes, of the package
+    const char* package;
+    std::vector<long> lines;         // that hold C1 controls, and get no warning of their own now
+    std::string warning;             // after "FILE:"
+    std::vector<std::string> shown;  // lines of the collection made
+};
+
+void PrintTo(const MisEncodedCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class MisEncodedQuotes : public ImportRun, public testing::WithParamInterface<MisEncodedCase> {};
+
+TEST_P(MisEncodedQuotes, KeepTheirText)
+{
+    const std::string file = std::string("/usr/share/games/fortunes/") + GetParam().file;
+    if (shell("test -f " + file) != 0) {
+        GTEST_SKIP() << "Debian's " << GetParam().package << " is not installed";
+    }
+    const RunResult result = import("quimbo-import --from=fortune " + file);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.err.find("quimbo-import: " + file + ":" + GetParam().warning + "\n"), std::string::npos)
+        << result.err;
+    for (const long line : GetParam().lines) {
+        EXPECT_EQ(result.err.find(file + ":" + std::to_string(line) + ": "),
+                  line == GetParam().lines.front() ? result.err.find(file + ":" + GetParam().warning)
+                                                   : std::string::npos)
+            << result.err;
+    }
+    for (const std::string& line : GetParam().shown) {
+        EXPECT_NE(result.out.find("\r\n" + line + "\r\n"), std::string::npos) << line;
+    }
+}
+
+constexpr char MENDED_WITH[] = " of mis-encoded text mended, 0 C1 controls dropped, the first on this line";
+
+INSTANTIATE_TEST_SUITE_P(
+    Debian, MisEncodedQuotes,
+    testing::Values(
+        // Its OSC, U+009D, took "; you can say the same thing" as a control string.
+        MisEncodedCase{
+            "computers",
+            "computers",
+            "fortunes",
+            {5451, 5453, 5454, 5462},
+            "5451: 8 characters" + std::string(MENDED_WITH),
+            {"We were a bit ahead of our time [\xE2\x88\x97\xE2\x88\x97]\"",
+             "[\xE2\x88\x97\xE2\x88\x97] This is marketing-speak for \xE2\x80\x9Cwrong\xE2\x80\x9D; you "
+             "can say the same thing",
+             "for a batter\xE2\x80\x99s swing when he takes a strike.",
+             "Why would you want to do this? You don\xE2\x80\x99t, forget I even mentioned it."}},
+        // Mis-encoded twice.
+        MisEncodedCase{
+            "law",
+            "law",
+            "fortunes",
+            {1288, 1289},
+            "1288: 3 characters" + std::string(MENDED_WITH),
+            {"Here\xE2\x80\x99s the thing about lawyers: they don\xE2\x80\x99t write to communicate. "
+             "Lawyers",
+             "are like programmers, their code doesn\xE2\x80\x99t have to be human-readable. It may"}},
+        // Its lone U+0092 went, and "er's" became "ers".
+        MisEncodedCase{"zitate",
+                       "de/zitate",
+                       "fortunes-de",
+                       {44990, 44991},
+                       "44990: 3 characters" + std::string(MENDED_WITH),
+                       {"Schafft er\xE2\x80\x99s wohl auch noch bis neunzig?",
+                        "G\xC3\xBCnstig w\xC3\xA4r\xE2\x80\x99s, denn\xE2\x80\x99s reimt sich."}},
+        MisEncodedCase{"informatica",
+                       "es/informatica.fortunes",
+                       "fortunes-es",
+                       {208, 374},
+                       "208: 4 characters" + std::string(MENDED_WITH),
+                       {"\xC2\xBFUS Robotics? \xC2\xBFPara qu\xC3\xA9? Mi Zoltrix "
+                        "vue$$@@!!\xE2\x80\x98\xC5\x93\xC5\x93/!(*!3...",
+                        "SeR\xC2\xB2qu\xC2\xAElehace mAlelcaf\xC3\xA9"
+                        "alte\xE2\x80\x98lado?"}},
+        MisEncodedCase{
+            "varios",
+            "es/varios.fortunes",
+            "fortunes-es",
+            {56},
+            "56: 1 character" + std::string(MENDED_WITH),
+            {"\xC2\xA3\xC2\xB1\xC2\xB7%\xC3\x99\xC3\xA9\xC3\x9E{\xC3\x96r\xC2\xB2\xC2\xAB \xC2\xB1\xC2\xB3"
+             "\xC2\xAC~/_z<\xC2\xB6\xC2\xB7\xC2\xBA\xE2\x80\xB9 Timofonica Taglines."}}),
+    CaseName{});
 
 TEST_F(ImportRun, MadeLinesShowAsATerminalShowsTheirSource)
 {

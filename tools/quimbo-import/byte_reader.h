@@ -27,7 +27,7 @@
 // The bytes of a terminal control held while it is read; a longer one begun
 // by ESC is still dropped whole, but no colour is taken from it, and one
 // begun by the C1 CSI is no colour sequence: the CSI goes alone.
-constexpr std::size_t CONTROL_HELD = 64;
+constexpr std::size_t CONTROL_HELD = LONGEST_COLOUR_SEQUENCE;
 
 struct ByteReader {
     TerminalLine* line;

@@ -301,6 +301,17 @@ void ImportRun::not_utf8(unsigned long long bytes)
         PROGRAM_NAME, quote_name(name_, quoted), bytes, bytes == 1 ? " is" : "s are", ENCODING_EXAMPLES);
 }
 
+void ImportRun::text_mended(long first_line, unsigned long long mended, unsigned long long dropped)
+{
+    char finding[FINDING_SIZE];
+    (void)std::snprintf(
+        finding, sizeof finding,
+        "%llu character%s of mis-encoded text mended, %llu C1 control%s dropped, the first on "
+        "this line",
+        mended, mended == 1 ? "" : "s", dropped, dropped == 1 ? "" : "s");
+    warn(first_line, finding);
+}
+
 void ImportRun::preamble_dropped(long line)
 {
     warn(line, "preamble dropped: only the first file's preamble is kept");

@@ -79,6 +79,7 @@ public:
     void line_warning(long line, LineWarning warning) override;
     void preamble_dropped(long line) override;
     void not_utf8(unsigned long long bytes) override;
+    void text_mended(long first_line, unsigned long long mended, unsigned long long dropped) override;
     bool wants_more() const override;
 
 private:
