@@ -620,6 +620,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{"caf\xE9 " + E_ACUTE}},
                                 {},
                                 1},
+                    // Only the bytes shown as replacement characters count: not
+                    // one that became a colour code, nor one dropped.
+                    EncodedCase{"bytes_that_show_as_no_character_alone_are_counted",
+                                FortuneFormat,
+                                nullptr,
+                                "a\x9B"
+                                "31mb\x85"
+                                "c\xE9\xC2\x01\xA0\n",
+                                {{"a" + code('4') + "bc\xE9\xC2"}},
+                                {{1, ControlByteDropped}, {1, StrayByteDropped}},
+                                2},
                     EncodedCase{"mis_encoded_text_mended_with_one_note_of_the_file",
                                 FortuneFormat,
                                 nullptr,

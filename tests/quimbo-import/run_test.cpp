@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "quimbo-import: s.txt:3: control byte dropped\n"
                 "quimbo-import: s.txt:3: stray byte dropped: after the ones before it, it would read as a "
                 "character\n"
-                "quimbo-import: s.txt: 2 bytes are not UTF-8, shown as replacement characters: "
+                "quimbo-import: s.txt: 1 byte is not UTF-8, shown as replacement characters: "
                 "--encoding=NAME "
                 "reads a file of another encoding (latin1, cp1252, cp437, ...)\n" +
                 summary(2, 2, TWO_DRAWN)},

@@ -56,6 +56,10 @@ public:
 
     void made_line(const char* text, std::size_t length) override
     {
+        // Only a line with a byte above ASCII read alone may hold one to count.
+        if (encoding_ == nullptr && maker_.byte_alone_above_ascii) {
+            not_utf8_ += count_not_utf8(text, length);
+        }
         if (in_preamble_) {
             preamble_line(text, length);
         } else if (length == 0) {
@@ -95,10 +99,6 @@ public:
     {
         ++line_;
         undefined_reported_ = false;
-        // No character runs from one line into the next.
-        if (encoding_ == nullptr) {
-            count_line_end(utf8_count_);
-        }
     }
 
     // A whole line, without its line end; a printable one holds printable
@@ -114,10 +114,7 @@ public:
             make_line(maker_, *this, text, length);
         } else {
             const char* text = mend(bytes, length, true);
-            if (!make_line(maker_, *this, text, length)) {
-                // Only a line with a byte above ASCII read alone may hold one to count.
-                count_utf8(utf8_count_, text, length);
-            }
+            make_line(maker_, *this, text, length);
         }
     }
 
@@ -138,7 +135,6 @@ public:
         if (encoding_ == nullptr) {
             std::size_t length = 0;
             const char* rest = mend(nullptr, length, true);
-            count_utf8(utf8_count_, rest, length);
             add_to_line(maker_, rest, length);
         }
         finish_line(maker_);
@@ -150,9 +146,8 @@ public:
     void finish()
     {
         if (encoding_ == nullptr) {
-            const unsigned long long invalid = end_utf8_count(utf8_count_);
-            if (invalid > 0) {
-                sink_.not_utf8(invalid);
+            if (not_utf8_ > 0) {
+                sink_.not_utf8(not_utf8_);
             }
             if (mending_.mended + mending_.dropped > 0) {
                 sink_.text_mended(first_mended_line_, mending_.mended, mending_.dropped);
@@ -177,9 +172,7 @@ private:
     const char* text_of(const char* bytes, std::size_t& length)
     {
         if (encoding_ == nullptr) {
-            const char* text = mend(bytes, length, false);
-            count_utf8(utf8_count_, text, length);
-            return text;
+            return mend(bytes, length, false);
         }
         const Conversion conversion = convert_to_utf8(*encoding_, bytes, length, converted_text);
         if (conversion.undefined > 0 && !undefined_reported_) {
@@ -204,10 +197,10 @@ private:
     bool keep_preamble_;
     bool in_preamble_;
     const TextEncoding* encoding_;  // of the bytes to convert; null: UTF-8, taken as it is
-    // The bytes not UTF-8 are counted a line at a time: the line ends, the
-    // "%" lines and a collection's delimiter lines, which are not counted,
-    // are ASCII, or hidden.
-    Utf8Count utf8_count_{};
+    // The bytes of the made lines that are no part of a UTF-8 character, shown
+    // as replacement characters: not those that became a colour code or were
+    // dropped.
+    unsigned long long not_utf8_ = 0;
     TextMending mending_{};
     long first_mended_line_ = 0;
     bool undefined_reported_ = false;
