@@ -103,11 +103,13 @@ Imported import(const std::vector<std::string>& files, InputFormat format, Input
     return import(files, ImportSettings{true, format, false, 0, 0}, first_traits);
 }
 
-// The import of one file whose format its start tells; a rereadable one is
-// read as a regular file is, else as a pipe.
+// The import of one file whose format its start tells, which its messages
+// say; a rereadable one is read as a regular file is, else as a pipe.
 Imported import_told(const std::string& file, bool rereadable)
 {
-    return import({file}, ImportSettings{false, FortuneFormat, false, 0, 0}, InputTraits{false, rereadable});
+    ImportSettings told{false, FortuneFormat, false, 0, 0};
+    told.verbose = true;
+    return import({file}, told, InputTraits{false, rereadable});
 }
 
 constexpr char TOLD_A_COLLECTION[] = "quimbo-import: fuzz: read as --from=collection\n";

@@ -38,15 +38,18 @@ Quotes numbered_lines(const std::vector<int>& numbers)
     return quotes;
 }
 
-// The line that says how a FILE whose format was told by its start was read.
+// The line that says how a FILE whose format was told by its start was read,
+// with --verbose.
 std::string read_as(const std::string& name, const std::string& format)
 {
     return "quimbo-import: " + name + ": read as --from=" + format + "\n";
 }
 
-std::string summary(int read, int written, const std::string& draws)
+// The summary line, after files, what the inputs were when a directory was
+// given or a file skipped.
+std::string summary(int read, int written, const std::string& draws, const std::string& files = "")
 {
-    return "quimbo-import: " + std::to_string(read) + " quote" + (read == 1 ? "" : "s") + " read, " +
+    return "quimbo-import: " + files + std::to_string(read) + " quote" + (read == 1 ? "" : "s") + " read, " +
            std::to_string(written) + " written; " + draws + "\n";
 }
 
@@ -154,8 +157,8 @@ std::string skipped(const std::string& name, const std::string& why)
 
 std::string files(int read, int skips)
 {
-    return "quimbo-import: " + std::to_string(read) + " file" + (read == 1 ? "" : "s") + " read, " +
-           std::to_string(skips) + " skipped\n";
+    return std::to_string(read) + " file" + (read == 1 ? "" : "s") + " read, " + std::to_string(skips) +
+           " skipped; ";
 }
 
 const std::string INDEX = "an index of strfile";
@@ -170,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "--from=fortune <q.txt", 0, collection_of({{"A"}, {"        B"}}),
                    summary(2, 2, TWO_DRAWN)},
         ImportCase{"files_in_order_and_dash_for_standard_input",
-                   "printf 'A\\n' >a.txt && printf 'B\\n%%\\nC' >b.txt", "b.txt - a.txt <a.txt", 0,
+                   "printf 'A\\n' >a.txt && printf 'B\\n%%\\nC' >b.txt", "--verbose b.txt - a.txt <a.txt", 0,
                    collection_of({{"B"}, {"C"}, {"A"}, {"A"}}),
                    read_as("b.txt", "fortune") + read_as("-", "paragraphs") + read_as("a.txt", "paragraphs") +
                        summary(4, 4, "quimbo's draws 4 to 187 show nothing")},
@@ -178,9 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         // another name could be the same as; a name that sorts before "-" is a file.
         ImportCase{"standard_input_named_again_is_empty", "printf 'A\\n' >a.txt && cp a.txt +a.txt",
                    "- - /dev/null +a.txt +a.txt <a.txt", 0, collection_of({{"A"}, {"A"}}),
-                   read_as("-", "paragraphs") + read_as("-", "paragraphs") +
-                       read_as("/dev/null", "paragraphs") + read_as("+a.txt", "paragraphs") +
-                       skipped("+a.txt", SEEN) + files(4, 1) + summary(2, 2, TWO_DRAWN)},
+                   skipped("+a.txt", SEEN) + summary(2, 2, TWO_DRAWN, files(4, 1))},
         ImportCase{"paragraphs", "printf 'A\\nB\\n\\n  \\n%%\\n' >p.txt", "--from=paragraphs p.txt", 0,
                    collection_of({{"A", "B"}, {"%"}}), summary(2, 2, TWO_DRAWN)},
         ImportCase{
@@ -198,21 +199,19 @@ INSTANTIATE_TEST_SUITE_P(
             "quimbo-import: w.txt:5: \"*#\" alone is no delimiter line: a delimiter line begins with "
             "\"*#*\"\n" +
                 summary(2, 2, TWO_DRAWN)},
-        ImportCase{
-            "warnings_of_a_sequence_and_a_stray_byte", "printf 'A\\033[2J\\n%%\\n\\302\\001\\240\\n' >s.txt",
-            "s.txt", 0, collection_of({{"A"}, {"\xC2"}}),
-            read_as("s.txt", "fortune") +
-                "quimbo-import: s.txt:1: terminal control sequence dropped\n"
-                "quimbo-import: s.txt:3: control byte dropped\n"
-                "quimbo-import: s.txt:3: stray byte dropped: after the ones before it, it would read as a "
-                "character\n"
-                "quimbo-import: s.txt: 1 byte is not UTF-8, shown as replacement characters: "
-                "--encoding=NAME "
-                "reads a file of another encoding (latin1, cp1252, cp437, ...)\n" +
-                summary(2, 2, TWO_DRAWN)},
+        ImportCase{"warnings_of_a_sequence_and_a_stray_byte",
+                   "printf 'A\\033[2J\\n%%\\n\\302\\001\\240\\n' >s.txt", "s.txt", 0,
+                   collection_of({{"A"}, {"\xC2"}}),
+                   "quimbo-import: s.txt:1: terminal control sequence dropped\n"
+                   "quimbo-import: s.txt:3: control byte dropped\n"
+                   "quimbo-import: s.txt:3: stray byte dropped: after the ones before it, it would read as a "
+                   "character\n"
+                   "quimbo-import: s.txt: 1 byte is not UTF-8, shown as replacement characters: "
+                   "--encoding=NAME "
+                   "reads a file of another encoding (latin1, cp1252, cp437, ...)\n" +
+                       summary(2, 2, TWO_DRAWN)},
         ImportCase{"encoding_converted", "printf 'caf\\351\\n' >l.txt", "--encoding=latin1 l.txt", 0,
-                   collection_of({{"caf\xC3\xA9"}}),
-                   read_as("l.txt", "paragraphs") + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+                   collection_of({{"caf\xC3\xA9"}}), summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
         ImportCase{
             "encoding_unknown", "true", "--encoding=klingon q.txt", 2, "",
             "quimbo-import: --encoding: \"klingon\" is not an encoding: utf-8, iso-8859-1, iso-8859-2, "
@@ -231,28 +230,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "quimbo-import: d.txt:2: preamble dropped: only the first file's preamble is kept\n" +
                        summary(2, 2, TWO_DRAWN)},
         ImportCase{"empty_input", "true", "</dev/null", 0, collection_of({}),
-                   read_as("-", "paragraphs") + summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
+                   summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
         ImportCase{"a_collection_told_by_its_delimiter_lines",
-                   "printf 'Mine\\r\\n*#*\\r\\nA\\r\\n*#* end\\r\\n\\032' >c.txt", "c.txt", 0,
+                   "printf 'Mine\\r\\n*#*\\r\\nA\\r\\n*#* end\\r\\n\\032' >c.txt", "--verbose c.txt", 0,
                    collection_of({{"A"}}, "Mine\r\n"),
                    read_as("c.txt", "collection") + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
-        ImportCase{"a_fortune_file_told_by_its_last_line", "printf 'A\\n%%' >f.txt", "f.txt", 0,
+        ImportCase{"a_fortune_file_told_by_its_last_line", "printf 'A\\n%%' >f.txt", "--verbose f.txt", 0,
                    collection_of({{"A"}}),
                    read_as("f.txt", "fortune") + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
         ImportCase{"formats_told_file_by_file",
-                   "printf 'P\\n*#*\\nA\\n' >c.txt && printf 'B\\n\\nC\\n' >p.txt", "p.txt c.txt", 0,
-                   collection_of({{"B"}, {"C"}, {"A"}}),
+                   "printf 'P\\n*#*\\nA\\n' >c.txt && printf 'B\\n\\nC\\n' >p.txt", "--verbose p.txt c.txt",
+                   0, collection_of({{"B"}, {"C"}, {"A"}}),
                    read_as("p.txt", "paragraphs") + read_as("c.txt", "collection") +
                        "quimbo-import: c.txt:1: preamble dropped: only the first file's preamble is kept\n" +
                        summary(3, 3, "quimbo's draws 3 to 187 show nothing")},
         ImportCase{"pick_with_a_seed", "true", "--pick 3 --seed 1 - <q.txt", 0,
                    collection_of(numbered_lines({2, 6, 7})),
-                   read_as("-", "fortune") + summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
+                   summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
         ImportCase{"pick_of_another_seed", "true", "--seed=2 --pick=3 q.txt", 0,
                    collection_of(numbered_lines({0, 7, 9})),
-                   read_as("q.txt", "fortune") + summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
+                   summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
         ImportCase{"pick_of_more_than_there_are", "true", "--pick 19 --seed 0 q.txt", 0, Q_COLLECTION,
-                   read_as("q.txt", "fortune") + summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+                   summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
         ImportCase{
             "max_lines_keeps_the_quotes_that_fit", MADE_LINES_SETUP, "--from=fortune --max-lines 2 m.txt", 0,
             collection_of({{"One"}, {run_of(60), run_of(60)}}),
@@ -291,52 +290,59 @@ INSTANTIATE_TEST_SUITE_P(
             "quimbo-import: 4 quotes read, 3 of more than 1 line left out, 188 written (1 kept, each in 188 "
             "slots); every draw of quimbo shows a quote\n"},
         ImportCase{"fill_of_no_quote", "true", "--fill </dev/null", 0, collection_of({}),
-                   read_as("-", "paragraphs") + summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
+                   summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
         ImportCase{"max_lines_of_none", "true", "--max-lines 0 q.txt", 2, "",
                    "quimbo-import: --max-lines: \"0\" is not a number of lines of at least 1 (try --help)\n"},
         ImportCase{"missing_input", "true", "q.txt nothing.txt", 2, std::nullopt,
-                   read_as("q.txt", "fortune") + "quimbo-import: nothing.txt: No such file or directory\n"},
+                   "quimbo-import: nothing.txt: No such file or directory\n"},
         ImportCase{"empty_directory", "mkdir folder", "folder", 0, collection_of({}),
-                   files(0, 0) + summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
-        ImportCase{"directory_as_debian_lays_it_out", DEBIAN_LAYOUT, "fortunes", 0,
+                   summary(0, 0, "quimbo's draws 0 to 187 show nothing", files(0, 0))},
+        ImportCase{"directory_as_debian_lays_it_out", DEBIAN_LAYOUT, "--verbose fortunes", 0,
                    collection_of({{"A"}, {"B"}, {"Hello"}}),
                    skipped("fortunes/dangling", "a symbolic link to nothing") +
                        read_as("fortunes/q", "fortune") + skipped("fortunes/q.dat", INDEX) +
                        skipped("fortunes/q.u8", SEEN) + read_as("fortunes/r", "fortune") +
                        skipped("fortunes/r.dat", INDEX) + skipped("fortunes/r.u8", SEEN) +
                        skipped("fortunes/sub", "a directory in a directory is read only when named") +
-                       files(2, 6) + summary(3, 3, "quimbo's draws 3 to 187 show nothing") +
+                       summary(3, 3, "quimbo's draws 3 to 187 show nothing", files(2, 6)) +
                        "quimbo-import: decoded from ROT13: fortunes/r\n"},
+        // Quiet, a run writes its warnings alone: no note of a file skipped,
+        // nor of the seed, nor the summary.
+        ImportCase{"quiet_run_writes_its_warnings_alone",
+                   DEBIAN_LAYOUT + std::string(" && printf 'A\\001\\n' >w.txt"),
+                   "--quiet --pick 2 fortunes w.txt", 0, std::nullopt,
+                   "quimbo-import: w.txt:1: control byte dropped\n"},
+        ImportCase{"quiet_and_verbose_at_once", "true", "--verbose --quiet q.txt", 2, "",
+                   "quimbo-import: --quiet: not with --verbose (try --help)\n"},
         ImportCase{"directory_named_with_its_separator", DEBIAN_LAYOUT, "--from=fortune fortunes/sub/", 0,
                    collection_of({{"S"}}),
-                   files(1, 0) + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+                   summary(1, 1, "quimbo's draws 1 to 187 show nothing", files(1, 0))},
         ImportCase{"u8_names_take_the_index_of_their_file", DEBIAN_LAYOUT, "fortunes/*.u8", 0,
                    collection_of({{"A"}, {"B"}, {"Hello"}}),
-                   read_as("fortunes/q.u8", "fortune") + read_as("fortunes/r.u8", "fortune") +
-                       summary(3, 3, "quimbo's draws 3 to 187 show nothing") +
+                   summary(3, 3, "quimbo's draws 3 to 187 show nothing") +
                        "quimbo-import: decoded from ROT13: fortunes/r.u8\n"},
-        ImportCase{"index_known_by_its_bytes_not_its_name", INDEX_AND_NOTES, "index notes.dat", 0,
-                   collection_of({{"C"}}),
-                   skipped("index", INDEX) + read_as("notes.dat", "paragraphs") + files(1, 1) +
-                       summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{
+            "index_known_by_its_bytes_not_its_name", INDEX_AND_NOTES, "index notes.dat", 0,
+            collection_of({{"C"}}),
+            skipped("index", INDEX) + summary(1, 1, "quimbo's draws 1 to 187 show nothing", files(1, 1))},
         ImportCase{"same_file_named_twice", "ln q.txt again.txt", "--from=fortune q.txt again.txt q.txt", 0,
                    Q_COLLECTION,
-                   skipped("again.txt", SEEN) + skipped("q.txt", SEEN) + files(1, 2) +
-                       summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+                   skipped("again.txt", SEEN) + skipped("q.txt", SEEN) +
+                       summary(10, 10, "quimbo's draws 10 to 187 show nothing", files(1, 2))},
         ImportCase{"link_to_nothing_named", "ln -s gone link", "--from=fortune link q.txt", 0, Q_COLLECTION,
-                   skipped("link", "a symbolic link to nothing") + files(1, 1) +
-                       summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+                   skipped("link", "a symbolic link to nothing") +
+                       summary(10, 10, "quimbo's draws 10 to 187 show nothing", files(1, 1))},
         ImportCase{"pipe_in_a_directory_never_opened", "mkdir d && mkfifo d/pipe && printf 'A\\n' >d/a",
                    "--from=fortune d", 0, collection_of({{"A"}}),
-                   skipped("d/pipe", "not a regular file") + files(1, 1) +
-                       summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+                   skipped("d/pipe", "not a regular file") +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing", files(1, 1))},
         ImportCase{"output_in_the_directory_read", "mkdir d && printf 'A\\n' >d/a", "--from=fortune d >d/out",
                    0, "",
-                   skipped("d/out", "the output of this run") + files(1, 1) +
-                       summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+                   skipped("d/out", "the output of this run") +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing", files(1, 1))},
         ImportCase{"temporary_output_file_in_the_directory_read", "mkdir d && printf 'A\\n' >d/a",
                    "--from=fortune --output d/QUIMBO.TXT d", 0, "",
-                   files(1, 0) + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+                   summary(1, 1, "quimbo's draws 1 to 187 show nothing", files(1, 0))},
         ImportCase{"read_failure", "true", "/proc/self/mem", 2, std::nullopt,
                    "quimbo-import: /proc/self/mem: Input/output error\n"},
         ImportCase{
@@ -368,8 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ">r.txt.dat && "
                    "printf '\\0\\0\\0\\0\\0\\0\\0\\20\\0\\0\\0\\40' >>r.txt.dat",
                    "r.txt", 0, collection_of({{"Hello, world!"}, {"A rotated quote"}}),
-                   read_as("r.txt", "fortune") + summary(2, 2, TWO_DRAWN) +
-                       "quimbo-import: decoded from ROT13: r.txt\n"},
+                   summary(2, 2, TWO_DRAWN) + "quimbo-import: decoded from ROT13: r.txt\n"},
         ImportCase{"index_that_marks_no_rotation_wins_over_rot13",
                    "printf 'Uryyb\\n' >r.txt && " + one_quote_index(false, "r.txt.dat"),
                    "--from=fortune --rot13 r.txt", 0, collection_of({{"Uryyb"}}),
@@ -380,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"rot13_decodes_a_collection",
                    "printf 'Cer\\r\\n*#* 0\\r\\n\\003\\064Uryyb\\r\\n*#* raq\\r\\n\\032' >c.txt",
                    "--rot13 c.txt", 0, collection_of({{"\x03\x34Hello"}}, "Pre\r\n"),
-                   read_as("c.txt", "collection") + summary(1, 1, "quimbo's draws 1 to 187 show nothing") +
+                   summary(1, 1, "quimbo's draws 1 to 187 show nothing") +
                        "quimbo-import: decoded from ROT13: c.txt\n"},
         // Standard input has no index: a file named "-.dat" is none of its own.
         ImportCase{"standard_input_has_no_index",
@@ -429,7 +434,7 @@ TEST_F(ImportRun, GlobOfADirectoryGivesItsQuotesAndThoseOfTheDirectoryInIt)
     const RunResult named = import("quimbo-import fortunes fortunes/sub");
     EXPECT_EQ(named.out, glob.out);
     EXPECT_EQ(glob.err.substr(glob.err.rfind("quimbo-import: 3 files")),
-              files(3, 5) + summary(4, 4, "quimbo's draws 4 to 187 show nothing") +
+              summary(4, 4, "quimbo's draws 4 to 187 show nothing", files(3, 5)) +
                   "quimbo-import: decoded from ROT13: fortunes/r\n");
 }
 
@@ -633,8 +638,7 @@ TEST_P(CollectionRemade, GivesTheSameBytesWithoutFrom)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(read_file(path(GetParam().made)), collection);
     EXPECT_EQ(result.err,
-              read_as(GetParam().input_name, "collection") +
-                  undrawn(std::string(GetParam().made) == "out" ? "standard output" : GetParam().made, 1100) +
+              undrawn(std::string(GetParam().made) == "out" ? "standard output" : GetParam().made, 1100) +
                   summary(1100, 1100, "every draw of quimbo shows a quote"));
 }
 
@@ -853,16 +857,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MovedCase{"ended_by_a_signal", "kill -TERM $import", 143, "", OLD_COLLECTION, MOVED_LISTING},
         MovedCase{"to_the_end_of_its_input", INPUT_ENDS, 0,
-                  read_as("in", "fortune") + summary(1, 1, "quimbo's draws 1 to 187 show nothing"),
-                  collection_of({{"A"}}), MOVED_LISTING},
+                  summary(1, 1, "quimbo's draws 1 to 187 show nothing"), collection_of({{"A"}}),
+                  MOVED_LISTING},
         // Where the new file cannot be put, the run fails.
         MovedCase{"and_removed_before_the_end", "rm -r moved; printf 'A\\n%%\\n' >&3; exec 3>&-", 2,
-                  read_as("in", "fortune") + "quimbo-import: target/QUIMBO.TXT: No such file or directory\n",
-                  "", "target:\n"},
+                  "quimbo-import: target/QUIMBO.TXT: No such file or directory\n", "", "target:\n"},
         MovedCase{"whose_target_became_a_directory",
                   "rm moved/QUIMBO.TXT; mkdir moved/QUIMBO.TXT; printf 'A\\n%%\\n' >&3; exec 3>&-", 2,
-                  read_as("in", "fortune") + "quimbo-import: target/QUIMBO.TXT: Is a directory\n",
-                  std::nullopt, MOVED_LISTING}),
+                  "quimbo-import: target/QUIMBO.TXT: Is a directory\n", std::nullopt, MOVED_LISTING}),
     CaseName{});
 
 // 188 quotes of two lines, one for each draw: the first long enough to be
@@ -930,8 +932,9 @@ TEST_F(ImportRun, ReadsDebiansDirectoryOfQuoteFilesWholeAndOnce)
         "/*.dat; do od -An -tu4 --endian=big -j 4 -N 4 $index; done | "
         "awk '{ quotes += $1 } END { print quotes }' >out");
     const std::string quotes = read_file(path("out"));
-    EXPECT_EQ(directory.err.find("quimbo-import: " + quotes.substr(0, quotes.size() - 1) + " quotes read, "),
-              directory.err.find("quimbo-import: 8 files read, 16 skipped\n") + 40)
+    EXPECT_NE(directory.err.find("quimbo-import: 8 files read, 16 skipped; " +
+                                 quotes.substr(0, quotes.size() - 1) + " quotes read, "),
+              std::string::npos)
         << directory.err;
     EXPECT_EQ(directory.err.find("dropped"), std::string::npos) << directory.err;
     // Every file is stored rotated, and decoded.

@@ -112,9 +112,11 @@ int ImportRun::tell_format(std::FILE* input, bool rereadable, InputFormat& forma
         }
         format = found ? CollectionFormat : format;
     }
-    char quoted[QUOTED_NAME_SIZE];
-    (void)std::fprintf(messages_, "%s: %s: read as --from=%s\n", PROGRAM_NAME, quote_name(name_, quoted),
-                       format_name(format));
+    if (settings_.verbose) {
+        char quoted[QUOTED_NAME_SIZE];
+        (void)std::fprintf(messages_, "%s: %s: read as --from=%s\n", PROGRAM_NAME, quote_name(name_, quoted),
+                           format_name(format));
+    }
     return 0;
 }
 
@@ -195,7 +197,7 @@ void ImportRun::finish()
     }
 }
 
-void ImportRun::write_summary() const
+void ImportRun::write_summary(const char* files) const
 {
     char draws[FINDING_SIZE];
     describe_draws(draws, writer_.quotes);
@@ -211,8 +213,8 @@ void ImportRun::write_summary() const
         describe_fill(slots, sizeof slots, filled_from_);
         (void)std::snprintf(fill, sizeof fill, " (%s)", slots);
     }
-    (void)std::fprintf(messages_, "%s: %llu quote%s read%s, %llu written%s; %s\n", PROGRAM_NAME, quotes_read_,
-                       quotes_read_ == 1 ? "" : "s", left_out, writer_.quotes, fill, draws);
+    (void)std::fprintf(messages_, "%s: %s%llu quote%s read%s, %llu written%s; %s\n", PROGRAM_NAME, files,
+                       quotes_read_, quotes_read_ == 1 ? "" : "s", left_out, writer_.quotes, fill, draws);
     if (decoded_[0] != '\0') {
         (void)std::fprintf(messages_, "%s: decoded from ROT13: %s\n", PROGRAM_NAME, decoded_);
     }

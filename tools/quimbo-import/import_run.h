@@ -23,6 +23,7 @@ struct ImportSettings {
     std::uint64_t max_lines = 0;        // keep only the quotes of at most this many made lines; 0: all
     const char* output_name = nullptr;  // the collection's file, as messages name it; null: standard output
     const TextEncoding* encoding = nullptr;  // of every input, converted to UTF-8; null: UTF-8
+    bool verbose = false;  // the messages say how each input whose start told its format was read
 };
 
 enum InputEnd {
@@ -53,7 +54,7 @@ public:
 
     // Reads one input to its end, or until a write fails; name is what
     // messages call it, and lives as long as the run. Unless the format was
-    // given, the start of the input tells it, and the messages say which. The
+    // given, the start of the input tells it, and verbose messages say which. The
     // first input begins the collection: with its own preamble if it is a
     // collection, else with the import's.
     InputEnd import_input(std::FILE* input, const char* name, InputTraits traits = {});
@@ -62,10 +63,11 @@ public:
     // of a preamble larger than the quotes. The output is then complete.
     void finish();
 
-    // Writes the summary line to the messages: quotes read, left out by
+    // Writes the summary line to the messages: after files, what the inputs
+    // were ("N files read, M skipped; "), the quotes read, left out by
     // max_lines and written (and how they fill the slots), and what quimbo's
     // draws make of them; then the files decoded, if any.
-    void write_summary() const;
+    void write_summary(const char* files = "") const;
 
     int read_error() const { return read_error_; }
     int output_error() const { return writer_.error; }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "collection_rules.h"
 #include "file_replacement.h"
 #include "fortune_index.h"
 #include "growing_array.h"
@@ -34,6 +35,9 @@ NameKind kind_of(const char* name)
 void note_skipped(InputWalk& walk, const char* name, InputChoice choice)
 {
     ++walk.files_skipped;
+    if (walk.messages == nullptr) {
+        return;
+    }
     char quoted[QUOTED_NAME_SIZE];
     (void)std::fprintf(walk.messages, "%s: %s: %s\n", walk.program, quote_name(name, quoted),
                        skip_note(choice));
@@ -204,11 +208,12 @@ WalkStep next_input(InputWalk& walk, OpenedInput& input)
     }
 }
 
-void write_file_counts(const InputWalk& walk)
+void describe_file_counts(const InputWalk& walk, char* text)
 {
+    *text = '\0';
     if (walk.directory_given || walk.files_skipped > 0) {
-        (void)std::fprintf(walk.messages, "%s: %llu file%s read, %llu skipped\n", walk.program,
-                           walk.files_read, walk.files_read == 1 ? "" : "s", walk.files_skipped);
+        (void)std::snprintf(text, FINDING_SIZE, "%llu file%s read, %llu skipped; ", walk.files_read,
+                            walk.files_read == 1 ? "" : "s", walk.files_skipped);
     }
 }
 

@@ -16,7 +16,7 @@ struct InputWalk {
     int operand_count;
     int next_operand;
     const char* program;
-    std::FILE* messages;
+    std::FILE* messages;  // of the notes; null: none is written
     // The paths of the files of every directory given, each directory's in
     // the order they are read; they live as long as the walk, as the run
     // names its first input at its end. next_path < path_count while a
@@ -34,7 +34,7 @@ struct InputWalk {
 };
 
 // The walk of the given operands; the notes go to messages, behind
-// "program: ".
+// "program: ", or nowhere when it is null.
 InputWalk start_walk(const char* const* operands, int operand_count, const char* program,
                      std::FILE* messages);
 
@@ -56,8 +56,9 @@ enum WalkStep {
 
 WalkStep next_input(InputWalk& walk, OpenedInput& input);
 
-// Writes "program: N files read, M skipped" to the messages when a directory
-// was given or a file skipped; else the command line tells them already.
-void write_file_counts(const InputWalk& walk);
+// The files read and skipped for the summary, "N files read, M skipped; ",
+// when a directory was given or a file skipped; else "": the command line
+// tells them already. text has room for FINDING_SIZE bytes.
+void describe_file_counts(const InputWalk& walk, char* text);
 
 void end_walk(InputWalk& walk);
