@@ -162,6 +162,8 @@ std::string files(int read, int skips)
 }
 
 const std::string INDEX = "an index of strfile";
+const std::string NONE_READ =
+    "quimbo-import: standard output: no quote to write (none read): nothing written\n";
 const std::string SEEN = "the same file as one read before";
 const std::string INDEX_AND_NOTES =
     DEBIAN_LAYOUT + std::string(" && cp fortunes/r.dat index && printf 'C\\n' >notes.dat");
@@ -173,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "--from=fortune <q.txt", 0, collection_of({{"A"}, {"        B"}}),
                    summary(2, 2, TWO_DRAWN)},
         ImportCase{"files_in_order_and_dash_for_standard_input",
-                   "printf 'A\\n' >a.txt && printf 'B\\n%%\\nC' >b.txt", "--verbose b.txt - a.txt <a.txt", 0,
-                   collection_of({{"B"}, {"C"}, {"A"}, {"A"}}),
+                   "printf 'A\\n' >a.txt && cp a.txt c.txt && printf 'B\\n%%\\nC' >b.txt",
+                   "--verbose b.txt - a.txt <c.txt", 0, collection_of({{"B"}, {"C"}, {"A"}, {"A"}}),
                    read_as("b.txt", "fortune") + read_as("-", "paragraphs") + read_as("a.txt", "paragraphs") +
                        summary(4, 4, "quimbo's draws 4 to 187 show nothing")},
         // Standard input is read once: a later "-" is empty, and no file that
@@ -229,8 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "--from=collection c.txt d.txt", 0, collection_of({{"A"}, {"B"}}, "P\r\n"),
                    "quimbo-import: d.txt:2: preamble dropped: only the first file's preamble is kept\n" +
                        summary(2, 2, TWO_DRAWN)},
-        ImportCase{"empty_input", "true", "</dev/null", 0, collection_of({}),
-                   summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
+        // With no quote to write, nothing is written: there is no collection.
+        ImportCase{"empty_input", "true", "</dev/null", 2, "", NONE_READ},
         ImportCase{"a_collection_told_by_its_delimiter_lines",
                    "printf 'Mine\\r\\n*#*\\r\\nA\\r\\n*#* end\\r\\n\\032' >c.txt", "--verbose c.txt", 0,
                    collection_of({{"A"}}, "Mine\r\n"),
@@ -262,8 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
             "quimbo-import: 4 quotes read, 3 of more than 1 line left out, 1 written; quimbo's draws 1 to "
             "187 show nothing\n"},
         ImportCase{
-            "max_lines_that_every_quote_fits_in_two_files", MADE_LINES_SETUP,
-            "--from=fortune --max-lines 3 - m.txt <m.txt", 0,
+            "max_lines_that_every_quote_fits_in_two_files",
+            MADE_LINES_SETUP + std::string(" && cp m.txt n.txt"),
+            "--from=fortune --max-lines 3 - m.txt <n.txt", 0,
             collection_of({{"One"},
                            {"Two", "", "lines"},
                            {"Three", "made", "lines"},
@@ -289,14 +292,16 @@ INSTANTIATE_TEST_SUITE_P(
             collection_of(Quotes(188, {"One"})),
             "quimbo-import: 4 quotes read, 3 of more than 1 line left out, 188 written (1 kept, each in 188 "
             "slots); every draw of quimbo shows a quote\n"},
-        ImportCase{"fill_of_no_quote", "true", "--fill </dev/null", 0, collection_of({}),
-                   summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
+        ImportCase{"fill_of_no_quote", "true", "--fill </dev/null", 2, "", NONE_READ},
+        ImportCase{"max_lines_that_no_quote_fits", "printf 'A\\nB\\n%%\\nC\\nD\\n' >t.txt",
+                   "--from=fortune --fill --max-lines 1 t.txt", 2, "",
+                   "quimbo-import: standard output: no quote to write (all 2 read have more than 1 line, "
+                   "--max-lines): nothing written\n"},
         ImportCase{"max_lines_of_none", "true", "--max-lines 0 q.txt", 2, "",
                    "quimbo-import: --max-lines: \"0\" is not a number of lines of at least 1 (try --help)\n"},
         ImportCase{"missing_input", "true", "q.txt nothing.txt", 2, std::nullopt,
                    "quimbo-import: nothing.txt: No such file or directory\n"},
-        ImportCase{"empty_directory", "mkdir folder", "folder", 0, collection_of({}),
-                   summary(0, 0, "quimbo's draws 0 to 187 show nothing", files(0, 0))},
+        ImportCase{"empty_directory", "mkdir folder", "folder", 2, "", NONE_READ},
         ImportCase{"directory_as_debian_lays_it_out", DEBIAN_LAYOUT, "--verbose fortunes", 0,
                    collection_of({{"A"}, {"B"}, {"Hello"}}),
                    skipped("fortunes/dangling", "a symbolic link to nothing") +
@@ -329,6 +334,26 @@ INSTANTIATE_TEST_SUITE_P(
                    Q_COLLECTION,
                    skipped("again.txt", SEEN) + skipped("q.txt", SEEN) +
                        summary(10, 10, "quimbo's draws 10 to 187 show nothing", files(1, 2))},
+        // Standard input is a file like any other: read once, by any name; a
+        // later "-" is empty.
+        ImportCase{"standard_input_that_is_a_later_name", "printf 'A\\n%%\\nB\\n' >ab.txt",
+                   "--from=fortune - ab.txt <ab.txt", 0, collection_of({{"A"}, {"B"}}),
+                   skipped("ab.txt", SEEN) + summary(2, 2, TWO_DRAWN, files(1, 1))},
+        ImportCase{"standard_input_that_is_an_earlier_name", "printf 'A\\n%%\\nB\\n' >ab.txt",
+                   "--from=fortune ab.txt - - <ab.txt", 0, collection_of({{"A"}, {"B"}}),
+                   skipped("-", SEEN) + summary(2, 2, TWO_DRAWN, files(2, 1))},
+        // What no regular file can be is skipped in a directory, as a link to
+        // nothing is; named, its open says why.
+        ImportCase{"links_that_lead_nowhere_in_a_directory",
+                   "mkdir d && printf 'A\\n' >d/a && ln -s loop d/loop && ln -s a/x d/through",
+                   "--from=fortune d", 0, collection_of({{"A"}}),
+                   skipped("d/loop", "a loop of symbolic links") +
+                       skipped("d/through", "a symbolic link through a file") +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing", files(1, 2))},
+        ImportCase{"loop_of_links_named", "ln -s loop loop", "--from=fortune q.txt loop", 2, std::nullopt,
+                   "quimbo-import: loop: Too many levels of symbolic links\n"},
+        ImportCase{"link_through_a_file_named", "ln -s q.txt/x through", "--from=fortune through", 2, "",
+                   "quimbo-import: through: Not a directory\n"},
         ImportCase{"link_to_nothing_named", "ln -s gone link", "--from=fortune link q.txt", 0, Q_COLLECTION,
                    skipped("link", "a symbolic link to nothing") +
                        summary(10, 10, "quimbo's draws 10 to 187 show nothing", files(1, 1))},
@@ -340,6 +365,11 @@ INSTANTIATE_TEST_SUITE_P(
                    0, "",
                    skipped("d/out", "the output of this run") +
                        summary(1, 1, "quimbo's draws 1 to 187 show nothing", files(1, 1))},
+        // The link is replaced, and the file it leads to, which is no output, read.
+        ImportCase{"output_that_links_to_a_file_in_the_directory_read",
+                   "mkdir d && printf 'A\\n' >d/a && ln -s a d/QUIMBO.TXT",
+                   "--from=fortune --output d/QUIMBO.TXT d", 0, "",
+                   skipped("d/a", SEEN) + summary(1, 1, "quimbo's draws 1 to 187 show nothing", files(1, 1))},
         ImportCase{"temporary_output_file_in_the_directory_read", "mkdir d && printf 'A\\n' >d/a",
                    "--from=fortune --output d/QUIMBO.TXT d", 0, "",
                    summary(1, 1, "quimbo's draws 1 to 187 show nothing", files(1, 0))},
@@ -379,8 +409,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "printf 'Uryyb\\n' >r.txt && " + one_quote_index(false, "r.txt.dat"),
                    "--from=fortune --rot13 r.txt", 0, collection_of({{"Uryyb"}}),
                    summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
-        ImportCase{"rot13_decodes_files_without_an_index", "printf 'Uryyb\\n' >n.txt",
-                   "--from=fortune --rot13 n.txt - <n.txt", 0, collection_of({{"Hello"}, {"Hello"}}),
+        ImportCase{"rot13_decodes_files_without_an_index", "printf 'Uryyb\\n' >n.txt && cp n.txt o.txt",
+                   "--from=fortune --rot13 n.txt - <o.txt", 0, collection_of({{"Hello"}, {"Hello"}}),
                    summary(2, 2, TWO_DRAWN) + "quimbo-import: decoded from ROT13: n.txt, -\n"},
         ImportCase{"rot13_decodes_a_collection",
                    "printf 'Cer\\r\\n*#* 0\\r\\n\\003\\064Uryyb\\r\\n*#* raq\\r\\n\\032' >c.txt",
@@ -598,6 +628,19 @@ TEST_F(ImportRun, ReadsMoreFilesThanItMayHoldOpenAtOnce)
               undrawn("standard output", 200) + summary(200, 200, "every draw of quimbo shows a quote"));
 }
 
+// A collection made of a directory, in it: run again, the run skips it there
+// and makes the same collection, not one of its quotes twice.
+TEST_F(ImportRun, ReadsNotTheCollectionItReplacesInTheDirectoryRead)
+{
+    ASSERT_EQ(shell("cd '" + path("") + "' && mkdir d && cp q.txt d/"), 0);
+    ASSERT_EQ(import("quimbo-import --output d/QUIMBO.TXT d").status, 0);
+    const RunResult again = import("quimbo-import --output d/QUIMBO.TXT d");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(read_file(path("d/QUIMBO.TXT")), Q_COLLECTION);
+    EXPECT_EQ(again.err, skipped("d/QUIMBO.TXT", "the output of this run") +
+                             summary(10, 10, "quimbo's draws 10 to 187 show nothing", files(1, 1)));
+}
+
 TEST_F(ImportRun, RemakesACollectionInPlace)
 {
     ASSERT_EQ(import("quimbo-import --output QUIMBO.TXT q.txt").status, 0);
@@ -705,6 +748,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "QUIMBO.TXT\nbig.txt\nerr\nlisting\nout\nq.txt\n"},
         KeptCase{"output_is_a_directory", "mkdir folder", "quimbo-import --output folder q.txt",
                  "quimbo-import: folder: is a directory\n", "QUIMBO.TXT\nerr\nfolder\nlisting\nout\nq.txt\n"},
+        KeptCase{"no_quote_read", "mkdir folder", "quimbo-import --output QUIMBO.TXT folder",
+                 "quimbo-import: QUIMBO.TXT: no quote to write (none read): left as it was\n",
+                 "QUIMBO.TXT\nerr\nfolder\nlisting\nout\nq.txt\n"},
+        KeptCase{"no_quote_that_fits", "printf 'A\\nB\\n' >t.txt",
+                 "quimbo-import --max-lines 1 --output QUIMBO.TXT t.txt",
+                 "quimbo-import: QUIMBO.TXT: no quote to write (the 1 read has more than 1 line, "
+                 "--max-lines): left "
+                 "as it was\n",
+                 "QUIMBO.TXT\nerr\nlisting\nout\nq.txt\nt.txt\n"},
+        // No run reads what it writes: standard input that is the output is
+        // skipped, and then there is no quote to write.
+        KeptCase{"standard_input_that_is_the_output", "true", "quimbo-import <QUIMBO.TXT >>QUIMBO.TXT",
+                 "quimbo-import: -: skipped: the output of this run\n"
+                 "quimbo-import: standard output: no quote to write (none read): nothing written\n",
+                 ONLY_THE_RUNS_FILES},
         KeptCase{"bad_argument", "true", "quimbo-import --output QUIMBO.TXT --pick=none q.txt",
                  "quimbo-import: --pick: \"none\" is not a number of quotes of at least 1 (try --help)\n",
                  ONLY_THE_RUNS_FILES}),

@@ -183,6 +183,9 @@ void ImportRun::finish()
     } else if (holding_) {
         write_picked(pick_, writer_);
     }
+    if (writer_.quotes == 0) {
+        return;
+    }
     end_collection(writer_);
     if (collection_first_ && preamble_outweighs_quotes(writer_)) {
         char finding[FINDING_SIZE];
@@ -195,6 +198,18 @@ void ImportRun::finish()
         describe_undrawn_quotes(finding, writer_.quotes);
         warn_of_collection(finding);
     }
+}
+
+void ImportRun::describe_no_quote(char* text) const
+{
+    if (quotes_read_ == 0) {
+        (void)std::snprintf(text, FINDING_SIZE, "none read");
+        return;
+    }
+    const auto limit = static_cast<unsigned long long>(settings_.max_lines);
+    (void)std::snprintf(text, FINDING_SIZE, "%s %llu read %s more than %llu line%s, --max-lines",
+                        quotes_read_ == 1 ? "the" : "all", quotes_read_, quotes_read_ == 1 ? "has" : "have", limit,
+                        limit == 1 ? "" : "s");
 }
 
 void ImportRun::write_summary(const char* files) const

@@ -60,8 +60,14 @@ public:
     InputEnd import_input(std::FILE* input, const char* name, InputTraits traits = {});
 
     // Writes the pick, or the fill, and the closing delimiter line, and warns
-    // of a preamble larger than the quotes. The output is then complete.
+    // of a preamble larger than the quotes. The output is then complete. With
+    // no quote to write, nothing more is written, and what is gathered (the
+    // preamble, as far as it fits the writer's block) is never passed on.
     void finish();
+
+    // Why no quote is written, for "no quote to write (...)": none was read,
+    // or none fits max_lines. text has room for FINDING_SIZE bytes.
+    void describe_no_quote(char* text) const;
 
     // Writes the summary line to the messages: after files, what the inputs
     // were ("N files read, M skipped; "), the quotes read, left out by

@@ -28,6 +28,8 @@ struct InputWalk {
     SeenFiles seen;
     FileIdentity output;
     bool output_is_file;
+    FileIdentity target;  // of --output
+    bool target_is_file;
     bool directory_given;
     unsigned long long files_read;
     unsigned long long files_skipped;
@@ -39,8 +41,15 @@ InputWalk start_walk(const char* const* operands, int operand_count, const char*
                      std::FILE* messages);
 
 // The collection is written to output: when it is a file, a name that
-// reaches it is skipped, so that no run reads what it writes.
+// reaches it is skipped, standard input too, so that no run reads what it
+// writes.
 void skip_output_file(InputWalk& walk, std::FILE* output);
+
+// The collection is to replace target, the file of --output: a file found in
+// a directory that is target is skipped, so that a run again does not read
+// what the last one wrote. Named, it is read: the collection is made again in
+// place. A symbolic link is replaced, not the file it leads to, which is read.
+void skip_output_target(InputWalk& walk, const char* target);
 
 struct OpenedInput {
     std::FILE* file;   // to be closed with close_input

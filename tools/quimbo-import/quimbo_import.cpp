@@ -185,6 +185,10 @@ public:
     // of the failure, reported.
     int commit();
 
+    // There is no quote to write, for the reason given: nothing is written,
+    // and the file of --output is left as it was.
+    int report_no_quote(const char* reason) const;
+
 private:
     const char* name_;  // of --output, or null
     Replacement replacement_{nullptr, nullptr, nullptr, -1};
@@ -225,6 +229,15 @@ int Output::report_failure(int error) const
         return report_output_failure(PROGRAM_NAME, error);
     }
     return report_name_trouble(PROGRAM_NAME, name_, std::strerror(error));
+}
+
+int Output::report_no_quote(const char* reason) const
+{
+    char problem[FINDING_SIZE * 2];
+    (void)std::snprintf(problem, sizeof problem, "no quote to write (%s): %s", reason,
+                        name_ != nullptr ? "left as it was" : "nothing written");
+    return name_ != nullptr ? report_name_trouble(PROGRAM_NAME, name_, problem)
+                            : report_trouble(PROGRAM_NAME, "standard output", problem);
 }
 
 int Output::commit()
@@ -283,6 +296,11 @@ int finish(ImportRun& run, const InputWalk& walk, Output& output)
     if (run.output_error() != 0) {
         return output.report_failure(run.output_error());
     }
+    if (run.quotes_written() == 0) {
+        char reason[FINDING_SIZE];
+        run.describe_no_quote(reason);
+        return output.report_no_quote(reason);
+    }
     if (const int status = output.commit(); status != EXIT_CLEAN) {
         return status;
     }
@@ -316,6 +334,9 @@ int import_main(int argc, char** argv)
     ImportRun run(settings, output.stream(), stderr);
     InputWalk walk = start_walk(inputs.names, inputs.count, PROGRAM_NAME, quiet_given ? nullptr : stderr);
     skip_output_file(walk, output.stream());
+    if (output_given != nullptr) {
+        skip_output_target(walk, output_given);
+    }
     const std::optional<int> failed = import_inputs(run, walk, output);
     const int status = failed ? *failed : finish(run, walk, output);
     end_walk(walk);
