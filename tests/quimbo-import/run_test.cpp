@@ -127,6 +127,9 @@ constexpr char MADE_LINES_SETUP[] =
     "printf 'One\\n%%\\nTwo\\n\\nlines\\n%%\\n\\nThree\\nmade\\nlines\\n\\n%%\\n%s %s\\n' "
     "$(head -c 60 /dev/zero | tr '\\0' x) $(head -c 60 /dev/zero | tr '\\0' x) >m.txt";
 
+// Quotes of 21, 20 and 22 lines.
+constexpr char LONG_QUOTES_SETUP[] = "{ seq 21; echo %; seq 20; echo %; seq 22; } >l.txt";
+
 // The numbers of the quotes in the 188 slots of a fill of kept, in order.
 std::vector<int> filled(const std::vector<int>& kept)
 {
@@ -281,6 +284,26 @@ INSTANTIATE_TEST_SUITE_P(
             "max_lines_before_the_pick", MADE_LINES_SETUP,
             "--from=fortune --pick 1 --seed 3 --max-lines 1 m.txt", 0, collection_of({{"One"}}),
             "quimbo-import: 4 quotes read, 3 of more than 1 line left out, 1 written; quimbo's draws 1 to "
+            "187 show nothing\n"},
+        // quimbo's banner, the quote, the closing empty row and a prompt fill
+        // a screen of 25 rows with a quote of 20 lines.
+        ImportCase{
+            "quotes_too_long_for_a_screen", LONG_QUOTES_SETUP, "--from=fortune l.txt", 0, std::nullopt,
+            "quimbo-import: standard output: 2 quotes have more than 20 lines (quote 0 first, the longest "
+            "22): with the banner and a prompt, no quote of more than 20 fits a screen of 25 rows "
+            "(--max-lines 20 leaves them out)\n" +
+                summary(3, 3, "quimbo's draws 3 to 187 show nothing")},
+        ImportCase{
+            "quote_too_long_for_a_screen_in_every_slot", LONG_QUOTES_SETUP,
+            "--from=fortune --pick 1 --seed 1 --fill --output QUIMBO.TXT l.txt", 0, "",
+            "quimbo-import: QUIMBO.TXT: quote 0 has 21 lines: with the banner and a prompt, no quote of more "
+            "than 20 fits a screen of 25 rows (--max-lines 20 leaves it out)\n"
+            "quimbo-import: 3 quotes read, 188 written (1 kept, each in 188 slots); every draw of quimbo "
+            "shows a quote\n"},
+        ImportCase{
+            "quotes_that_fit_a_screen", LONG_QUOTES_SETUP, "--from=fortune --max-lines 20 l.txt", 0,
+            std::nullopt,
+            "quimbo-import: 3 quotes read, 2 of more than 20 lines left out, 1 written; quimbo's draws 1 to "
             "187 show nothing\n"},
         ImportCase{
             "fill_after_a_pick", "true", "--from=fortune --pick 3 --seed 1 --fill q.txt", 0,

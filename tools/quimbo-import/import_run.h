@@ -60,7 +60,8 @@ public:
     InputEnd import_input(std::FILE* input, const char* name, InputTraits traits = {});
 
     // Writes the pick, or the fill, and the closing delimiter line, and warns
-    // of a preamble larger than the quotes. The output is then complete. With
+    // of a preamble larger than the quotes, of quotes past quimbo's draws and
+    // of those too long for a screen. The output is then complete. With
     // no quote to write, nothing more is written, and what is gathered (the
     // preamble, as far as it fits the writer's block) is never passed on.
     void finish();
@@ -92,7 +93,7 @@ public:
 
 private:
     void warn(long line, const char* message);
-    void warn_of_collection(const char* message);
+    void warn_of_collection(const char* message, const char* advice);
     int tell_format(std::FILE* input, bool rereadable, InputFormat& format, std::size_t& head_length);
     // A quote that is kept begins, and its lines: to the pick, the quotes
     // held for the fill or the collection.
