@@ -124,6 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
         MendingCase{"stretch_with_c1_mends_its_other_characters_too",
                     A_TILDE + COPYRIGHT + A_CIRCUMFLEX + c1(0x80) + c1(0x9C),
                     {E_ACUTE + LEFT_QUOTE, 2, 0}},
+        MendingCase{"ascii_before_a_byte_alone_is_no_character",
+                    A_CIRCUMFLEX + "a\x80" + c1(0x9C),
+                    {A_CIRCUMFLEX + "a\x80\xC5\x93", 1, 0}},
+        MendingCase{"character_past_u00ff_parts_a_stretch",
+                    A_CIRCUMFLEX + "\xC4\x80" + c1(0x9C),
+                    {A_CIRCUMFLEX + "\xC4\x80\xC5\x93", 1, 0}},
+        // The first and the last C1 control each make a stretch one to mend.
+        MendingCase{"only_c1_the_first_of_them", A_TILDE + c1(0x80), {"\xC3\x80", 1, 0}},
+        MendingCase{"only_c1_the_last_of_them", A_TILDE + c1(0x9F), {"\xC3\x9F", 1, 0}},
         MendingCase{"cut_character_is_no_stretch",
                     A_CIRCUMFLEX + c1(0x80) + "x",
                     {A_CIRCUMFLEX + "\xE2\x82\xAC"
@@ -146,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
         MendingCase{"colour_sequence_of_every_parameter", CSI + "0;1:2m", {CSI + "0;1:2m", 0, 0}},
         MendingCase{"csi_of_no_colour", "a" + CSI + "2Jb", {"a" + SINGLE_RIGHT_ANGLE + "2Jb", 1, 0}},
         MendingCase{"csi_at_the_end", "a" + CSI, {"a" + SINGLE_RIGHT_ANGLE, 1, 0}},
+        MendingCase{"colour_after_a_mended_stretch",
+                    A_CIRCUMFLEX + c1(0x80) + c1(0x9C) + CSI + "31mx",
+                    {LEFT_QUOTE + CSI + "31mx", 1, 0}},
         MendingCase{"colour_parts_a_stretch",
                     A_CIRCUMFLEX + CSI + "m" + c1(0x80) + c1(0x99),
                     {A_CIRCUMFLEX + CSI + "m\xE2\x82\xAC\xE2\x84\xA2", 2, 0}},
@@ -157,6 +169,30 @@ INSTANTIATE_TEST_SUITE_P(
         // A byte alone is no character: the line making drops it.
         MendingCase{"byte_alone_stays", "a\x92" + c1(0x92) + "\xC2", {"a\x92" + APOSTROPHE + "\xC2", 1, 0}}),
     CaseName{});
+
+// The most a part holds, after the most that is held before it, of C1
+// controls that become characters of three bytes each.
+TEST(TextMending, MendsTheLongestPartAfterTheLongestHeld)
+{
+    const std::string held = repeated(E_ACUTE, static_cast<int>(MENDING_HELD / 2) - 1) + A_CIRCUMFLEX;
+    const int controls = static_cast<int>(MENDING_PART / 2) - 1;
+    const Mended mended = mended_in_parts({"x" + held, "x" + repeated(c1(0x92), controls)});
+    // Compared whole, but not shown whole.
+    EXPECT_TRUE(mended.text == "x" + held + "x" + repeated(APOSTROPHE, controls)) << mended.text.size();
+    EXPECT_EQ(mended.mended, static_cast<unsigned long long>(controls));
+}
+
+// A colour sequence is looked for in the text alone, whatever lies past it:
+// here, the bytes of the text mended before.
+TEST(TextMending, LooksForAColourWithinTheTextAlone)
+{
+    EXPECT_EQ(mended_in_parts({"ab" + CSI + "31m" + c1(0x92)}),
+              (Mended{"ab" + CSI + "31m" + APOSTROPHE, 1, 0}));
+    EXPECT_EQ(mended_in_parts({E_ACUTE + "\xC2",
+                               "\x9B"
+                               "31"}),
+              (Mended{E_ACUTE + SINGLE_RIGHT_ANGLE + "31", 1, 0}));
+}
 
 // A part held back reaches no further than MENDING_HELD bytes: the end of a
 // longer stretch is mended as it stands.

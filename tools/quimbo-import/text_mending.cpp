@@ -43,13 +43,11 @@ unsigned char latin_value(const char* text, std::size_t at)
 
 bool is_c1_value(unsigned char value) { return value >= FIRST_C1 && value <= LAST_C1; }
 
-// The bytes of the colour sequence that U+009B begins at text[at], or 0.
+// The bytes of the colour sequence that U+009B begins at text[at], or 0: the
+// only one that a byte C2 may begin.
 std::size_t utf8_csi_colour_at(const char* text, std::size_t at, std::size_t length)
 {
-    return at + 1 < length &&
-                   is_utf8_c1(static_cast<unsigned char>(text[at]),
-                              static_cast<unsigned char>(text[at + 1])) &&
-                   static_cast<unsigned char>(text[at + 1]) == C1_CSI
+    return static_cast<unsigned char>(text[at]) == UTF8_C1_LEAD
                ? colour_sequence_length(bytes_of(text) + at, length - at)
                : 0;
 }
@@ -77,17 +75,23 @@ std::size_t characters_of_one(const char* text, std::size_t at, std::size_t end)
     return shape.length;
 }
 
-// Where the longest run of valid UTF-8 that begins at text[at] ends, before
-// end, and whether it holds a C1 control; at itself when none begins there.
-std::size_t valid_run_end(const char* text, std::size_t at, std::size_t end, bool& holds_c1)
+// The longest run of valid UTF-8 that begins at text[at], before end: where
+// it ends (at itself when none begins there), and whether it holds a C1
+// control.
+struct ValidRun {
+    std::size_t end;
+    bool holds_c1;
+};
+
+ValidRun valid_run(const char* text, std::size_t at, std::size_t end)
 {
-    holds_c1 = false;
-    for (std::size_t characters = 0; (characters = characters_of_one(text, at, end)) > 0;) {
-        for (std::size_t k = 0; k < characters; ++k, at += LATIN_CHARACTER_BYTES) {
-            holds_c1 = holds_c1 || is_c1_value(latin_value(text, at));
+    ValidRun run{at, false};
+    for (std::size_t characters = 0; (characters = characters_of_one(text, run.end, end)) > 0;) {
+        for (std::size_t k = 0; k < characters; ++k, run.end += LATIN_CHARACTER_BYTES) {
+            run.holds_c1 = run.holds_c1 || is_c1_value(latin_value(text, run.end));
         }
     }
-    return at;
+    return run;
 }
 
 // Moves length bytes of the text, with their marks, from `from` back to `to`.
@@ -121,13 +125,13 @@ bool mend_once(std::size_t& length)
             end += LATIN_CHARACTER_BYTES;
         }
         while (at < end) {
-            bool holds_c1 = false;
-            const std::size_t run_end = valid_run_end(text_at_work, at, end, holds_c1);
+            const ValidRun run = valid_run(text_at_work, at, end);
+            const std::size_t run_end = run.end;
             if (run_end == at) {
                 keep(kept, at, LATIN_CHARACTER_BYTES);
                 kept += LATIN_CHARACTER_BYTES;
                 at += LATIN_CHARACTER_BYTES;
-            } else if (!holds_c1) {
+            } else if (!run.holds_c1) {
                 keep(kept, at, run_end - at);
                 kept += run_end - at;
                 at = run_end;
