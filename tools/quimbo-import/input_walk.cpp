@@ -127,9 +127,9 @@ OpenedFacts facts_of(const InputWalk& walk, std::FILE* file, NamePlace place, Fi
     identified = identify_file(file, identity);
     unsigned long long size = 0;
     const bool regular = file != stdin && is_regular(file, size);
-    const bool is_output = identified && ((walk.output_is_file && identity == walk.output) ||
-                                          (place == FoundInDirectory && walk.target_is_file &&
-                                           identity == walk.target));
+    const bool is_output =
+        identified && ((walk.output_is_file && identity == walk.output) ||
+                       (place == FoundInDirectory && walk.target_is_file && identity == walk.target));
     return OpenedFacts{is_output, regular && is_index_file(file, size),
                        identified && has_seen(walk.seen, identity)};
 }
