@@ -155,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
         MendingCase{"colour_sequence_of_every_parameter", CSI + "0;1:2m", {CSI + "0;1:2m", 0, 0}},
         MendingCase{"csi_of_no_colour", "a" + CSI + "2Jb", {"a" + SINGLE_RIGHT_ANGLE + "2Jb", 1, 0}},
         MendingCase{"csi_at_the_end", "a" + CSI, {"a" + SINGLE_RIGHT_ANGLE, 1, 0}},
+        // What follows a stretch mended moves up behind it.
+        MendingCase{"characters_after_a_stretch_mended_stay",
+                    A_CIRCUMFLEX + c1(0x80) + c1(0x9C) + A_TILDE + A_TILDE + COPYRIGHT,
+                    {LEFT_QUOTE + A_TILDE + A_TILDE + COPYRIGHT, 1, 0}},
         MendingCase{"colour_after_a_mended_stretch",
                     A_CIRCUMFLEX + c1(0x80) + c1(0x9C) + CSI + "31mx",
                     {LEFT_QUOTE + CSI + "31mx", 1, 0}},
@@ -180,12 +184,22 @@ TEST(TextMending, MendsTheLongestPartAfterTheLongestHeld)
     // Compared whole, but not shown whole.
     EXPECT_TRUE(mended.text == "x" + held + "x" + repeated(APOSTROPHE, controls)) << mended.text.size();
     EXPECT_EQ(mended.mended, static_cast<unsigned long long>(controls));
+    // Text mended and text as it stands, all along the part: each character
+    // mended is counted, and no other.
+    const int units = static_cast<int>(MENDING_PART / 9);
+    const Mended mixed =
+        mended_in_parts({repeated("a" + c1(0x92) + A_CIRCUMFLEX + c1(0x80) + c1(0x9C), units)});
+    EXPECT_TRUE(mixed.text == repeated("a" + APOSTROPHE + LEFT_QUOTE, units)) << mixed.text.size();
+    EXPECT_EQ(mixed.mended, 2ULL * static_cast<unsigned long long>(units));
 }
 
-// A colour sequence is looked for in the text alone, whatever lies past it:
-// here, the bytes of the text mended before.
-TEST(TextMending, LooksForAColourWithinTheTextAlone)
+// The text is looked at to its end alone, whatever lies past it: here, the
+// bytes of the text mended before, a C1 control after a lone lead and the
+// final byte of a colour.
+TEST(TextMending, LooksAtTheTextAlone)
 {
+    EXPECT_EQ(mended_in_parts({c1(0x92) + c1(0x92)}), (Mended{APOSTROPHE + APOSTROPHE, 2, 0}));
+    EXPECT_EQ(mended_in_parts({"\xC2", "\x92\xC2"}), (Mended{APOSTROPHE + "\xC2", 1, 0}));
     EXPECT_EQ(mended_in_parts({"ab" + CSI + "31m" + c1(0x92)}),
               (Mended{"ab" + CSI + "31m" + APOSTROPHE, 1, 0}));
     EXPECT_EQ(mended_in_parts({E_ACUTE + "\xC2",
@@ -211,7 +225,7 @@ TEST(TextMending, HoldsNoLongerStretchAtAPartsEnd)
 TEST(TextMending, GivesTheTextItselfWhenThereIsNothingToMend)
 {
     const std::string inverted_question_mark = "\xC2\xBF";
-    for (const std::string& text : std::vector<std::string>{"caf" + E_ACUTE, inverted_question_mark + "a",
+    for (const std::string& text : std::vector<std::string>{"", "caf" + E_ACUTE, inverted_question_mark + "a",
                                                             "a\xC2", "\xC2\xC2\xA0", "a\x92"}) {
         TextMending mending;
         std::size_t length = text.size();
