@@ -186,10 +186,11 @@ TEST(TextMending, MendsTheLongestPartAfterTheLongestHeld)
     EXPECT_EQ(mended.mended, static_cast<unsigned long long>(controls));
     // Text mended and text as it stands, all along the part: each character
     // mended is counted, and no other.
-    const int units = static_cast<int>(MENDING_PART / 9);
-    const Mended mixed =
-        mended_in_parts({repeated("a" + c1(0x92) + A_CIRCUMFLEX + c1(0x80) + c1(0x9C), units)});
-    EXPECT_TRUE(mixed.text == repeated("a" + APOSTROPHE + LEFT_QUOTE, units)) << mixed.text.size();
+    const int units = static_cast<int>(MENDING_PART / 9) - 1;
+    const Mended mixed = mended_in_parts(
+        {repeated("a" + c1(0x92) + A_CIRCUMFLEX + c1(0x80) + c1(0x9C), units) + "a" + A_TILDE + COPYRIGHT});
+    EXPECT_TRUE(mixed.text == repeated("a" + APOSTROPHE + LEFT_QUOTE, units) + "a" + A_TILDE + COPYRIGHT)
+        << mixed.text.size();
     EXPECT_EQ(mixed.mended, 2ULL * static_cast<unsigned long long>(units));
 }
 
