@@ -126,6 +126,8 @@ TEST(ColourSequenceLength, IsThatOfTheColourSequenceThatBeginsTheBytes)
          "31m",
          0},
         {"x\x1B[31m", 0},
+        {"31m", 0},
+        {"m", 0},
         {"\x1B", 0},
     };
     for (const LengthCase& test_case : cases) {
