@@ -187,32 +187,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct NumberCase {
     const char* text;
-    bool known;
+    ParsedNumber parsed;
     std::uint64_t number;
 };
 
 TEST(ParseNumber, TakesDecimalDigitsAloneUpToTheLargest64BitNumber)
 {
     const std::vector<NumberCase> cases{
-        {"0", true, 0},
-        {"99", true, 99},
-        {"1090", true, 1090},
-        {"18446744073709551615", true, UINT64_MAX},
-        {"18446744073709551616", false, 7},
-        {"99999999999999999999", false, 7},
-        {"", false, 7},
-        {"+3", false, 7},
-        {"-3", false, 7},
-        {" 3", false, 7},
-        {"3 ", false, 7},
-        {"1:", false, 7},  // ':' is the byte after '9'
-        {"1/", false, 7},  // '/' is the byte before '0'
-        {"1\xC3", false, 7},
-        {"0x10", false, 7},
+        {"0", NumberRead, 0},
+        {"99", NumberRead, 99},
+        {"1090", NumberRead, 1090},
+        {"18446744073709551615", NumberRead, UINT64_MAX},
+        {"18446744073709551616", NumberTooLarge, 7},
+        {"18446744073709551620", NumberTooLarge, 7},  // past the largest by the last digit alone
+        {"99999999999999999999", NumberTooLarge, 7},
+        {"184467440737095516150", NumberTooLarge, 7},
+        {"99999999999999999999x", NotANumber, 7},  // a letter after the digits makes it none
+        {"", NotANumber, 7},
+        {"+3", NotANumber, 7},
+        {"-3", NotANumber, 7},
+        {" 3", NotANumber, 7},
+        {"3 ", NotANumber, 7},
+        {"1:", NotANumber, 7},  // ':' is the byte after '9'
+        {"1/", NotANumber, 7},  // '/' is the byte before '0'
+        {"1\xC3", NotANumber, 7},
+        {"0x10", NotANumber, 7},
     };
     for (const NumberCase& test_case : cases) {
         std::uint64_t number = 7;
-        EXPECT_EQ(parse_number(test_case.text, number), test_case.known) << test_case.text;
+        EXPECT_EQ(parse_number(test_case.text, number), test_case.parsed) << test_case.text;
         EXPECT_EQ(number, test_case.number) << test_case.text;
     }
 }
@@ -227,32 +230,38 @@ struct RangeCase {
     const NumberRange* range;
     const char* text;
     std::uint64_t number;  // 7: the number is left as it was
-    const char* wanted;    // what the report says the text is not; "" when it is in the range
+    const char* wanted;    // what the report says the text is; "" when it is in the range
 };
 
 TEST(ReadNumber, TakesANumberOfItsRangeAndReportsAnyOtherOneWay)
 {
-    constexpr char QUOTE_NUMBER[] = "a quote number from 0 to 187";
-    constexpr char AT_LEAST_ONE[] = "a number of lines of at least 1";
-    constexpr char ANY_NUMBER[] = "a number from 0 to 18446744073709551615";
+    constexpr char QUOTE_NUMBER[] = "not a quote number from 0 to 187";
+    constexpr char QUOTE_TOO_LARGE[] = "too large: a quote number is at most 187";
+    constexpr char AT_LEAST_ONE[] = "not a number of lines of at least 1";
+    constexpr char TOO_MANY_LINES[] = "too large: a number of lines is at most 18446744073709551615";
+    constexpr char ANY_NUMBER[] = "not a number from 0 to 18446744073709551615";
     const std::vector<RangeCase> cases{
         {"first_quote", &QUOTE_NUMBERS, "0", 0, ""},
         {"last_quote", &QUOTE_NUMBERS, "187", 187, ""},
-        {"quote_past_the_last", &QUOTE_NUMBERS, "188", 7, QUOTE_NUMBER},
-        {"quote_two_past_the_last", &QUOTE_NUMBERS, "189", 7, QUOTE_NUMBER},
-        {"quote_far_past_the_last", &QUOTE_NUMBERS, "18446744073709551615", 7, QUOTE_NUMBER},
+        {"quote_past_the_last", &QUOTE_NUMBERS, "188", 7, QUOTE_TOO_LARGE},
+        {"quote_two_past_the_last", &QUOTE_NUMBERS, "189", 7, QUOTE_TOO_LARGE},
+        {"quote_far_past_the_last", &QUOTE_NUMBERS, "18446744073709551615", 7, QUOTE_TOO_LARGE},
+        {"quote_past_every_number", &QUOTE_NUMBERS, "99999999999999999999", 7, QUOTE_TOO_LARGE},
+        {"not_a_quote_number", &QUOTE_NUMBERS, "-1", 7, QUOTE_NUMBER},
         {"no_lines", &LINE_COUNTS, "0", 7, AT_LEAST_ONE},
         {"one_line", &LINE_COUNTS, "1", 1, ""},
         {"most_lines", &LINE_COUNTS, "18446744073709551615", UINT64_MAX, ""},
+        {"lines_past_the_most", &LINE_COUNTS, "18446744073709551616", 7, TOO_MANY_LINES},
         {"not_a_number_of_lines", &LINE_COUNTS, "1x", 7, AT_LEAST_ONE},
         {"seed_0", &SEEDS, "0", 0, ""},
         {"largest_seed", &SEEDS, "18446744073709551615", UINT64_MAX, ""},
-        {"seed_too_large", &SEEDS, "18446744073709551616", 7, ANY_NUMBER},
+        {"seed_too_large", &SEEDS, "18446744073709551616", 7,
+         "too large: a number is at most 18446744073709551615"},
         {"empty_seed", &SEEDS, "", 7, ANY_NUMBER},
-        {"below_a_range", &TWO_TO_FIVE, "1", 7, "a number from 2 to 5"},
+        {"below_a_range", &TWO_TO_FIVE, "1", 7, "not a number from 2 to 5"},
         {"least_of_a_range", &TWO_TO_FIVE, "2", 2, ""},
         {"most_of_a_range", &TWO_TO_FIVE, "5", 5, ""},
-        {"above_a_range", &TWO_TO_FIVE, "6", 7, "a number from 2 to 5"},
+        {"above_a_range", &TWO_TO_FIVE, "6", 7, "too large: a number is at most 5"},
     };
     for (const RangeCase& test_case : cases) {
         const bool in_range = *test_case.wanted == '\0';
@@ -261,8 +270,8 @@ TEST(ReadNumber, TakesANumberOfItsRangeAndReportsAnyOtherOneWay)
         const auto status = read_number("tool", "--show", test_case.text, *test_case.range, number);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   in_range ? ""
-                           : "tool: --show: \"" + std::string(test_case.text) + "\" is not " +
-                                 test_case.wanted + " (try --help)\n")
+                           : "tool: --show: \"" + std::string(test_case.text) + "\" is " + test_case.wanted +
+                                 " (try --help)\n")
             << test_case.name;
         EXPECT_EQ(status, in_range ? std::nullopt : std::optional<int>(2)) << test_case.name;
         EXPECT_EQ(number, test_case.number) << test_case.name;

@@ -276,7 +276,7 @@ TEST(EncodingList, NamesEveryEncoding)
     EXPECT_EQ(listed[0], "utf-8");
 }
 
-// The count of the bytes that are not UTF-8: the same whatever the blocks.
+// The count of the bytes that are no part of a UTF-8 character.
 struct CountCase {
     const char* name;
     std::string bytes;
@@ -287,28 +287,10 @@ void PrintTo(const CountCase& test_case, std::ostream* os) { *os << test_case.na
 
 class Utf8Counting : public testing::TestWithParam<CountCase> {};
 
-unsigned long long invalid_in(const std::vector<std::string>& blocks)
+TEST_P(Utf8Counting, CountsTheBytesOfNoValidCharacter)
 {
-    Utf8Count count{};
-    for (const std::string& block : blocks) {
-        const std::vector<char> bytes(block.begin(), block.end());  // held to its size
-        count_utf8(count, bytes.data(), bytes.size());
-    }
-    return end_utf8_count(count);
-}
-
-TEST_P(Utf8Counting, CountsTheBytesOfNoValidCharacterInAnyBlocks)
-{
-    const CountCase& c = GetParam();
-    EXPECT_EQ(invalid_in({c.bytes}), c.invalid) << "in one block";
-    for (std::size_t split = 0; split <= c.bytes.size(); ++split) {
-        EXPECT_EQ(invalid_in({c.bytes.substr(0, split), c.bytes.substr(split)}), c.invalid)
-            << "split after " << split;
-    }
-    std::vector<std::string> bytes_alone;
-    std::transform(c.bytes.begin(), c.bytes.end(), std::back_inserter(bytes_alone),
-                   [](char byte) { return std::string(1, byte); });
-    EXPECT_EQ(invalid_in(bytes_alone), c.invalid) << "a byte at a time";
+    const std::vector<char> bytes(GetParam().bytes.begin(), GetParam().bytes.end());  // held to its size
+    EXPECT_EQ(count_not_utf8(bytes.data(), bytes.size()), GetParam().invalid);
 }
 
 INSTANTIATE_TEST_SUITE_P(

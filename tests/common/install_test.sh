@@ -49,13 +49,9 @@ grep -aq $'^\x032' "$prefix/run.out" || fail "the installed quimbo showed no quo
 "$prefix/bin/quimbo-colour" --colour=never "$prefix/run.out" >"$prefix/plain.out"
 { grep -aq '^Quimbo Quotes - ' "$prefix/plain.out" && ! grep -aq $'\x03' "$prefix/plain.out"; } ||
   fail "the installed quimbo-colour did not remove the codes"
-# The login line shows a quote on a terminal alone, and leaves the shell in
-# its own directory.
-example=$prefix/share/doc/quimbo/examples/quimbo-login.sh
-[ -f "$example" ] || fail "missing after install: share/doc/quimbo/examples/quimbo-login.sh"
-[ "$(cd / && sh -c ". '$example'; pwd")" = / ] || fail "the login example wrote or moved the shell off /"
-script -qec "sh -c '. \"$example\"'" /dev/null | grep -aq 'Quimbo Quotes - ' ||
-  fail "the login example showed no quote on a terminal"
+# The login line's example, which login_line_test.sh tries on a terminal.
+[ -f "$prefix/share/doc/quimbo/examples/quimbo-login.sh" ] ||
+  fail "missing after install: share/doc/quimbo/examples/quimbo-login.sh"
 # Every program loads the C library alone (a sanitized build loads the
 # sanitizers' runtimes beside it, and is not judged here).
 if [ "$(cached QUIMBO_SANITIZE)" != ON ]; then

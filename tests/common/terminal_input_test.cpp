@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                               collection_of({{"A"}})},
                     TypedCase{"import_of_standard_input_twice", "quimbo-import --from=fortune - -", 0,
                               collection_of({{"A"}})},
-                    TypedCase{"import_of_a_collection", "quimbo-import --from=collection - -", 0,
-                              collection_of({}, "A\r\n")},
+                    // A preamble alone, and no quote to write.
+                    TypedCase{"import_of_a_collection", "quimbo-import --from=collection - -", 2, ""},
                     TypedCase{"colour", "quimbo-colour --colour=never", 0, "A\n"},
                     TypedCase{"colour_of_standard_input_twice", "quimbo-colour --colour=never - -", 0, "A\n"},
                     TypedCase{"check", "quimbo-check -", 1, std::nullopt}),

@@ -33,7 +33,7 @@ TEST(QuoteName, QuotesForAShellWhatATerminalWouldTakeOrSplit)
 {
     const std::vector<QuotingCase> cases{
         {"QUIMBO.TXT", "QUIMBO.TXT"},
-        {"", ""},
+        {"", "''"},
         {"d/f-1_2.txt", "d/f-1_2.txt"},
         {"\xC3\xA9t\xC3\xA9.TXT", "\xC3\xA9t\xC3\xA9.TXT"},  // UTF-8 passes as it stands
         {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},

@@ -13,12 +13,14 @@
 // collection that quimbo-check passes (the input, or the input before 188
 // quotes of filler) is told to be a collection.
 //
-// The words of the input come from a plain model of a terminal that holds the
-// whole line: the shared recogniser tells its text from its controls (the C1
-// controls U+0080..U+009F among them), which are dropped (a colour becomes a
-// colour code, which the words leave out), and no-break spaces count for
-// nothing in a word, and a byte alone that would make a character with those
-// alone before it goes.
+// The words of the input come from its lines, each mended whole of text
+// mis-encoded with C1 controls, through a plain model of a terminal that holds
+// the whole line: the shared recogniser tells its text from its controls, which
+// are dropped (a colour becomes a colour code, which the words leave out),
+// but that a C1 control (U+0080..U+009F among them) goes alone, unless it
+// begins a colour; no-break spaces count for nothing in a word, and a byte
+// alone that would make a character with those alone before it goes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +32,10 @@
 #include "fortune_index.h"
 #include "import_run.h"
 #include "line_making.h"
+#include "sgr_colours.h"
 #include "terminal_controls.h"
+#include "text_mending.h"
+#include "utf8.h"
 
 namespace {
 
@@ -98,11 +103,13 @@ Imported import(const std::vector<std::string>& files, InputFormat format, Input
     return import(files, ImportSettings{true, format, false, 0, 0}, first_traits);
 }
 
-// The import of one file whose format its start tells; a rereadable one is
-// read as a regular file is, else as a pipe.
+// The import of one file whose format its start tells, which its messages
+// say; a rereadable one is read as a regular file is, else as a pipe.
 Imported import_told(const std::string& file, bool rereadable)
 {
-    return import({file}, ImportSettings{false, FortuneFormat, false, 0, 0}, InputTraits{false, rereadable});
+    ImportSettings told{false, FortuneFormat, false, 0, 0};
+    told.verbose = true;
+    return import({file}, told, InputTraits{false, rereadable});
 }
 
 constexpr char TOLD_A_COLLECTION[] = "quimbo-import: fuzz: read as --from=collection\n";
@@ -232,6 +239,18 @@ struct ShownLine {
     std::size_t columns;
 };
 
+// What the import takes of the control that begins bytes[0..length): a C1
+// control goes alone, but for a colour sequence, as long as the import holds
+// one, that the C1 CSI begins.
+TerminalControl imported_control(const unsigned char* bytes, std::size_t length)
+{
+    const std::size_t c1 = c1_control_length(bytes, length);
+    if (c1 == 0 || colour_sequence_length(bytes, length) > 0) {
+        return recognise_control(bytes, length);
+    }
+    return {C1Control, c1};
+}
+
 // A collection's colour code (0x03 and a digit 0 to 9) gives a colour.
 ShownLine shown(const std::string& line, bool colour_codes)
 {
@@ -239,7 +258,7 @@ ShownLine shown(const std::string& line, bool colour_codes)
     std::size_t cursor = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
     for (std::size_t at = 0; at < line.size();) {
-        const TerminalControl control = recognise_control(bytes + at, line.size() - at);
+        const TerminalControl control = imported_control(bytes + at, line.size() - at);
         if (colour_codes && line[at] == '\x03' && at + 1 < line.size() && line[at + 1] >= '0' &&
             line[at + 1] <= '9') {
             at += 2;
@@ -278,6 +297,23 @@ struct Expected {
     std::vector<Words> quotes;
     bool within_reach = true;
 };
+
+// The bytes of the longest stretch of characters U+0080..U+00FF in line: a
+// collection's line is mended 80 bytes at a time, and only so much of a
+// stretch waits for the next 80.
+std::size_t longest_latin_stretch(const std::string& line)
+{
+    std::size_t longest = 0;
+    std::size_t stretch = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        const bool latin = at + 1 < line.size() && (line[at] == '\xC2' || line[at] == '\xC3') &&
+                           is_utf8_continuation(static_cast<unsigned char>(line[at + 1]));
+        stretch = latin ? stretch + 2 : 0;
+        longest = std::max(longest, stretch);
+        at += latin ? 2 : 1;
+    }
+    return longest;
+}
 
 std::vector<std::string> plain_lines(const std::string& input, InputFormat format)
 {
@@ -327,8 +363,12 @@ Expected expected_words(const std::string& input, InputFormat format)
             end_quote();
             continue;
         }
-        const ShownLine shown_line = shown(line, format == CollectionFormat);
-        expected.within_reach = expected.within_reach && shown_line.columns <= OVERSTRIKE_REACH;
+        std::size_t length = line.size();
+        TextMending mending;
+        const char* text = mend_text(mending, line.data(), length, true);
+        const ShownLine shown_line = shown(std::string(text, length), format == CollectionFormat);
+        expected.within_reach = expected.within_reach && shown_line.columns <= OVERSTRIKE_REACH &&
+                                longest_latin_stretch(line) <= MENDING_HELD;
         if (format == ParagraphsFormat && shown_line.words.empty()) {
             end_quote();
         }

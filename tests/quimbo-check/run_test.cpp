@@ -53,13 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string("-: ") + SHIPPED_SUMMARY + "-: no findings\n", ""},
         CheckRun{"missing_file", "true", "nothing.txt", 2, "",
                  "quimbo-check: nothing.txt: No such file or directory\n"},
+        CheckRun{"empty_name", "true", "''", 2, "", "quimbo-check: '': No such file or directory\n"},
         CheckRun{"directory", "mkdir folder", "folder", 2, "", "quimbo-check: folder: Is a directory\n"},
         CheckRun{"read_failure", "true", "/proc/self/mem", 2, "",
                  "quimbo-check: /proc/self/mem: Input/output error\n"},
         CheckRun{"two_files", "true", "QUIMBO.TXT QUIMBO.TXT", 2, "",
                  "quimbo-check: QUIMBO.TXT: one file at a time (try --help)\n"},
         CheckRun{"no_such_quote_to_show", "true", "--show 188", 2, "",
-                 "quimbo-check: --show: \"188\" is not a quote number from 0 to 187 (try --help)\n"},
+                 "quimbo-check: --show: \"188\" is too large: a quote number is at most 187 (try --help)\n"},
         // The shipped collection with a letter of CP437 in every quote's
         // signature: clean on DOS, and not UTF-8 elsewhere.
         CheckRun{"dos_collection", "sed 's/-- Quimbo/-- Qu\\x82mbo/' QUIMBO.TXT >DOS.TXT",

@@ -89,38 +89,48 @@ INSTANTIATE_TEST_SUITE_P(
                  "c",
                  {"abc"},
                  {ControlByteDropped}},
-        LineCase{"csi_in_utf8_dropped_with_its_sequence",
+        // A C1 control goes alone: only a colour sequence that CSI begins is
+        // taken whole, and the bytes after any other are text.
+        LineCase{"csi_in_utf8_that_begins_no_colour_goes_alone",
                  "a\xC2\x9B"
                  "2Jb",
-                 {"ab"},
-                 {ControlSequenceDropped}},
+                 {"a2Jb"},
+                 {ControlByteDropped}},
+        LineCase{"eight_bit_csi_that_begins_no_colour_goes_alone",
+                 "a\x9B"
+                 "2Jb",
+                 {"a2Jb"},
+                 {ControlByteDropped}},
         LineCase{"colour_sequence_in_utf8",
                  "a\xC2\x9B"
                  "35mb",
                  {"a" + code('5') + "b"},
                  {}},
-        LineCase{"highest_c1_in_utf8_begins_a_string",
+        LineCase{"colour_sequence_in_utf8_cut_short_by_the_line_end",
+                 "ab\xC2\x9B"
+                 "31",
+                 {"ab31"},
+                 {ControlByteDropped}},
+        LineCase{"highest_c1_in_utf8_begins_no_string",
                  "a\xC2\x9F"
                  "x\x07"
                  "b",
-                 {"ab"},
-                 {ControlSequenceDropped}},
-        LineCase{"string_in_utf8_dropped_whole",
+                 {"axb"},
+                 {ControlByteDropped}},
+        LineCase{"osc_in_utf8_goes_alone",
                  "a\xC2\x9D"
                  "0;title\xC2\x9C"
                  "b",
-                 {"ab"},
-                 {ControlSequenceDropped}},
-        LineCase{"long_string_in_utf8_dropped_whole",
-                 "a\xC2\x9D"
-                 "8;;" +
-                     x(200) + "\xC2\x9C" + "b",
-                 {"ab"},
-                 {ControlSequenceDropped}},
-        LineCase{"long_colour_sequence_in_utf8_dropped",
-                 "a\xC2\x9B" + run_of(100, ';') + "31mb",
-                 {"ab"},
-                 {ControlSequenceDropped}},
+                 {"a0;titleb"},
+                 {ControlByteDropped}},
+        LineCase{"c1_string_of_any_length_eats_nothing",
+                 "a\xC2\x9D" + x(70) + "\xC2\x9C" + "b",
+                 {"a" + x(70) + "b"},
+                 {ControlByteDropped}},
+        LineCase{"colour_sequence_in_utf8_longer_than_held_is_none",
+                 "a\xC2\x9B" + run_of(70, ';') + "31mb",
+                 {"a" + run_of(70, ';') + "31mb"},
+                 {ControlByteDropped}},
         LineCase{"c1_lead_before_text_is_text", "\xC2\xBFs\xC2", {"\xC2\xBFs\xC2"}, {}},
         LineCase{"sequence_broken_by_a_character_takes_it_whole",
                  "a\x1B[\xE4\xB8\xAD"
@@ -139,11 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"\xE2\x80\x85"},
                  {ControlByteDropped}},
         // E0 9F would begin an overlong form: E0 is a byte alone, and 9F the
-        // 8-bit APC, a string up to its BEL.
+        // 8-bit APC, which goes alone, as the BEL after BF does.
         LineCase{"overlong_of_three_bytes_is_no_character",
                  "\xE0\x9F\xBF\x07x",
-                 {"\xE0x"},
-                 {ControlSequenceDropped}},
+                 {"\xE0\xBFx"},
+                 {ControlByteDropped}},
         LineCase{"colour_code_of_a_title", "\x1B[32m" + TITLE + "\x1B[m", {TITLE}, {}},
         LineCase{"colour_of_an_author",
                  "\x1B[31m" + zh(2) + "\x1B[m" + FULL_STOP,

@@ -43,6 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"missing_found", FoundInDirectory, NameNotFound, ReadTheFile},
                     NameCase{"dangling_given", GivenByName, NameDanglingLink, SkipDanglingLink},
                     NameCase{"dangling_found", FoundInDirectory, NameDanglingLink, SkipDanglingLink},
+                    NameCase{"loop_given", GivenByName, NameLinkLoop, ReadTheFile},
+                    NameCase{"loop_found", FoundInDirectory, NameLinkLoop, SkipLinkLoop},
+                    NameCase{"through_a_file_given", GivenByName, NameThroughFile, ReadTheFile},
+                    NameCase{"through_a_file_found", FoundInDirectory, NameThroughFile, SkipThroughFile},
                     NameCase{"directory_given", GivenByName, NameDirectory, ReadTheDirectory},
                     NameCase{"directory_found", FoundInDirectory, NameDirectory, SkipSubdirectory},
                     NameCase{"pipe_given", GivenByName, NameOther, ReadTheFile},
@@ -75,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChoiceWhenOpened,
 
 TEST(SkipNote, SaysWhyForEverySkip)
 {
-    for (const InputChoice choice :
-         {SkipDanglingLink, SkipSubdirectory, SkipNotRegular, SkipIndex, SkipSeenFile, SkipOutput}) {
+    for (const InputChoice choice : {SkipDanglingLink, SkipLinkLoop, SkipThroughFile, SkipSubdirectory,
+                                     SkipNotRegular, SkipIndex, SkipSeenFile, SkipOutput}) {
         EXPECT_EQ(std::string(skip_note(choice)).rfind("skipped: ", 0), 0U) << choice;
     }
     EXPECT_STREQ(skip_note(ReadTheFile), "");

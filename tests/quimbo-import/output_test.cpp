@@ -177,7 +177,7 @@ TEST_F(HostileRun, AReaderOfTheMessagesThatGoesAwayCostsTheMessagesAlone)
         "{ env --default-signal=PIPE quimbo-import --output QUIMBO.TXT bells.txt 2>&1; echo $? >status; } "
         "| head -n 1 >out");
     EXPECT_EQ(read_file(path("status")), "2\n") << "the messages that were lost";
-    EXPECT_EQ(read_file(path("out")), "quimbo-import: bells.txt: read as --from=fortune\n");
+    EXPECT_EQ(read_file(path("out")), "quimbo-import: bells.txt:1: control byte dropped\n");
     EXPECT_EQ(read_file(path("QUIMBO.TXT")), read_file(path("quiet")));
     EXPECT_EQ(listing().find(".quimbo-"), std::string::npos) << listing();
 }
@@ -189,7 +189,6 @@ TEST_F(HostileRun, ACollectionIsRemadeInPlaceWithoutFrom)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(read_file(path("QUIMBO.TXT")), MADE);
     EXPECT_EQ(result.err,
-              "quimbo-import: QUIMBO.TXT: read as --from=collection\n"
               "quimbo-import: QUIMBO.TXT:1: the preamble (145 bytes) is larger than the quotes (24 bytes), "
               "and every run reads it\n"
               "quimbo-import: 2 quotes read, 2 written; quimbo's draws 2 to 187 show nothing\n");

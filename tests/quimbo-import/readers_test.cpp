@@ -18,6 +18,15 @@ std::string code(char digit) { return std::string{COLOUR_CODE_MARK, digit}; }
 
 using namespace std::string_literals;
 
+// What a file's mending of mis-encoded text wrote and dropped, from its first line.
+struct Mended {
+    long first_line;
+    unsigned long long mended;
+    unsigned long long dropped;
+
+    bool operator==(const Mended& other) const = default;
+};
+
 struct Read {
     std::vector<std::string> preamble;
     Quotes quotes;
@@ -25,6 +34,7 @@ struct Read {
     std::vector<long> preamble_dropped;
     unsigned long long not_utf8;  // bytes, counted once the file was read
     bool read;
+    std::vector<Mended> mended;  // once the file was read
 };
 
 class Collect final : public QuoteSink {
@@ -41,6 +51,10 @@ public:
     void line_warning(long line, LineWarning warning) override { got.warnings.emplace_back(line, warning); }
     void preamble_dropped(long line) override { got.preamble_dropped.push_back(line); }
     void not_utf8(unsigned long long bytes) override { got.not_utf8 += bytes; }
+    void text_mended(long first_line, unsigned long long mended, unsigned long long dropped) override
+    {
+        got.mended.push_back({first_line, mended, dropped});
+    }
 
     Read got{};
 };
@@ -74,6 +88,13 @@ std::vector<std::string> cut_in_79s(const std::string& line)
     for (std::size_t at = 0; at < line.size(); at += MADE_LINE_LIMIT) {
         pieces.push_back(line.substr(at, MADE_LINE_LIMIT));
     }
+    return pieces;
+}
+
+// pieces, the last of them followed by more.
+std::vector<std::string> with_last_piece(std::vector<std::string> pieces, const std::string& more)
+{
+    pieces.back() += more;
     return pieces;
 }
 
@@ -514,8 +535,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Text of an 8-bit encoding is converted to UTF-8 in every format, before
 // the lines are made, so that a collection's colour codes, delimiter lines
 // and controls keep their meaning; a byte the encoding leaves undefined is
-// U+FFFD, with a warning once a line. Read as UTF-8, the bytes that are no
-// part of a UTF-8 character are counted for the file.
+// U+FFFD, with a warning once a line. Read as UTF-8, text mis-encoded with C1
+// controls is mended, and the bytes that are no part of a UTF-8 character
+// are counted for the file.
 struct EncodedCase {
     const char* name;
     InputFormat format;
@@ -524,6 +546,7 @@ struct EncodedCase {
     Quotes quotes;
     std::vector<std::pair<long, LineWarning>> warnings;
     unsigned long long not_utf8;
+    std::vector<Mended> mended = {};
 };
 
 void PrintTo(const EncodedCase& test_case, std::ostream* os) { *os << test_case.name; }
@@ -540,10 +563,17 @@ TEST_P(EncodedText, IsReadAsItsCharacters)
     EXPECT_EQ(got.quotes, test_case.quotes);
     EXPECT_EQ(got.warnings, test_case.warnings);
     EXPECT_EQ(got.not_utf8, test_case.not_utf8);
+    EXPECT_EQ(got.mended, test_case.mended);
     EXPECT_TRUE(got.read);
 }
 
 const std::string E_ACUTE = "\xC3\xA9";
+// UTF-8 read as Latin-1 and written as UTF-8 again: U+201C and U+201D, and
+// (mis-encoded twice) U+2019.
+const std::string MIS_ENCODED_LEFT_QUOTE = "\xC3\xA2\xC2\x80\xC2\x9C";
+const std::string MIS_ENCODED_RIGHT_QUOTE = "\xC3\xA2\xC2\x80\xC2\x9D";
+const std::string TWICE_MIS_ENCODED_APOSTROPHE = "\xC3\x83\xC2\xA2\xC3\x82\xC2\x80\xC3\x82\xC2\x99";
+const std::string APOSTROPHE = "\xE2\x80\x99";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EncodedText,
@@ -590,6 +620,52 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{"caf\xE9 " + E_ACUTE}},
                                 {},
                                 1},
+                    // Only the bytes shown as replacement characters count: not
+                    // one that became a colour code, nor one dropped.
+                    EncodedCase{"bytes_that_show_as_no_character_alone_are_counted",
+                                FortuneFormat,
+                                nullptr,
+                                "a\x9B"
+                                "31mb\x85"
+                                "c\xE9\xC2\x01\xA0\n",
+                                {{"a" + code('4') + "bc\xE9\xC2"}},
+                                {{1, ControlByteDropped}, {1, StrayByteDropped}},
+                                2},
+                    EncodedCase{"mis_encoded_text_mended_with_one_note_of_the_file",
+                                FortuneFormat,
+                                nullptr,
+                                "x\n%\nHere" + TWICE_MIS_ENCODED_APOSTROPHE + "s\n%\ner\xC2\x92s\xC2\x81\n",
+                                {{"x"}, {"Here" + APOSTROPHE + "s"}, {"er" + APOSTROPHE + "s"}},
+                                {},
+                                0,
+                                {{3, 2, 1}}},
+                    // A collection's line of 80 or more is read in pieces of
+                    // 80: the second piece here begins inside a character.
+                    EncodedCase{"mended_across_the_pieces_of_a_collections_line",
+                                CollectionFormat,
+                                nullptr,
+                                "*#*\n" + run_of(76) + " " + MIS_ENCODED_LEFT_QUOTE + "wrong" +
+                                    MIS_ENCODED_RIGHT_QUOTE + "\n",
+                                {{run_of(76), "\xE2\x80\x9Cwrong\xE2\x80\x9D"}},
+                                {},
+                                0,
+                                {{2, 2, 0}}},
+                    // The first block of the line ends in the U+00E2 of the quotation mark.
+                    EncodedCase{"mended_across_the_blocks_of_a_long_line",
+                                FortuneFormat,
+                                nullptr,
+                                run_of(READ_BLOCK - 3) + " " + MIS_ENCODED_LEFT_QUOTE + "\n",
+                                {with_last_piece(cut_in_79s(run_of(READ_BLOCK - 3)), " \xE2\x80\x9C")},
+                                {},
+                                0,
+                                {{1, 1, 0}}},
+                    EncodedCase{"text_of_an_encoding_is_not_mended",
+                                FortuneFormat,
+                                "latin1",
+                                "\xC2\x92",
+                                {{"\xC3\x82"}},
+                                {{1, ControlByteDropped}},
+                                0},
                     // A character is no character across a line end, nor cut by the file's end.
                     EncodedCase{"character_cut_by_a_line_end",
                                 FortuneFormat,

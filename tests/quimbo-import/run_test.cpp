@@ -38,15 +38,18 @@ Quotes numbered_lines(const std::vector<int>& numbers)
     return quotes;
 }
 
-// The line that says how a FILE whose format was told by its start was read.
+// The line that says how a FILE whose format was told by its start was read,
+// with --verbose.
 std::string read_as(const std::string& name, const std::string& format)
 {
     return "quimbo-import: " + name + ": read as --from=" + format + "\n";
 }
 
-std::string summary(int read, int written, const std::string& draws)
+// The summary line, after files, what the inputs were when a directory was
+// given or a file skipped.
+std::string summary(int read, int written, const std::string& draws, const std::string& files = "")
 {
-    return "quimbo-import: " + std::to_string(read) + " quote" + (read == 1 ? "" : "s") + " read, " +
+    return "quimbo-import: " + files + std::to_string(read) + " quote" + (read == 1 ? "" : "s") + " read, " +
            std::to_string(written) + " written; " + draws + "\n";
 }
 
@@ -124,6 +127,9 @@ constexpr char MADE_LINES_SETUP[] =
     "printf 'One\\n%%\\nTwo\\n\\nlines\\n%%\\n\\nThree\\nmade\\nlines\\n\\n%%\\n%s %s\\n' "
     "$(head -c 60 /dev/zero | tr '\\0' x) $(head -c 60 /dev/zero | tr '\\0' x) >m.txt";
 
+// Quotes of 21, 20 and 22 lines.
+constexpr char LONG_QUOTES_SETUP[] = "{ seq 21; echo %; seq 20; echo %; seq 22; } >l.txt";
+
 // The numbers of the quotes in the 188 slots of a fill of kept, in order.
 std::vector<int> filled(const std::vector<int>& kept)
 {
@@ -154,11 +160,13 @@ std::string skipped(const std::string& name, const std::string& why)
 
 std::string files(int read, int skips)
 {
-    return "quimbo-import: " + std::to_string(read) + " file" + (read == 1 ? "" : "s") + " read, " +
-           std::to_string(skips) + " skipped\n";
+    return std::to_string(read) + " file" + (read == 1 ? "" : "s") + " read, " + std::to_string(skips) +
+           " skipped; ";
 }
 
 const std::string INDEX = "an index of strfile";
+const std::string NONE_READ =
+    "quimbo-import: standard output: no quote to write (none read): nothing written\n";
 const std::string SEEN = "the same file as one read before";
 const std::string INDEX_AND_NOTES =
     DEBIAN_LAYOUT + std::string(" && cp fortunes/r.dat index && printf 'C\\n' >notes.dat");
@@ -170,17 +178,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "--from=fortune <q.txt", 0, collection_of({{"A"}, {"        B"}}),
                    summary(2, 2, TWO_DRAWN)},
         ImportCase{"files_in_order_and_dash_for_standard_input",
-                   "printf 'A\\n' >a.txt && printf 'B\\n%%\\nC' >b.txt", "b.txt - a.txt <a.txt", 0,
-                   collection_of({{"B"}, {"C"}, {"A"}, {"A"}}),
+                   "printf 'A\\n' >a.txt && cp a.txt c.txt && printf 'B\\n%%\\nC' >b.txt",
+                   "--verbose b.txt - a.txt <c.txt", 0, collection_of({{"B"}, {"C"}, {"A"}, {"A"}}),
                    read_as("b.txt", "fortune") + read_as("-", "paragraphs") + read_as("a.txt", "paragraphs") +
                        summary(4, 4, "quimbo's draws 4 to 187 show nothing")},
         // Standard input is read once: a later "-" is empty, and no file that
         // another name could be the same as; a name that sorts before "-" is a file.
         ImportCase{"standard_input_named_again_is_empty", "printf 'A\\n' >a.txt && cp a.txt +a.txt",
                    "- - /dev/null +a.txt +a.txt <a.txt", 0, collection_of({{"A"}, {"A"}}),
-                   read_as("-", "paragraphs") + read_as("-", "paragraphs") +
-                       read_as("/dev/null", "paragraphs") + read_as("+a.txt", "paragraphs") +
-                       skipped("+a.txt", SEEN) + files(4, 1) + summary(2, 2, TWO_DRAWN)},
+                   skipped("+a.txt", SEEN) + summary(2, 2, TWO_DRAWN, files(4, 1))},
         ImportCase{"paragraphs", "printf 'A\\nB\\n\\n  \\n%%\\n' >p.txt", "--from=paragraphs p.txt", 0,
                    collection_of({{"A", "B"}, {"%"}}), summary(2, 2, TWO_DRAWN)},
         ImportCase{
@@ -198,21 +204,19 @@ INSTANTIATE_TEST_SUITE_P(
             "quimbo-import: w.txt:5: \"*#\" alone is no delimiter line: a delimiter line begins with "
             "\"*#*\"\n" +
                 summary(2, 2, TWO_DRAWN)},
-        ImportCase{
-            "warnings_of_a_sequence_and_a_stray_byte", "printf 'A\\033[2J\\n%%\\n\\302\\001\\240\\n' >s.txt",
-            "s.txt", 0, collection_of({{"A"}, {"\xC2"}}),
-            read_as("s.txt", "fortune") +
-                "quimbo-import: s.txt:1: terminal control sequence dropped\n"
-                "quimbo-import: s.txt:3: control byte dropped\n"
-                "quimbo-import: s.txt:3: stray byte dropped: after the ones before it, it would read as a "
-                "character\n"
-                "quimbo-import: s.txt: 2 bytes are not UTF-8, shown as replacement characters: "
-                "--encoding=NAME "
-                "reads a file of another encoding (latin1, cp1252, cp437, ...)\n" +
-                summary(2, 2, TWO_DRAWN)},
+        ImportCase{"warnings_of_a_sequence_and_a_stray_byte",
+                   "printf 'A\\033[2J\\n%%\\n\\302\\001\\240\\n' >s.txt", "s.txt", 0,
+                   collection_of({{"A"}, {"\xC2"}}),
+                   "quimbo-import: s.txt:1: terminal control sequence dropped\n"
+                   "quimbo-import: s.txt:3: control byte dropped\n"
+                   "quimbo-import: s.txt:3: stray byte dropped: after the ones before it, it would read as a "
+                   "character\n"
+                   "quimbo-import: s.txt: 1 byte is not UTF-8, shown as replacement characters: "
+                   "--encoding=NAME "
+                   "reads a file of another encoding (latin1, cp1252, cp437, ...)\n" +
+                       summary(2, 2, TWO_DRAWN)},
         ImportCase{"encoding_converted", "printf 'caf\\351\\n' >l.txt", "--encoding=latin1 l.txt", 0,
-                   collection_of({{"caf\xC3\xA9"}}),
-                   read_as("l.txt", "paragraphs") + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+                   collection_of({{"caf\xC3\xA9"}}), summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
         ImportCase{
             "encoding_unknown", "true", "--encoding=klingon q.txt", 2, "",
             "quimbo-import: --encoding: \"klingon\" is not an encoding: utf-8, iso-8859-1, iso-8859-2, "
@@ -230,29 +234,29 @@ INSTANTIATE_TEST_SUITE_P(
                    "--from=collection c.txt d.txt", 0, collection_of({{"A"}, {"B"}}, "P\r\n"),
                    "quimbo-import: d.txt:2: preamble dropped: only the first file's preamble is kept\n" +
                        summary(2, 2, TWO_DRAWN)},
-        ImportCase{"empty_input", "true", "</dev/null", 0, collection_of({}),
-                   read_as("-", "paragraphs") + summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
+        // With no quote to write, nothing is written: there is no collection.
+        ImportCase{"empty_input", "true", "</dev/null", 2, "", NONE_READ},
         ImportCase{"a_collection_told_by_its_delimiter_lines",
-                   "printf 'Mine\\r\\n*#*\\r\\nA\\r\\n*#* end\\r\\n\\032' >c.txt", "c.txt", 0,
+                   "printf 'Mine\\r\\n*#*\\r\\nA\\r\\n*#* end\\r\\n\\032' >c.txt", "--verbose c.txt", 0,
                    collection_of({{"A"}}, "Mine\r\n"),
                    read_as("c.txt", "collection") + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
-        ImportCase{"a_fortune_file_told_by_its_last_line", "printf 'A\\n%%' >f.txt", "f.txt", 0,
+        ImportCase{"a_fortune_file_told_by_its_last_line", "printf 'A\\n%%' >f.txt", "--verbose f.txt", 0,
                    collection_of({{"A"}}),
                    read_as("f.txt", "fortune") + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
         ImportCase{"formats_told_file_by_file",
-                   "printf 'P\\n*#*\\nA\\n' >c.txt && printf 'B\\n\\nC\\n' >p.txt", "p.txt c.txt", 0,
-                   collection_of({{"B"}, {"C"}, {"A"}}),
+                   "printf 'P\\n*#*\\nA\\n' >c.txt && printf 'B\\n\\nC\\n' >p.txt", "--verbose p.txt c.txt",
+                   0, collection_of({{"B"}, {"C"}, {"A"}}),
                    read_as("p.txt", "paragraphs") + read_as("c.txt", "collection") +
                        "quimbo-import: c.txt:1: preamble dropped: only the first file's preamble is kept\n" +
                        summary(3, 3, "quimbo's draws 3 to 187 show nothing")},
         ImportCase{"pick_with_a_seed", "true", "--pick 3 --seed 1 - <q.txt", 0,
                    collection_of(numbered_lines({2, 6, 7})),
-                   read_as("-", "fortune") + summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
+                   summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
         ImportCase{"pick_of_another_seed", "true", "--seed=2 --pick=3 q.txt", 0,
                    collection_of(numbered_lines({0, 7, 9})),
-                   read_as("q.txt", "fortune") + summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
+                   summary(10, 3, "quimbo's draws 3 to 187 show nothing")},
         ImportCase{"pick_of_more_than_there_are", "true", "--pick 19 --seed 0 q.txt", 0, Q_COLLECTION,
-                   read_as("q.txt", "fortune") + summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+                   summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
         ImportCase{
             "max_lines_keeps_the_quotes_that_fit", MADE_LINES_SETUP, "--from=fortune --max-lines 2 m.txt", 0,
             collection_of({{"One"}, {run_of(60), run_of(60)}}),
@@ -263,8 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
             "quimbo-import: 4 quotes read, 3 of more than 1 line left out, 1 written; quimbo's draws 1 to "
             "187 show nothing\n"},
         ImportCase{
-            "max_lines_that_every_quote_fits_in_two_files", MADE_LINES_SETUP,
-            "--from=fortune --max-lines 3 - m.txt <m.txt", 0,
+            "max_lines_that_every_quote_fits_in_two_files",
+            MADE_LINES_SETUP + std::string(" && cp m.txt n.txt"),
+            "--from=fortune --max-lines 3 - m.txt <n.txt", 0,
             collection_of({{"One"},
                            {"Two", "", "lines"},
                            {"Three", "made", "lines"},
@@ -280,6 +285,26 @@ INSTANTIATE_TEST_SUITE_P(
             "--from=fortune --pick 1 --seed 3 --max-lines 1 m.txt", 0, collection_of({{"One"}}),
             "quimbo-import: 4 quotes read, 3 of more than 1 line left out, 1 written; quimbo's draws 1 to "
             "187 show nothing\n"},
+        // quimbo's banner, the quote, the closing empty row and a prompt fill
+        // a screen of 25 rows with a quote of 20 lines.
+        ImportCase{
+            "quotes_too_long_for_a_screen", LONG_QUOTES_SETUP, "--from=fortune l.txt", 0, std::nullopt,
+            "quimbo-import: standard output: 2 quotes have more than 20 lines (quote 0 first, the longest "
+            "22): with the banner and a prompt, no quote of more than 20 fits a screen of 25 rows "
+            "(--max-lines 20 leaves them out)\n" +
+                summary(3, 3, "quimbo's draws 3 to 187 show nothing")},
+        ImportCase{
+            "quote_too_long_for_a_screen_in_every_slot", LONG_QUOTES_SETUP,
+            "--from=fortune --pick 1 --seed 1 --fill --output QUIMBO.TXT l.txt", 0, "",
+            "quimbo-import: QUIMBO.TXT: quote 0 has 21 lines: with the banner and a prompt, no quote of more "
+            "than 20 fits a screen of 25 rows (--max-lines 20 leaves it out)\n"
+            "quimbo-import: 3 quotes read, 188 written (1 kept, each in 188 slots); every draw of quimbo "
+            "shows a quote\n"},
+        ImportCase{
+            "quotes_that_fit_a_screen", LONG_QUOTES_SETUP, "--from=fortune --max-lines 20 l.txt", 0,
+            std::nullopt,
+            "quimbo-import: 3 quotes read, 2 of more than 20 lines left out, 1 written; quimbo's draws 1 to "
+            "187 show nothing\n"},
         ImportCase{
             "fill_after_a_pick", "true", "--from=fortune --pick 3 --seed 1 --fill q.txt", 0,
             collection_of(numbered_lines(filled({2, 6, 7}))),
@@ -290,53 +315,87 @@ INSTANTIATE_TEST_SUITE_P(
             collection_of(Quotes(188, {"One"})),
             "quimbo-import: 4 quotes read, 3 of more than 1 line left out, 188 written (1 kept, each in 188 "
             "slots); every draw of quimbo shows a quote\n"},
-        ImportCase{"fill_of_no_quote", "true", "--fill </dev/null", 0, collection_of({}),
-                   read_as("-", "paragraphs") + summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
+        ImportCase{"fill_of_no_quote", "true", "--fill </dev/null", 2, "", NONE_READ},
+        ImportCase{"max_lines_that_no_quote_fits", "printf 'A\\nB\\n%%\\nC\\nD\\n' >t.txt",
+                   "--from=fortune --fill --max-lines 1 t.txt", 2, "",
+                   "quimbo-import: standard output: no quote to write (all 2 read have more than 1 line, "
+                   "--max-lines): nothing written\n"},
         ImportCase{"max_lines_of_none", "true", "--max-lines 0 q.txt", 2, "",
                    "quimbo-import: --max-lines: \"0\" is not a number of lines of at least 1 (try --help)\n"},
         ImportCase{"missing_input", "true", "q.txt nothing.txt", 2, std::nullopt,
-                   read_as("q.txt", "fortune") + "quimbo-import: nothing.txt: No such file or directory\n"},
-        ImportCase{"empty_directory", "mkdir folder", "folder", 0, collection_of({}),
-                   files(0, 0) + summary(0, 0, "quimbo's draws 0 to 187 show nothing")},
-        ImportCase{"directory_as_debian_lays_it_out", DEBIAN_LAYOUT, "fortunes", 0,
+                   "quimbo-import: nothing.txt: No such file or directory\n"},
+        ImportCase{"empty_directory", "mkdir folder", "folder", 2, "", NONE_READ},
+        ImportCase{"directory_as_debian_lays_it_out", DEBIAN_LAYOUT, "--verbose fortunes", 0,
                    collection_of({{"A"}, {"B"}, {"Hello"}}),
                    skipped("fortunes/dangling", "a symbolic link to nothing") +
                        read_as("fortunes/q", "fortune") + skipped("fortunes/q.dat", INDEX) +
                        skipped("fortunes/q.u8", SEEN) + read_as("fortunes/r", "fortune") +
                        skipped("fortunes/r.dat", INDEX) + skipped("fortunes/r.u8", SEEN) +
                        skipped("fortunes/sub", "a directory in a directory is read only when named") +
-                       files(2, 6) + summary(3, 3, "quimbo's draws 3 to 187 show nothing") +
+                       summary(3, 3, "quimbo's draws 3 to 187 show nothing", files(2, 6)) +
                        "quimbo-import: decoded from ROT13: fortunes/r\n"},
+        // Quiet, a run writes its warnings alone: no note of a file skipped,
+        // nor of the seed, nor the summary.
+        ImportCase{"quiet_run_writes_its_warnings_alone",
+                   DEBIAN_LAYOUT + std::string(" && printf 'A\\001\\n' >w.txt"),
+                   "--quiet --pick 2 fortunes w.txt", 0, std::nullopt,
+                   "quimbo-import: w.txt:1: control byte dropped\n"},
+        ImportCase{"quiet_and_verbose_at_once", "true", "--verbose --quiet q.txt", 2, "",
+                   "quimbo-import: --quiet: not with --verbose (try --help)\n"},
         ImportCase{"directory_named_with_its_separator", DEBIAN_LAYOUT, "--from=fortune fortunes/sub/", 0,
                    collection_of({{"S"}}),
-                   files(1, 0) + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+                   summary(1, 1, "quimbo's draws 1 to 187 show nothing", files(1, 0))},
         ImportCase{"u8_names_take_the_index_of_their_file", DEBIAN_LAYOUT, "fortunes/*.u8", 0,
                    collection_of({{"A"}, {"B"}, {"Hello"}}),
-                   read_as("fortunes/q.u8", "fortune") + read_as("fortunes/r.u8", "fortune") +
-                       summary(3, 3, "quimbo's draws 3 to 187 show nothing") +
+                   summary(3, 3, "quimbo's draws 3 to 187 show nothing") +
                        "quimbo-import: decoded from ROT13: fortunes/r.u8\n"},
-        ImportCase{"index_known_by_its_bytes_not_its_name", INDEX_AND_NOTES, "index notes.dat", 0,
-                   collection_of({{"C"}}),
-                   skipped("index", INDEX) + read_as("notes.dat", "paragraphs") + files(1, 1) +
-                       summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{
+            "index_known_by_its_bytes_not_its_name", INDEX_AND_NOTES, "index notes.dat", 0,
+            collection_of({{"C"}}),
+            skipped("index", INDEX) + summary(1, 1, "quimbo's draws 1 to 187 show nothing", files(1, 1))},
         ImportCase{"same_file_named_twice", "ln q.txt again.txt", "--from=fortune q.txt again.txt q.txt", 0,
                    Q_COLLECTION,
-                   skipped("again.txt", SEEN) + skipped("q.txt", SEEN) + files(1, 2) +
-                       summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+                   skipped("again.txt", SEEN) + skipped("q.txt", SEEN) +
+                       summary(10, 10, "quimbo's draws 10 to 187 show nothing", files(1, 2))},
+        // Standard input is a file like any other: read once, by any name; a
+        // later "-" is empty.
+        ImportCase{"standard_input_that_is_a_later_name", "printf 'A\\n%%\\nB\\n' >ab.txt",
+                   "--from=fortune - ab.txt <ab.txt", 0, collection_of({{"A"}, {"B"}}),
+                   skipped("ab.txt", SEEN) + summary(2, 2, TWO_DRAWN, files(1, 1))},
+        ImportCase{"standard_input_that_is_an_earlier_name", "printf 'A\\n%%\\nB\\n' >ab.txt",
+                   "--from=fortune ab.txt - - <ab.txt", 0, collection_of({{"A"}, {"B"}}),
+                   skipped("-", SEEN) + summary(2, 2, TWO_DRAWN, files(2, 1))},
+        // What no regular file can be is skipped in a directory, as a link to
+        // nothing is; named, its open says why.
+        ImportCase{"links_that_lead_nowhere_in_a_directory",
+                   "mkdir d && printf 'A\\n' >d/a && ln -s loop d/loop && ln -s a/x d/through",
+                   "--from=fortune d", 0, collection_of({{"A"}}),
+                   skipped("d/loop", "a loop of symbolic links") +
+                       skipped("d/through", "a symbolic link through a file") +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing", files(1, 2))},
+        ImportCase{"loop_of_links_named", "ln -s loop loop", "--from=fortune q.txt loop", 2, std::nullopt,
+                   "quimbo-import: loop: Too many levels of symbolic links\n"},
+        ImportCase{"link_through_a_file_named", "ln -s q.txt/x through", "--from=fortune through", 2, "",
+                   "quimbo-import: through: Not a directory\n"},
         ImportCase{"link_to_nothing_named", "ln -s gone link", "--from=fortune link q.txt", 0, Q_COLLECTION,
-                   skipped("link", "a symbolic link to nothing") + files(1, 1) +
-                       summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+                   skipped("link", "a symbolic link to nothing") +
+                       summary(10, 10, "quimbo's draws 10 to 187 show nothing", files(1, 1))},
         ImportCase{"pipe_in_a_directory_never_opened", "mkdir d && mkfifo d/pipe && printf 'A\\n' >d/a",
                    "--from=fortune d", 0, collection_of({{"A"}}),
-                   skipped("d/pipe", "not a regular file") + files(1, 1) +
-                       summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+                   skipped("d/pipe", "not a regular file") +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing", files(1, 1))},
         ImportCase{"output_in_the_directory_read", "mkdir d && printf 'A\\n' >d/a", "--from=fortune d >d/out",
                    0, "",
-                   skipped("d/out", "the output of this run") + files(1, 1) +
-                       summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+                   skipped("d/out", "the output of this run") +
+                       summary(1, 1, "quimbo's draws 1 to 187 show nothing", files(1, 1))},
+        // The link is replaced, and the file it leads to, which is no output, read.
+        ImportCase{"output_that_links_to_a_file_in_the_directory_read",
+                   "mkdir d && printf 'A\\n' >d/a && ln -s a d/QUIMBO.TXT",
+                   "--from=fortune --output d/QUIMBO.TXT d", 0, "",
+                   skipped("d/a", SEEN) + summary(1, 1, "quimbo's draws 1 to 187 show nothing", files(1, 1))},
         ImportCase{"temporary_output_file_in_the_directory_read", "mkdir d && printf 'A\\n' >d/a",
                    "--from=fortune --output d/QUIMBO.TXT d", 0, "",
-                   files(1, 0) + summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+                   summary(1, 1, "quimbo's draws 1 to 187 show nothing", files(1, 0))},
         ImportCase{"read_failure", "true", "/proc/self/mem", 2, std::nullopt,
                    "quimbo-import: /proc/self/mem: Input/output error\n"},
         ImportCase{
@@ -345,6 +404,10 @@ INSTANTIATE_TEST_SUITE_P(
             "--help)\n"},
         ImportCase{"pick_of_none", "true", "--pick 0 q.txt", 2, "",
                    "quimbo-import: --pick: \"0\" is not a number of quotes of at least 1 (try --help)\n"},
+        ImportCase{
+            "pick_of_more_than_any_number", "true", "--pick 99999999999999999999 q.txt", 2, "",
+            "quimbo-import: --pick: \"99999999999999999999\" is too large: a number of quotes is at most "
+            "18446744073709551615 (try --help)\n"},
         ImportCase{"seed_not_a_number", "true", "--pick 1 --seed 0x10 q.txt", 2, "",
                    "quimbo-import: --seed: \"0x10\" is not a number from 0 to 18446744073709551615 (try "
                    "--help)\n"},
@@ -364,19 +427,18 @@ INSTANTIATE_TEST_SUITE_P(
                    ">r.txt.dat && "
                    "printf '\\0\\0\\0\\0\\0\\0\\0\\20\\0\\0\\0\\40' >>r.txt.dat",
                    "r.txt", 0, collection_of({{"Hello, world!"}, {"A rotated quote"}}),
-                   read_as("r.txt", "fortune") + summary(2, 2, TWO_DRAWN) +
-                       "quimbo-import: decoded from ROT13: r.txt\n"},
+                   summary(2, 2, TWO_DRAWN) + "quimbo-import: decoded from ROT13: r.txt\n"},
         ImportCase{"index_that_marks_no_rotation_wins_over_rot13",
                    "printf 'Uryyb\\n' >r.txt && " + one_quote_index(false, "r.txt.dat"),
                    "--from=fortune --rot13 r.txt", 0, collection_of({{"Uryyb"}}),
                    summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
-        ImportCase{"rot13_decodes_files_without_an_index", "printf 'Uryyb\\n' >n.txt",
-                   "--from=fortune --rot13 n.txt - <n.txt", 0, collection_of({{"Hello"}, {"Hello"}}),
+        ImportCase{"rot13_decodes_files_without_an_index", "printf 'Uryyb\\n' >n.txt && cp n.txt o.txt",
+                   "--from=fortune --rot13 n.txt - <o.txt", 0, collection_of({{"Hello"}, {"Hello"}}),
                    summary(2, 2, TWO_DRAWN) + "quimbo-import: decoded from ROT13: n.txt, -\n"},
         ImportCase{"rot13_decodes_a_collection",
                    "printf 'Cer\\r\\n*#* 0\\r\\n\\003\\064Uryyb\\r\\n*#* raq\\r\\n\\032' >c.txt",
                    "--rot13 c.txt", 0, collection_of({{"\x03\x34Hello"}}, "Pre\r\n"),
-                   read_as("c.txt", "collection") + summary(1, 1, "quimbo's draws 1 to 187 show nothing") +
+                   summary(1, 1, "quimbo's draws 1 to 187 show nothing") +
                        "quimbo-import: decoded from ROT13: c.txt\n"},
         // Standard input has no index: a file named "-.dat" is none of its own.
         ImportCase{"standard_input_has_no_index",
@@ -425,7 +487,7 @@ TEST_F(ImportRun, GlobOfADirectoryGivesItsQuotesAndThoseOfTheDirectoryInIt)
     const RunResult named = import("quimbo-import fortunes fortunes/sub");
     EXPECT_EQ(named.out, glob.out);
     EXPECT_EQ(glob.err.substr(glob.err.rfind("quimbo-import: 3 files")),
-              files(3, 5) + summary(4, 4, "quimbo's draws 4 to 187 show nothing") +
+              summary(4, 4, "quimbo's draws 4 to 187 show nothing", files(3, 5)) +
                   "quimbo-import: decoded from ROT13: fortunes/r\n");
 }
 
@@ -589,6 +651,34 @@ TEST_F(ImportRun, ReadsMoreFilesThanItMayHoldOpenAtOnce)
               undrawn("standard output", 200) + summary(200, 200, "every draw of quimbo shows a quote"));
 }
 
+// A collection made of a directory, in it: run again, the run skips it there
+// and makes the same collection, not one of its quotes twice.
+TEST_F(ImportRun, ReadsNotTheCollectionItReplacesInTheDirectoryRead)
+{
+    ASSERT_EQ(shell("cd '" + path("") + "' && mkdir d && cp q.txt d/"), 0);
+    ASSERT_EQ(import("quimbo-import --output d/QUIMBO.TXT d").status, 0);
+    const RunResult again = import("quimbo-import --output d/QUIMBO.TXT d");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(read_file(path("d/QUIMBO.TXT")), Q_COLLECTION);
+    EXPECT_EQ(again.err, skipped("d/QUIMBO.TXT", "the output of this run") +
+                             summary(10, 10, "quimbo's draws 10 to 187 show nothing", files(1, 1)));
+}
+
+// A run holds open the directory and the temporary file of --output and one
+// input, and no more: not the file it replaces, which it looks at to know it
+// in a directory. The limit leaves it three descriptors beside those it is
+// given open, wherever they stand.
+TEST_F(ImportRun, HoldsNoMoreFilesOpenThanItUses)
+{
+    write_file(path("QUIMBO.TXT"), OLD_COLLECTION);
+    const RunResult result = import(
+        "free=0; n=0; while [ $free -lt 3 ]; do [ -e /proc/$$/fd/$n ] || free=$((free + 1)); n=$((n + 1)); "
+        "done; "
+        "(ulimit -n $n; exec quimbo-import --quiet --from=fortune --output QUIMBO.TXT q.txt)");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read_file(path("QUIMBO.TXT")), Q_COLLECTION);
+}
+
 TEST_F(ImportRun, RemakesACollectionInPlace)
 {
     ASSERT_EQ(import("quimbo-import --output QUIMBO.TXT q.txt").status, 0);
@@ -629,8 +719,7 @@ TEST_P(CollectionRemade, GivesTheSameBytesWithoutFrom)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(read_file(path(GetParam().made)), collection);
     EXPECT_EQ(result.err,
-              read_as(GetParam().input_name, "collection") +
-                  undrawn(std::string(GetParam().made) == "out" ? "standard output" : GetParam().made, 1100) +
+              undrawn(std::string(GetParam().made) == "out" ? "standard output" : GetParam().made, 1100) +
                   summary(1100, 1100, "every draw of quimbo shows a quote"));
 }
 
@@ -697,6 +786,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "QUIMBO.TXT\nbig.txt\nerr\nlisting\nout\nq.txt\n"},
         KeptCase{"output_is_a_directory", "mkdir folder", "quimbo-import --output folder q.txt",
                  "quimbo-import: folder: is a directory\n", "QUIMBO.TXT\nerr\nfolder\nlisting\nout\nq.txt\n"},
+        KeptCase{"no_quote_read", "mkdir folder", "quimbo-import --output QUIMBO.TXT folder",
+                 "quimbo-import: QUIMBO.TXT: no quote to write (none read): left as it was\n",
+                 "QUIMBO.TXT\nerr\nfolder\nlisting\nout\nq.txt\n"},
+        KeptCase{"no_quote_that_fits", "printf 'A\\nB\\n' >t.txt",
+                 "quimbo-import --max-lines 1 --output QUIMBO.TXT t.txt",
+                 "quimbo-import: QUIMBO.TXT: no quote to write (the 1 read has more than 1 line, "
+                 "--max-lines): left "
+                 "as it was\n",
+                 "QUIMBO.TXT\nerr\nlisting\nout\nq.txt\nt.txt\n"},
+        // No run reads what it writes: standard input that is the output is
+        // skipped, and then there is no quote to write.
+        KeptCase{"standard_input_that_is_the_output", "true", "quimbo-import <QUIMBO.TXT >>QUIMBO.TXT",
+                 "quimbo-import: -: skipped: the output of this run\n"
+                 "quimbo-import: standard output: no quote to write (none read): nothing written\n",
+                 ONLY_THE_RUNS_FILES},
         KeptCase{"bad_argument", "true", "quimbo-import --output QUIMBO.TXT --pick=none q.txt",
                  "quimbo-import: --pick: \"none\" is not a number of quotes of at least 1 (try --help)\n",
                  ONLY_THE_RUNS_FILES}),
@@ -849,16 +953,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MovedCase{"ended_by_a_signal", "kill -TERM $import", 143, "", OLD_COLLECTION, MOVED_LISTING},
         MovedCase{"to_the_end_of_its_input", INPUT_ENDS, 0,
-                  read_as("in", "fortune") + summary(1, 1, "quimbo's draws 1 to 187 show nothing"),
-                  collection_of({{"A"}}), MOVED_LISTING},
+                  summary(1, 1, "quimbo's draws 1 to 187 show nothing"), collection_of({{"A"}}),
+                  MOVED_LISTING},
         // Where the new file cannot be put, the run fails.
         MovedCase{"and_removed_before_the_end", "rm -r moved; printf 'A\\n%%\\n' >&3; exec 3>&-", 2,
-                  read_as("in", "fortune") + "quimbo-import: target/QUIMBO.TXT: No such file or directory\n",
-                  "", "target:\n"},
+                  "quimbo-import: target/QUIMBO.TXT: No such file or directory\n", "", "target:\n"},
         MovedCase{"whose_target_became_a_directory",
                   "rm moved/QUIMBO.TXT; mkdir moved/QUIMBO.TXT; printf 'A\\n%%\\n' >&3; exec 3>&-", 2,
-                  read_as("in", "fortune") + "quimbo-import: target/QUIMBO.TXT: Is a directory\n",
-                  std::nullopt, MOVED_LISTING}),
+                  "quimbo-import: target/QUIMBO.TXT: Is a directory\n", std::nullopt, MOVED_LISTING}),
     CaseName{});
 
 // 188 quotes of two lines, one for each draw: the first long enough to be
@@ -926,8 +1028,9 @@ TEST_F(ImportRun, ReadsDebiansDirectoryOfQuoteFilesWholeAndOnce)
         "/*.dat; do od -An -tu4 --endian=big -j 4 -N 4 $index; done | "
         "awk '{ quotes += $1 } END { print quotes }' >out");
     const std::string quotes = read_file(path("out"));
-    EXPECT_EQ(directory.err.find("quimbo-import: " + quotes.substr(0, quotes.size() - 1) + " quotes read, "),
-              directory.err.find("quimbo-import: 8 files read, 16 skipped\n") + 40)
+    EXPECT_NE(directory.err.find("quimbo-import: 8 files read, 16 skipped; " +
+                                 quotes.substr(0, quotes.size() - 1) + " quotes read, "),
+              std::string::npos)
         << directory.err;
     EXPECT_EQ(directory.err.find("dropped"), std::string::npos) << directory.err;
     // Every file is stored rotated, and decoded.
@@ -940,6 +1043,97 @@ TEST_F(ImportRun, ReadsDebiansDirectoryOfQuoteFilesWholeAndOnce)
               read_file(path("check")).find('\n') + 1)
         << read_file(path("check"));
 }
+
+// Debian's own quote files hold text that was UTF-8, read as Latin-1 or
+// Windows-1252 and written out as UTF-8 again: each such file is mended with
+// one warning, and its lines keep their text, every line of them.
+struct MisEncodedCase {
+    const char* name;
+    const char* file;  // under /usr/share/games/fortunes, of the package
+    const char* package;
+    std::vector<long> lines;         // that hold C1 controls, and get no warning of their own now
+    std::string warning;             // after "FILE:"
+    std::vector<std::string> shown;  // lines of the collection made
+};
+
+void PrintTo(const MisEncodedCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class MisEncodedQuotes : public ImportRun, public testing::WithParamInterface<MisEncodedCase> {};
+
+TEST_P(MisEncodedQuotes, KeepTheirText)
+{
+    const std::string file = std::string("/usr/share/games/fortunes/") + GetParam().file;
+    if (shell("test -f " + file) != 0) {
+        GTEST_SKIP() << "Debian's " << GetParam().package << " is not installed";
+    }
+    const RunResult result = import("quimbo-import --from=fortune " + file);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.err.find("quimbo-import: " + file + ":" + GetParam().warning + "\n"), std::string::npos)
+        << result.err;
+    for (const long line : GetParam().lines) {
+        EXPECT_EQ(result.err.find(file + ":" + std::to_string(line) + ": "),
+                  line == GetParam().lines.front() ? result.err.find(file + ":" + GetParam().warning)
+                                                   : std::string::npos)
+            << result.err;
+    }
+    for (const std::string& line : GetParam().shown) {
+        EXPECT_NE(result.out.find("\r\n" + line + "\r\n"), std::string::npos) << line;
+    }
+}
+
+constexpr char MENDED_WITH[] = " of mis-encoded text mended, 0 C1 controls dropped, the first on this line";
+
+INSTANTIATE_TEST_SUITE_P(
+    Debian, MisEncodedQuotes,
+    testing::Values(
+        // Its OSC, U+009D, took "; you can say the same thing" as a control string.
+        MisEncodedCase{
+            "computers",
+            "computers",
+            "fortunes",
+            {5451, 5453, 5454, 5462},
+            "5451: 8 characters" + std::string(MENDED_WITH),
+            {"We were a bit ahead of our time [\xE2\x88\x97\xE2\x88\x97]\"",
+             "[\xE2\x88\x97\xE2\x88\x97] This is marketing-speak for \xE2\x80\x9Cwrong\xE2\x80\x9D; you "
+             "can say the same thing",
+             "for a batter\xE2\x80\x99s swing when he takes a strike.",
+             "Why would you want to do this? You don\xE2\x80\x99t, forget I even mentioned it."}},
+        // Mis-encoded twice.
+        MisEncodedCase{
+            "law",
+            "law",
+            "fortunes",
+            {1288, 1289},
+            "1288: 3 characters" + std::string(MENDED_WITH),
+            {"Here\xE2\x80\x99s the thing about lawyers: they don\xE2\x80\x99t write to communicate. "
+             "Lawyers",
+             "are like programmers, their code doesn\xE2\x80\x99t have to be human-readable. It may"}},
+        // Its lone U+0092 went, and "er's" became "ers".
+        MisEncodedCase{"zitate",
+                       "de/zitate",
+                       "fortunes-de",
+                       {44990, 44991},
+                       "44990: 3 characters" + std::string(MENDED_WITH),
+                       {"Schafft er\xE2\x80\x99s wohl auch noch bis neunzig?",
+                        "G\xC3\xBCnstig w\xC3\xA4r\xE2\x80\x99s, denn\xE2\x80\x99s reimt sich."}},
+        MisEncodedCase{"informatica",
+                       "es/informatica.fortunes",
+                       "fortunes-es",
+                       {208, 374},
+                       "208: 4 characters" + std::string(MENDED_WITH),
+                       {"\xC2\xBFUS Robotics? \xC2\xBFPara qu\xC3\xA9? Mi Zoltrix "
+                        "vue$$@@!!\xE2\x80\x98\xC5\x93\xC5\x93/!(*!3...",
+                        "SeR\xC2\xB2qu\xC2\xAElehace mAlelcaf\xC3\xA9"
+                        "alte\xE2\x80\x98lado?"}},
+        MisEncodedCase{
+            "varios",
+            "es/varios.fortunes",
+            "fortunes-es",
+            {56},
+            "56: 1 character" + std::string(MENDED_WITH),
+            {"\xC2\xA3\xC2\xB1\xC2\xB7%\xC3\x99\xC3\xA9\xC3\x9E{\xC3\x96r\xC2\xB2\xC2\xAB \xC2\xB1\xC2\xB3"
+             "\xC2\xAC~/_z<\xC2\xB6\xC2\xB7\xC2\xBA\xE2\x80\xB9 Timofonica Taglines."}}),
+    CaseName{});
 
 TEST_F(ImportRun, MadeLinesShowAsATerminalShowsTheirSource)
 {

@@ -98,4 +98,44 @@ TEST(ColourSequences, OnlyOfParametersAndAnMAreColours)
     }
 }
 
+struct LengthCase {
+    std::string bytes;
+    std::size_t length;
+};
+
+// A colour sequence is told by what begins the bytes, the ones after it
+// aside, and holds at most LONGEST_COLOUR_SEQUENCE bytes.
+TEST(ColourSequenceLength, IsThatOfTheColourSequenceThatBeginsTheBytes)
+{
+    const std::vector<LengthCase> cases{
+        {"\x1B[31mred", 5},
+        {"\x1B[m", 3},
+        {"\x9B"
+         "0;1:2mx",
+         7},
+        {"\xC2\x9B"
+         "31m",
+         5},
+        {"\x1B[" + run_of(61, '1') + "m", 64},
+        {"\x1B[" + run_of(62, '1') + "m", 0},
+        {"\x1B[31", 0},
+        {"\x1B[?25m", 0},
+        {"\x1B[31nm", 0},
+        {"\x1B]31m", 0},
+        {"\xC2\x9C"
+         "31m",
+         0},
+        {"x\x1B[31m", 0},
+        {"31m", 0},
+        {"m", 0},
+        {"\x1B", 0},
+    };
+    for (const LengthCase& test_case : cases) {
+        EXPECT_EQ(colour_sequence_length(reinterpret_cast<const unsigned char*>(test_case.bytes.data()),
+                                         test_case.bytes.size()),
+                  test_case.length)
+            << testing::PrintToString(test_case.bytes);
+    }
+}
+
 }  // namespace

@@ -40,6 +40,50 @@ TEST(CollectionWriter, WritesDelimiterLinesCrLfAndTheMark)
     std::fclose(out);
 }
 
+struct LongQuoteCase {
+    const char* name;
+    std::vector<int> lines;           // of each quote written
+    unsigned long long repeats_from;  // the first quote that repeats one before
+    unsigned long long long_quotes;
+    unsigned long long first_long_quote;
+    unsigned long long longest_quote;
+};
+
+void PrintTo(const LongQuoteCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class LongQuotes : public testing::TestWithParam<LongQuoteCase> {};
+
+// A quote of more than 20 lines does not fit a screen of 25 rows below the
+// banner, with the closing empty row and a prompt: the writer counts them.
+TEST_P(LongQuotes, AreCountedOnceEach)
+{
+    std::FILE* out = output_file();
+    CollectionWriter writer = writer_to(out);
+    writer.repeats_from = GetParam().repeats_from;
+    for (const int lines : GetParam().lines) {
+        begin_quote(writer);
+        for (int line = 0; line < lines; ++line) {
+            write_quote_line(writer, "x", 1);
+        }
+    }
+    end_collection(writer);
+    EXPECT_EQ(writer.long_quotes, GetParam().long_quotes);
+    if (GetParam().long_quotes > 0) {
+        EXPECT_EQ(writer.first_long_quote, GetParam().first_long_quote);
+    }
+    EXPECT_EQ(writer.longest_quote, GetParam().longest_quote);
+    std::fclose(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongQuotes,
+    testing::Values(LongQuoteCase{"one_that_fits", {20}, UINT64_MAX, 0, 0, 20},
+                    LongQuoteCase{"one_past", {20, 21}, UINT64_MAX, 1, 1, 21},
+                    LongQuoteCase{"the_first_and_the_longest", {3, 25, 3, 22}, UINT64_MAX, 2, 1, 25},
+                    // The fill's quotes, each in three slots.
+                    LongQuoteCase{"repeats_counted_once", {3, 21, 3, 21, 3, 21}, 2, 1, 1, 21}),
+    CaseName{});
+
 // Lines are gathered into blocks: a collection of several blocks, and lines
 // that end where a block ends, come out whole and in order.
 TEST(CollectionWriter, WritesEveryByteOfManyBlocks)

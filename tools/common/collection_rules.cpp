@@ -96,3 +96,20 @@ void describe_undrawn_quotes(char* finding, unsigned long long quotes)
                             FIRST_UNDRAWN, quotes - 1, FIRST_UNDRAWN - 1);
     }
 }
+
+void describe_long_quotes(char* finding, unsigned long long count, unsigned long long first,
+                          unsigned long long longest)
+{
+    char which[FINDING_SIZE / 2];
+    if (count == 1) {
+        (void)std::snprintf(which, sizeof which, "quote %llu has %llu lines", first, longest);
+    } else {
+        (void)std::snprintf(which, sizeof which,
+                            "%llu quotes have more than %llu lines (quote %llu first, the longest %llu)",
+                            count, LINES_THAT_FIT_A_SCREEN, first, longest);
+    }
+    (void)std::snprintf(
+        finding, FINDING_SIZE,
+        "%s: with the banner and a prompt, no quote of more than %llu fits a screen of %llu rows", which,
+        LINES_THAT_FIT_A_SCREEN, SCREEN_ROWS);
+}

@@ -1,6 +1,7 @@
 // What the tools tell the keeper of a collection about it, in the same words
 // whichever tool finds it: lines that look like delimiter lines and are not,
-// a preamble that outweighs the quotes, and quotes that no draw shows.
+// a preamble that outweighs the quotes, quotes that no draw shows and quotes
+// too long for a screen.
 #pragma once
 
 #include <cstddef>
@@ -29,3 +30,15 @@ void describe_large_preamble(char* finding, unsigned long long preamble_bytes,
 // Writes into finding (FINDING_SIZE bytes) that of a collection of the given
 // quotes, more than quimbo draws, those past the last drawn are never shown.
 void describe_undrawn_quotes(char* finding, unsigned long long quotes);
+
+// The rows of the screen of DOS, and the most lines of a quote that fit it as
+// quimbo shows it: below the banner's 3 rows, above the closing empty row and
+// the prompt after it.
+constexpr unsigned long long SCREEN_ROWS = 25;
+constexpr unsigned long long LINES_THAT_FIT_A_SCREEN = SCREEN_ROWS - 3 - 1 - 1;
+
+// Writes into finding (FINDING_SIZE bytes) that count quotes, the first of
+// them numbered first and the longest of longest lines, have more lines than
+// fit a screen.
+void describe_long_quotes(char* finding, unsigned long long count, unsigned long long first,
+                          unsigned long long longest);

@@ -113,6 +113,17 @@ void write_option_help(std::FILE* out, const char* name, const char* value_name,
     }
 }
 
+// "program: option: "value" is problem (try --help)", the value quoted as a
+// name; an empty one is "" already.
+int report_value_trouble(const char* program, const char* option, const char* value, const char* problem)
+{
+    char shown[QUOTED_NAME_SIZE];
+    char message[QUOTED_NAME_SIZE + MESSAGE_SIZE];
+    (void)std::snprintf(message, sizeof message, "\"%s\" is %s (try --help)",
+                        *value == '\0' ? "" : quote_name(value, shown), problem);
+    return report_trouble(program, option, message);
+}
+
 }  // namespace
 
 std::optional<int> read_command_line(const Tool& tool, int argc, char** argv, Operands& operands)
@@ -156,38 +167,46 @@ void write_help(const Tool& tool, std::FILE* out)
     (void)std::fprintf(out, "\n%s", tool.statuses);
 }
 
-bool parse_number(const char* text, std::uint64_t& number)
+ParsedNumber parse_number(const char* text, std::uint64_t& number)
 {
     if (*text == '\0') {
-        return false;
+        return NotANumber;
     }
     std::uint64_t value = 0;
+    bool too_large = false;
     for (const char* digit = text; *digit != '\0'; ++digit) {
         const auto byte = static_cast<unsigned char>(*digit);
         if (byte < '0' || byte > '9') {
-            return false;
+            return NotANumber;
         }
         const auto digit_value = static_cast<std::uint64_t>(byte - '0');
-        if (value > (UINT64_MAX - digit_value) / DECIMAL_BASE) {
-            return false;
-        }
+        // The digits after a number grown too large are still read: a letter among them makes none.
+        too_large = too_large || value > (UINT64_MAX - digit_value) / DECIMAL_BASE;
         value = value * DECIMAL_BASE + digit_value;
     }
+    if (too_large) {
+        return NumberTooLarge;
+    }
     number = value;
-    return true;
+    return NumberRead;
 }
 
 std::optional<int> read_number(const char* program, const char* option, const char* value,
                                const NumberRange& range, std::uint64_t& number)
 {
     std::uint64_t read = 0;
-    if (parse_number(value, read) && read >= range.least && read <= range.most) {
+    const ParsedNumber parsed = parse_number(value, read);
+    if (parsed == NumberRead && read >= range.least && read <= range.most) {
         number = read;
         return std::nullopt;
     }
     const auto least = static_cast<unsigned long long>(range.least);
     const auto most = static_cast<unsigned long long>(range.most);
     char wanted[MESSAGE_SIZE];
+    if (parsed == NumberTooLarge || (parsed == NumberRead && read > range.most)) {
+        (void)std::snprintf(wanted, sizeof wanted, "too large: %s is at most %llu", range.what, most);
+        return report_value_trouble(program, option, value, wanted);
+    }
     if (range.most == UINT64_MAX && range.least > 0) {
         (void)std::snprintf(wanted, sizeof wanted, "%s of at least %llu", range.what, least);
     } else {
@@ -198,11 +217,9 @@ std::optional<int> read_number(const char* program, const char* option, const ch
 
 int report_bad_value(const char* program, const char* option, const char* value, const char* wanted)
 {
-    char shown[QUOTED_NAME_SIZE];
-    char problem[QUOTED_NAME_SIZE + MESSAGE_SIZE];
-    (void)std::snprintf(problem, sizeof problem, "\"%s\" is not %s (try --help)", quote_name(value, shown),
-                        wanted);
-    return report_trouble(program, option, problem);
+    char problem[MESSAGE_SIZE];
+    (void)std::snprintf(problem, sizeof problem, "not %s", wanted);
+    return report_value_trouble(program, option, value, problem);
 }
 
 std::optional<int> read_encoding(const char* program, const char* option, const char* value,

@@ -79,10 +79,17 @@ std::optional<int> read_command_line(const Tool& tool, int argc, char** argv, Op
 // more for each option and the statuses.
 void write_help(const Tool& tool, std::FILE* out);
 
+// What parse_number made of a text.
+enum ParsedNumber {
+    NumberRead,
+    NumberTooLarge,  // decimal digits alone, of a number past the largest of 64 bits
+    NotANumber,
+};
+
 // A count or a seed as given on the command line: decimal digits alone, with
-// no sign and no blank, up to the largest 64-bit number. Returns false, with
-// number untouched, for anything else.
-bool parse_number(const char* text, std::uint64_t& number);
+// no sign and no blank, up to the largest 64-bit number. number is set only
+// when it was read.
+ParsedNumber parse_number(const char* text, std::uint64_t& number);
 
 // The numbers an option takes, from least to most, and what a message calls
 // one of them ("a number of lines").
@@ -96,7 +103,8 @@ struct NumberRange {
 // it) into number. Returns nothing when it is one; otherwise the status to
 // end with, once report_bad_value has said that it is not WHAT "from LEAST
 // to MOST", or "of at least LEAST" when only the largest 64-bit number bounds
-// it from above.
+// it from above; of a number past MOST, that it "is too large: WHAT is at
+// most MOST".
 std::optional<int> read_number(const char* program, const char* option, const char* value,
                                const NumberRange& range, std::uint64_t& number);
 

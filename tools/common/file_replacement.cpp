@@ -148,6 +148,8 @@ bool sync_descriptor(int descriptor) { return fsync(descriptor) == 0; }
 // mode; or the permission bits of a new file under the umask. The owner comes
 // first, since a change of owner may clear the set-user-ID bit; and a set-ID
 // bit is kept only where the new file has the owner or group that it gives.
+// A user who may not give the owner may still give the group, being one of
+// its members: the other members keep what the file let them do.
 bool give_target_attributes(int descriptor, int directory, const char* target)
 {
     struct stat status {};
@@ -156,9 +158,12 @@ bool give_target_attributes(int descriptor, int directory, const char* target)
         (void)umask(mask);
         return fchmod(descriptor, NEW_FILE_PERMISSIONS & ~mask) == 0;
     }
-    // Where it is not permitted the new file keeps this user's owner.
-    const int owner_given = fchown(descriptor, status.st_uid, status.st_gid);
-    static_cast<void>(owner_given);
+    constexpr auto KEEP_OWNER = static_cast<uid_t>(-1);
+    if (fchown(descriptor, status.st_uid, status.st_gid) != 0) {
+        // Where even that is not permitted the new file keeps this user's group.
+        const int group_given = fchown(descriptor, KEEP_OWNER, status.st_gid);
+        static_cast<void>(group_given);
+    }
     struct stat made {};
     if (fstat(descriptor, &made) != 0) {
         return false;

@@ -20,32 +20,6 @@ bool names_alike(const char* name, const char* lower_name)
     return *name == '\0' && *lower_name == '\0';
 }
 
-// The bytes of the character that the last block ended in go on in in[0..length).
-// Returns how many of those bytes are taken.
-std::size_t go_on_begun(Utf8Count& count, const unsigned char* in, std::size_t length)
-{
-    unsigned char character[UTF8_MOST_BYTES];
-    const std::size_t begun = count.begun_length;
-    const std::size_t added = std::min(length, UTF8_MOST_BYTES - begun);
-    std::memcpy(character, count.begun, begun);
-    std::memcpy(character + begun, in, added);
-    const Utf8Shape shape = utf8_shape(character[0]);
-    const std::size_t present = utf8_bytes_present(character, begun + added, shape);
-    count.begun_length = 0;
-    if (present == shape.length) {
-        return present - begun;
-    }
-    if (present == begun + added) {
-        // Still cut short by the end of the block.
-        std::memcpy(count.begun, character, present);
-        count.begun_length = present;
-        return added;
-    }
-    // Cut short by a byte that cannot go on with it, which is read again.
-    count.invalid += present;
-    return present - begun;
-}
-
 }  // namespace
 
 const TextEncoding* find_encoding(const char* name)
@@ -91,13 +65,11 @@ Conversion convert_to_utf8(const TextEncoding& encoding, const char* bytes, std:
     return done;
 }
 
-void count_utf8(Utf8Count& count, const char* bytes, std::size_t length)
+unsigned long long count_not_utf8(const char* bytes, std::size_t length)
 {
-    if (length == 0) {
-        return;  // bytes may then be null, which memcpy never takes
-    }
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
-    std::size_t at = count.begun_length > 0 ? go_on_begun(count, in, length) : 0;
+    unsigned long long invalid = 0;
+    std::size_t at = 0;
     while (at < length) {
         if (in[at] < ASCII_END) {
             at += ascii_prefix(in + at, length - at);
@@ -108,29 +80,12 @@ void count_utf8(Utf8Count& count, const char* bytes, std::size_t length)
             at += valid;
             continue;
         }
-        const Utf8Shape shape = utf8_shape(in[at]);
-        const std::size_t present = utf8_bytes_present(in + at, length - at, shape);
-        if (present == 0) {
-            ++count.invalid;  // a byte that begins no character
-            ++at;
-        } else if (present == shape.length) {
-            at += present;
-        } else if (at + present == length) {
-            // Cut short by the end of the block: the next may go on with it.
-            std::memcpy(count.begun, in + at, present);
-            count.begun_length = present;
-            at = length;
-        } else {
-            // Cut short by a byte that cannot go on with it, which is read again.
-            count.invalid += present;
-            at += present;
-        }
+        // A byte that begins no character, or the bytes of one cut short by
+        // a byte that cannot go on with it, which is read again, or by the end.
+        const std::size_t present = utf8_bytes_present(in + at, length - at, utf8_shape(in[at]));
+        const std::size_t alone = present > 0 ? present : 1;
+        invalid += alone;
+        at += alone;
     }
-}
-
-unsigned long long end_utf8_count(Utf8Count& count)
-{
-    count.invalid += count.begun_length;
-    count.begun_length = 0;
-    return count.invalid;
+    return invalid;
 }

@@ -78,27 +78,6 @@ struct Conversion {
 // at a time: an LF is the same byte before and after.
 Conversion convert_to_utf8(const TextEncoding& encoding, const char* bytes, std::size_t length, char* output);
 
-// The count of the bytes of a stream that are no part of a valid UTF-8
-// character, given a block at a time: a character split between two blocks
-// is valid. Begin with Utf8Count{} and end with end_utf8_count.
-struct Utf8Count {
-    unsigned long long invalid;  // so far
-    // A character that the last block ended in, valid so far: its bytes.
-    unsigned char begun[UTF8_MOST_BYTES - 1];
-    std::size_t begun_length;  // 0: none
-};
-
-void count_utf8(Utf8Count& count, const char* bytes, std::size_t length);
-
-// The end of a line, whose LF cuts short a character begun; only then is
-// there anything to count.
-inline void count_line_end(Utf8Count& count)
-{
-    if (count.begun_length > 0) {
-        count_utf8(count, "\n", 1);
-    }
-}
-
-// The stream's end: a character begun is cut short, and its bytes are
-// invalid too. Returns the count of the whole stream.
-unsigned long long end_utf8_count(Utf8Count& count);
+// How many bytes of bytes[0..length) are no part of a valid UTF-8 character:
+// each byte alone, and those of a character cut short, its end included.
+unsigned long long count_not_utf8(const char* bytes, std::size_t length);

@@ -14,6 +14,8 @@ namespace {
 constexpr char QUOTE = '\'';
 constexpr char DOUBLE_QUOTE = '"';
 constexpr char TRUNCATED[] = "...";
+// An empty name, as a shell writes one: the message still shows that a name was given.
+constexpr char EMPTY_NAME[] = "''";
 
 // Whether standard input was read by an input of the command line.
 bool standard_input_read = false;
@@ -112,6 +114,10 @@ const char* quote_name(const char* name, char* quoted)
 {
     const auto* at = reinterpret_cast<const unsigned char*>(name);
     const unsigned char* const end = at + std::strlen(name);
+    if (at == end) {
+        std::memcpy(quoted, EMPTY_NAME, sizeof EMPTY_NAME);
+        return quoted;
+    }
     const std::size_t used =
         needs_quotes(at, end) ? copy_quoted(at, end, quoted) : copy_plain(at, end, quoted);
     if (at != end) {

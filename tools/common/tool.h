@@ -20,9 +20,9 @@ constexpr std::size_t QUOTED_NAME_SIZE = 4 * 4096 + 16;
 // as it stands when it holds no control byte, blank or quote and no byte
 // outside a valid UTF-8 character; otherwise quoted as a shell reads it back,
 // each such byte behind $'...' ("x" ESC "]0;T" BEL gives 'x'$'\033'']0;T'$'\a'),
-// so that no raw control byte reaches a terminal. A name too long for the
-// room is cut after a whole character, or a whole escape, and ends in "...".
-// Returns quoted.
+// so that no raw control byte reaches a terminal; an empty name is shown as
+// ''. A name too long for the room is cut after a whole character, or a whole
+// escape, and ends in "...". Returns quoted.
 const char* quote_name(const char* name, char* quoted);
 
 // Runs a tool's main, tool_main, with broken pipes taken as errors: a reader

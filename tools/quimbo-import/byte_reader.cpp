@@ -59,8 +59,8 @@ bool continues_partial(const ByteReader& reader, unsigned char byte)
     return fits_utf8_shape(utf8_shape(reader.partial[0]), reader.partial_length, byte);
 }
 
-// A whole control: a colour sequence sets the colour, any other goes with
-// one warning of its kind a line.
+// A whole control begun by ESC or a C0 byte: a colour sequence sets the
+// colour, any other goes with one warning of its kind a line.
 void take_control(ByteReader& reader, const unsigned char* bytes, const TerminalControl& control, bool cut)
 {
     switch (control.kind) {
@@ -81,11 +81,35 @@ void take_control(ByteReader& reader, const unsigned char* bytes, const Terminal
     }
 }
 
+// The bytes of the C1 CSI, a byte or U+009B, that begins the control held; 0
+// when ESC or a C0 byte begins it.
+std::size_t c1_introducer(const ByteReader& reader)
+{
+    return c1_control_length(reader.control, reader.control_length);
+}
+
+// A C1 CSI held that turned out to begin no colour goes alone, as every other
+// C1 control does: the bytes held after it are read again, as text.
+void drop_c1_introducer(ByteReader& reader, Replay& replay)
+{
+    const std::size_t introducer = c1_introducer(reader);
+    warn_once(*reader.output, ControlByteDropped);
+    put_back(replay, reader.control + introducer, reader.control_length - introducer);
+    reader.control_length = 0;
+}
+
 // Ends the control held at its recognised length; the bytes held after it
 // are read again.
 void end_control(ByteReader& reader, const TerminalControl& control, Replay& replay)
 {
-    take_control(reader, reader.control, control, reader.control_cut);
+    if (c1_introducer(reader) > 0) {
+        if (!apply_colour_sequence(reader.colour, reader.control, control.length)) {
+            drop_c1_introducer(reader, replay);
+            return;
+        }
+    } else {
+        take_control(reader, reader.control, control, reader.control_cut);
+    }
     put_back(replay, reader.control + control.length, reader.control_length - control.length);
     reader.control_length = 0;
     reader.control_cut = false;
@@ -99,17 +123,18 @@ bool ends_at_a_cut_character(const ByteReader& reader, const TerminalControl& co
     return is_cut_utf8(reader.control + last, reader.control_length - last);
 }
 
-// A control that outgrows what is held keeps its introducer and its last
-// bytes, from a character's first byte on, and goes on: they tell the
-// recogniser where in the control it is (among parameters, among
+// A control begun by ESC that outgrows what is held keeps its introducer and
+// its last bytes, from a character's first byte on, and goes on: they tell
+// the recogniser where in the control it is (among parameters, among
 // intermediates, at its final byte, in a string, after an ESC), which its
 // last two bytes always show. Bytes that continue a character cut off here
 // are no C1 control: such a byte would have ended the control already.
 constexpr std::size_t CONTROL_TAIL = 8;
+constexpr std::size_t ESCAPE_INTRODUCER = 2;  // ESC and the byte after it
 
 void cut_control(ByteReader& reader)
 {
-    const std::size_t introducer = reader.control[0] == ESCAPE ? 2 : c1_control_length(reader.control, 2);
+    const std::size_t introducer = ESCAPE_INTRODUCER;
     std::size_t from = reader.control_length - CONTROL_TAIL;
     while (from + 1 < reader.control_length && is_utf8_continuation(reader.control[from])) {
         ++from;
@@ -126,6 +151,9 @@ void add_to_control(ByteReader& reader, unsigned char byte, Replay& replay)
     const TerminalControl control = recognise_control(reader.control, reader.control_length);
     if (control.length < reader.control_length && !ends_at_a_cut_character(reader, control)) {
         end_control(reader, control, replay);
+    } else if (reader.control_length > CONTROL_HELD && c1_introducer(reader) > 0) {
+        // No colour sequence is that long.
+        drop_c1_introducer(reader, replay);
     } else if (reader.control_length > CONTROL_HELD) {
         cut_control(reader);
     }
@@ -168,6 +196,8 @@ void read_fresh_byte(ByteReader& reader, unsigned char byte)
         write_byte(reader, byte);
     } else if (reader.reads_colour_codes && byte == COLOUR_MARK) {
         reader.after_colour_mark = true;
+    } else if (byte >= FIRST_C1 && byte != C1_CSI) {
+        warn_once(*reader.output, ControlByteDropped);
     } else {
         begin_control(reader, byte);
     }
@@ -182,8 +212,12 @@ void read_next(ByteReader& reader, unsigned char byte, Replay& replay)
     } else if (reader.partial_length == 1 && is_utf8_c1(reader.partial[0], byte)) {
         // U+0080..U+009F: the C1 control of its value, as the byte alone is.
         reader.partial_length = 0;
-        begin_control(reader, reader.partial[0]);
-        add_to_control(reader, byte, replay);
+        if (byte == C1_CSI) {
+            begin_control(reader, reader.partial[0]);
+            add_to_control(reader, byte, replay);
+        } else {
+            warn_once(*reader.output, ControlByteDropped);
+        }
     } else if (continues_partial(reader, byte)) {
         reader.partial[reader.partial_length++] = byte;
         if (reader.partial_length == reader.partial_wanted) {

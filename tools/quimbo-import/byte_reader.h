@@ -5,10 +5,13 @@
 //
 // Terminal controls go: a C0 or C1 control byte (one that is no part of a
 // UTF-8 character), a C1 control in UTF-8 (U+0080..U+009F, as the byte of
-// its value), and every control sequence, string and escape, which the
-// shared recogniser finds (terminal_controls.h). A colour sequence (SGR) is
-// the exception: it sets the colour in force (sgr_colours.h), which the
-// characters after it take and which lasts to the end of the quote. In a
+// its value), and every control sequence, string and escape that ESC begins,
+// which the shared recogniser finds (terminal_controls.h). A C1 control
+// goes alone, and what follows it is text: no control string or sequence of
+// it eats the text after it, but for a colour sequence. A colour sequence
+// (SGR), begun by ESC [ or by the C1 CSI, is the exception: it sets the
+// colour in force (sgr_colours.h), which the characters after it take and
+// which lasts to the end of the quote. In a
 // collection, a colour code (0x03 and a digit 0..9, 0 the terminal's own
 // colour) gives its colour, which ends with the line, as quimbo shows it; any
 // other 0x03 is a control byte.
@@ -21,9 +24,10 @@
 #include "terminal_line.h"
 #include "utf8.h"
 
-// The bytes of a terminal control held while it is read; a longer one is
-// still dropped whole, but no colour is taken from it.
-constexpr std::size_t CONTROL_HELD = 64;
+// The bytes of a terminal control held while it is read; a longer one begun
+// by ESC is still dropped whole, but no colour is taken from it, and one
+// begun by the C1 CSI is no colour sequence: the CSI goes alone.
+constexpr std::size_t CONTROL_HELD = LONGEST_COLOUR_SEQUENCE;
 
 struct ByteReader {
     TerminalLine* line;

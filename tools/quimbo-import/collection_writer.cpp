@@ -1,7 +1,9 @@
 #include "collection_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "collection_rules.h"
 #include "failure_reason.h"
 #include "quote_file.h"
 #include "text_reader.h"
@@ -98,12 +100,18 @@ void begin_quote(CollectionWriter& writer)
     char number[DELIMITER_LINE_SIZE];
     const std::size_t digits = decimal(number, writer.quotes++);
     write_delimiter_line(writer, number, digits);
+    writer.quote_lines = 0;
 }
 
 void write_quote_line(CollectionWriter& writer, const char* text, std::size_t length)
 {
     write_line(writer, text, length);
     writer.quote_bytes += read_size(length);
+    const unsigned long long quote = writer.quotes - 1;
+    if (++writer.quote_lines == LINES_THAT_FIT_A_SCREEN + 1 && quote < writer.repeats_from) {
+        writer.first_long_quote = writer.long_quotes++ == 0 ? quote : writer.first_long_quote;
+    }
+    writer.longest_quote = std::max(writer.longest_quote, writer.quote_lines);
 }
 
 void end_collection(CollectionWriter& writer)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 // The preamble of a collection made from another format, in lines.
@@ -24,9 +25,21 @@ struct CollectionWriter {
     unsigned long long preamble_bytes;
     unsigned long long quote_bytes;
     int error;  // the errno of the first failed write; 0 while every write succeeds
+    // The quotes written of more lines than fit a screen, as quimbo shows
+    // them: how many, the number of the first, the lines of the longest.
+    // Those numbered from repeats_from on repeat quotes before them (the
+    // fill's), and are not counted again.
+    unsigned long long quote_lines;  // of the quote being written
+    unsigned long long long_quotes;
+    unsigned long long first_long_quote;
+    unsigned long long longest_quote;
+    unsigned long long repeats_from;
 };
 
-constexpr CollectionWriter writer_to(std::FILE* out) { return CollectionWriter{out, {}, 0, 0, 0, 0, 0}; }
+constexpr CollectionWriter writer_to(std::FILE* out)
+{
+    return CollectionWriter{out, {}, 0, 0, 0, 0, 0, 0, 0, 0, 0, UINT64_MAX};
+}
 
 void write_preamble_line(CollectionWriter& writer, const char* text, std::size_t length);
 void write_own_preamble(CollectionWriter& writer);

@@ -112,9 +112,11 @@ int ImportRun::tell_format(std::FILE* input, bool rereadable, InputFormat& forma
         }
         format = found ? CollectionFormat : format;
     }
-    char quoted[QUOTED_NAME_SIZE];
-    (void)std::fprintf(messages_, "%s: %s: read as --from=%s\n", PROGRAM_NAME, quote_name(name_, quoted),
-                       format_name(format));
+    if (settings_.verbose) {
+        char quoted[QUOTED_NAME_SIZE];
+        (void)std::fprintf(messages_, "%s: %s: read as --from=%s\n", PROGRAM_NAME, quote_name(name_, quoted),
+                           format_name(format));
+    }
     return 0;
 }
 
@@ -177,11 +179,19 @@ void ImportRun::finish()
     }
     if (holding_ && settings_.fill && pick_.kept_count > 0 && pick_.kept_count < FILLED_SLOTS) {
         filled_from_ = pick_.kept_count;
+        writer_.repeats_from = filled_from_;
         write_filled(pick_, writer_);
     } else if (holding_) {
         write_picked(pick_, writer_);
     }
+    if (writer_.quotes == 0) {
+        return;
+    }
     end_collection(writer_);
+    // Of a collection not written, nothing is worth a warning.
+    if (writer_.error != 0) {
+        return;
+    }
     if (collection_first_ && preamble_outweighs_quotes(writer_)) {
         char finding[FINDING_SIZE];
         describe_large_preamble(finding, writer_.preamble_bytes, writer_.quote_bytes);
@@ -191,11 +201,33 @@ void ImportRun::finish()
     if (writer_.quotes > DRAWS) {
         char finding[FINDING_SIZE];
         describe_undrawn_quotes(finding, writer_.quotes);
-        warn_of_collection(finding);
+        char advice[FINDING_SIZE];
+        (void)std::snprintf(advice, sizeof advice, "--pick %llu keeps a random %llu", DRAWS, DRAWS);
+        warn_of_collection(finding, advice);
+    }
+    if (writer_.long_quotes > 0) {
+        char finding[FINDING_SIZE];
+        describe_long_quotes(finding, writer_.long_quotes, writer_.first_long_quote, writer_.longest_quote);
+        char advice[FINDING_SIZE];
+        (void)std::snprintf(advice, sizeof advice, "--max-lines %llu leaves %s out", LINES_THAT_FIT_A_SCREEN,
+                            writer_.long_quotes == 1 ? "it" : "them");
+        warn_of_collection(finding, advice);
     }
 }
 
-void ImportRun::write_summary() const
+void ImportRun::describe_no_quote(char* text) const
+{
+    if (quotes_read_ == 0) {
+        (void)std::snprintf(text, FINDING_SIZE, "none read");
+        return;
+    }
+    const auto limit = static_cast<unsigned long long>(settings_.max_lines);
+    (void)std::snprintf(text, FINDING_SIZE, "%s %llu read %s more than %llu line%s, --max-lines",
+                        quotes_read_ == 1 ? "the" : "all", quotes_read_, quotes_read_ == 1 ? "has" : "have",
+                        limit, limit == 1 ? "" : "s");
+}
+
+void ImportRun::write_summary(const char* files) const
 {
     char draws[FINDING_SIZE];
     describe_draws(draws, writer_.quotes);
@@ -211,8 +243,8 @@ void ImportRun::write_summary() const
         describe_fill(slots, sizeof slots, filled_from_);
         (void)std::snprintf(fill, sizeof fill, " (%s)", slots);
     }
-    (void)std::fprintf(messages_, "%s: %llu quote%s read%s, %llu written%s; %s\n", PROGRAM_NAME, quotes_read_,
-                       quotes_read_ == 1 ? "" : "s", left_out, writer_.quotes, fill, draws);
+    (void)std::fprintf(messages_, "%s: %s%llu quote%s read%s, %llu written%s; %s\n", PROGRAM_NAME, files,
+                       quotes_read_, quotes_read_ == 1 ? "" : "s", left_out, writer_.quotes, fill, draws);
     if (decoded_[0] != '\0') {
         (void)std::fprintf(messages_, "%s: decoded from ROT13: %s\n", PROGRAM_NAME, decoded_);
     }
@@ -301,20 +333,30 @@ void ImportRun::not_utf8(unsigned long long bytes)
         PROGRAM_NAME, quote_name(name_, quoted), bytes, bytes == 1 ? " is" : "s are", ENCODING_EXAMPLES);
 }
 
+void ImportRun::text_mended(long first_line, unsigned long long mended, unsigned long long dropped)
+{
+    char finding[FINDING_SIZE];
+    (void)std::snprintf(
+        finding, sizeof finding,
+        "%llu character%s of mis-encoded text mended, %llu C1 control%s dropped, the first on "
+        "this line",
+        mended, mended == 1 ? "" : "s", dropped, dropped == 1 ? "" : "s");
+    warn(first_line, finding);
+}
+
 void ImportRun::preamble_dropped(long line)
 {
     warn(line, "preamble dropped: only the first file's preamble is kept");
 }
 
-// A warning about the collection written, as a whole.
-void ImportRun::warn_of_collection(const char* message)
+// A warning about the collection written, as a whole, with what to do of it.
+void ImportRun::warn_of_collection(const char* message, const char* advice)
 {
     ++warnings_;
     char quoted[QUOTED_NAME_SIZE];
     const char* output =
         settings_.output_name != nullptr ? quote_name(settings_.output_name, quoted) : "standard output";
-    (void)std::fprintf(messages_, "%s: %s: %s (--pick %llu keeps a random %llu)\n", PROGRAM_NAME, output,
-                       message, DRAWS, DRAWS);
+    (void)std::fprintf(messages_, "%s: %s: %s (%s)\n", PROGRAM_NAME, output, message, advice);
 }
 
 void ImportRun::warn(long line, const char* message)

@@ -23,6 +23,7 @@ struct ImportSettings {
     std::uint64_t max_lines = 0;        // keep only the quotes of at most this many made lines; 0: all
     const char* output_name = nullptr;  // the collection's file, as messages name it; null: standard output
     const TextEncoding* encoding = nullptr;  // of every input, converted to UTF-8; null: UTF-8
+    bool verbose = false;  // the messages say how each input whose start told its format was read
 };
 
 enum InputEnd {
@@ -53,19 +54,27 @@ public:
 
     // Reads one input to its end, or until a write fails; name is what
     // messages call it, and lives as long as the run. Unless the format was
-    // given, the start of the input tells it, and the messages say which. The
+    // given, the start of the input tells it, and verbose messages say which. The
     // first input begins the collection: with its own preamble if it is a
     // collection, else with the import's.
     InputEnd import_input(std::FILE* input, const char* name, InputTraits traits = {});
 
     // Writes the pick, or the fill, and the closing delimiter line, and warns
-    // of a preamble larger than the quotes. The output is then complete.
+    // of a preamble larger than the quotes, of quotes past quimbo's draws and
+    // of those too long for a screen. The output is then complete. With
+    // no quote to write, nothing more is written, and what is gathered (the
+    // preamble, as far as it fits the writer's block) is never passed on.
     void finish();
 
-    // Writes the summary line to the messages: quotes read, left out by
+    // Why no quote is written, for "no quote to write (...)": none was read,
+    // or none fits max_lines. text has room for FINDING_SIZE bytes.
+    void describe_no_quote(char* text) const;
+
+    // Writes the summary line to the messages: after files, what the inputs
+    // were ("N files read, M skipped; "), the quotes read, left out by
     // max_lines and written (and how they fill the slots), and what quimbo's
     // draws make of them; then the files decoded, if any.
-    void write_summary() const;
+    void write_summary(const char* files = "") const;
 
     int read_error() const { return read_error_; }
     int output_error() const { return writer_.error; }
@@ -79,11 +88,12 @@ public:
     void line_warning(long line, LineWarning warning) override;
     void preamble_dropped(long line) override;
     void not_utf8(unsigned long long bytes) override;
+    void text_mended(long first_line, unsigned long long mended, unsigned long long dropped) override;
     bool wants_more() const override;
 
 private:
     void warn(long line, const char* message);
-    void warn_of_collection(const char* message);
+    void warn_of_collection(const char* message, const char* advice);
     int tell_format(std::FILE* input, bool rereadable, InputFormat& format, std::size_t& head_length);
     // A quote that is kept begins, and its lines: to the pick, the quotes
     // held for the fill or the collection.

@@ -20,6 +20,10 @@ InputChoice choose_by_name(NamePlace place, NameKind kind)
             break;
         case NameDanglingLink:
             return SkipDanglingLink;
+        case NameLinkLoop:
+            return place == GivenByName ? ReadTheFile : SkipLinkLoop;
+        case NameThroughFile:
+            return place == GivenByName ? ReadTheFile : SkipThroughFile;
         case NameDirectory:
             return place == GivenByName ? ReadTheDirectory : SkipSubdirectory;
         case NameOther:
@@ -47,6 +51,10 @@ const char* skip_note(InputChoice choice)
             break;
         case SkipDanglingLink:
             return "skipped: a symbolic link to nothing";
+        case SkipLinkLoop:
+            return "skipped: a loop of symbolic links";
+        case SkipThroughFile:
+            return "skipped: a symbolic link through a file";
         case SkipSubdirectory:
             return "skipped: a directory in a directory is read only when named";
         case SkipNotRegular:

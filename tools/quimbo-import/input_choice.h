@@ -4,7 +4,8 @@
 // however many names reach it. What is no quote file is skipped with a note:
 // a strfile index, a symbolic link to nothing, a directory found in a
 // directory (not entered unless given), what is no regular file in a
-// directory (a pipe there may never end), and the output of the run itself.
+// directory (a pipe there may never end) or cannot be one (a loop of links, a
+// link through a file), and the output of the run itself, by any name.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,8 @@ enum NamePlace { GivenByName, FoundInDirectory };
 enum NameKind {
     NameNotFound,      // nothing of that name, or it cannot be looked at: its open says why
     NameDanglingLink,  // a symbolic link to nothing
+    NameLinkLoop,      // a symbolic link that leads back to itself (ELOOP)
+    NameThroughFile,   // a symbolic link through a file, as if it were a directory (ENOTDIR)
     NameDirectory,
     NameRegular,
     NameOther,  // a device, a pipe, a socket
@@ -27,6 +30,8 @@ enum InputChoice {
     ReadTheFile,
     ReadTheDirectory,
     SkipDanglingLink,
+    SkipLinkLoop,
+    SkipThroughFile,
     SkipSubdirectory,
     SkipNotRegular,
     SkipIndex,
@@ -34,12 +39,15 @@ enum InputChoice {
     SkipOutput,    // the file the collection is being written to
 };
 
-// What to do with a name before it is opened.
+// What to do with a name before it is opened. A name given that cannot be
+// opened is read, so that its open says why; found in a directory, it is
+// skipped, as a link to nothing is.
 InputChoice choose_by_name(NamePlace place, NameKind kind);
 
 // What an opened file turned out to be.
 struct OpenedFacts {
-    bool is_output;
+    bool is_output;  // the file written to, standard output or the temporary file of --output, or, found
+                     // in a directory, the file that --output replaces
     bool is_index;
     bool seen_before;
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "collection_rules.h"
 #include "file_replacement.h"
 #include "fortune_index.h"
 #include "growing_array.h"
@@ -23,7 +24,14 @@ NameKind kind_of(const char* name)
 {
     struct stat status {};
     if (stat(name, &status) != 0) {
-        return errno == ENOENT && is_symbolic_link(name) ? NameDanglingLink : NameNotFound;
+        const int error = errno;
+        if (error == ELOOP) {
+            return NameLinkLoop;
+        }
+        if (error == ENOTDIR) {
+            return NameThroughFile;
+        }
+        return error == ENOENT && is_symbolic_link(name) ? NameDanglingLink : NameNotFound;
     }
     if (S_ISDIR(status.st_mode)) {
         return NameDirectory;
@@ -34,6 +42,9 @@ NameKind kind_of(const char* name)
 void note_skipped(InputWalk& walk, const char* name, InputChoice choice)
 {
     ++walk.files_skipped;
+    if (walk.messages == nullptr) {
+        return;
+    }
     char quoted[QUOTED_NAME_SIZE];
     (void)std::fprintf(walk.messages, "%s: %s: %s\n", walk.program, quote_name(name, quoted),
                        skip_note(choice));
@@ -108,19 +119,24 @@ int list_directory(InputWalk& walk, const char* directory)
     return error;
 }
 
-OpenedFacts facts_of(const InputWalk& walk, std::FILE* file, FileIdentity& identity, bool& identified)
+// What file is. Standard input is never taken for an index: it is read from
+// where it stands, which may be past the start of its file.
+OpenedFacts facts_of(const InputWalk& walk, std::FILE* file, NamePlace place, FileIdentity& identity,
+                     bool& identified)
 {
     identified = identify_file(file, identity);
     unsigned long long size = 0;
-    const bool regular = is_regular(file, size);
-    return OpenedFacts{identified && walk.output_is_file && identity == walk.output,
-                       regular && is_index_file(file, size), identified && has_seen(walk.seen, identity)};
+    const bool regular = file != stdin && is_regular(file, size);
+    const bool is_output =
+        identified && ((walk.output_is_file && identity == walk.output) ||
+                       (place == FoundInDirectory && walk.target_is_file && identity == walk.target));
+    return OpenedFacts{is_output, regular && is_index_file(file, size),
+                       identified && has_seen(walk.seen, identity)};
 }
 
 NameStep open_name(InputWalk& walk, const char* name, NamePlace place, OpenedInput& input)
 {
     input = OpenedInput{nullptr, name, 0};
-    // Standard input is read once, whatever it is: a later "-" is empty, and no file.
     const bool standard_input = std::strcmp(name, STANDARD_INPUT_NAME) == 0;
     if (!standard_input) {
         const InputChoice choice = choose_by_name(place, kind_of(name));
@@ -139,10 +155,12 @@ NameStep open_name(InputWalk& walk, const char* name, NamePlace place, OpenedInp
         input.error = errno;
         return NameFailed;
     }
-    if (!standard_input) {
+    // Standard input is read once, whatever it is: a later "-" is empty, and
+    // no file that another name could be the same as.
+    if (!standard_input || input.file == stdin) {
         FileIdentity identity{};
         bool identified = false;
-        const InputChoice choice = choose_opened(facts_of(walk, input.file, identity, identified));
+        const InputChoice choice = choose_opened(facts_of(walk, input.file, place, identity, identified));
         if (choice != ReadTheFile) {
             close_input(input.file);
             note_skipped(walk, name, choice);
@@ -174,6 +192,8 @@ InputWalk start_walk(const char* const* operands, int operand_count, const char*
                      SeenFiles{nullptr, 0, 0},
                      FileIdentity{0, 0},
                      false,
+                     FileIdentity{0, 0},
+                     false,
                      false,
                      0,
                      0};
@@ -183,6 +203,19 @@ void skip_output_file(InputWalk& walk, std::FILE* output)
 {
     unsigned long long size = 0;
     walk.output_is_file = is_regular(output, size) && identify_file(output, walk.output);
+}
+
+void skip_output_target(InputWalk& walk, const char* target)
+{
+    if (is_symbolic_link(target)) {
+        return;
+    }
+    std::FILE* file = open_without_waiting(target);
+    if (file != nullptr) {
+        unsigned long long size = 0;
+        walk.target_is_file = is_regular(file, size) && identify_file(file, walk.target);
+        (void)std::fclose(file);
+    }
 }
 
 WalkStep next_input(InputWalk& walk, OpenedInput& input)
@@ -204,11 +237,12 @@ WalkStep next_input(InputWalk& walk, OpenedInput& input)
     }
 }
 
-void write_file_counts(const InputWalk& walk)
+void describe_file_counts(const InputWalk& walk, char* text)
 {
+    *text = '\0';
     if (walk.directory_given || walk.files_skipped > 0) {
-        (void)std::fprintf(walk.messages, "%s: %llu file%s read, %llu skipped\n", walk.program,
-                           walk.files_read, walk.files_read == 1 ? "" : "s", walk.files_skipped);
+        (void)std::snprintf(text, FINDING_SIZE, "%llu file%s read, %llu skipped; ", walk.files_read,
+                            walk.files_read == 1 ? "" : "s", walk.files_skipped);
     }
 }
 

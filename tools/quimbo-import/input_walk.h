@@ -16,7 +16,7 @@ struct InputWalk {
     int operand_count;
     int next_operand;
     const char* program;
-    std::FILE* messages;
+    std::FILE* messages;  // of the notes; null: none is written
     // The paths of the files of every directory given, each directory's in
     // the order they are read; they live as long as the walk, as the run
     // names its first input at its end. next_path < path_count while a
@@ -28,19 +28,28 @@ struct InputWalk {
     SeenFiles seen;
     FileIdentity output;
     bool output_is_file;
+    FileIdentity target;  // of --output
+    bool target_is_file;
     bool directory_given;
     unsigned long long files_read;
     unsigned long long files_skipped;
 };
 
 // The walk of the given operands; the notes go to messages, behind
-// "program: ".
+// "program: ", or nowhere when it is null.
 InputWalk start_walk(const char* const* operands, int operand_count, const char* program,
                      std::FILE* messages);
 
 // The collection is written to output: when it is a file, a name that
-// reaches it is skipped, so that no run reads what it writes.
+// reaches it is skipped, standard input too, so that no run reads what it
+// writes.
 void skip_output_file(InputWalk& walk, std::FILE* output);
+
+// The collection is to replace target, the file of --output: a file found in
+// a directory that is target is skipped, so that a run again does not read
+// what the last one wrote. Named, it is read: the collection is made again in
+// place. A symbolic link is replaced, not the file it leads to, which is read.
+void skip_output_target(InputWalk& walk, const char* target);
 
 struct OpenedInput {
     std::FILE* file;   // to be closed with close_input
@@ -56,8 +65,9 @@ enum WalkStep {
 
 WalkStep next_input(InputWalk& walk, OpenedInput& input);
 
-// Writes "program: N files read, M skipped" to the messages when a directory
-// was given or a file skipped; else the command line tells them already.
-void write_file_counts(const InputWalk& walk);
+// The files read and skipped for the summary, "N files read, M skipped; ",
+// when a directory was given or a file skipped; else "": the command line
+// tells them already. text has room for FINDING_SIZE bytes.
+void describe_file_counts(const InputWalk& walk, char* text);
 
 void end_walk(InputWalk& walk);

@@ -146,6 +146,8 @@ bool make_line_known(LineMaker& maker, MadeLineSink& sink, const char* bytes, st
     while (end > 0 && static_cast<unsigned char>(bytes[end - 1]) == BLANK) {
         --end;
     }
+    // A line that passes as it stands holds valid characters alone.
+    maker.byte_alone_above_ascii = false;
     if (pass_line_as_it_stands(maker, sink, bytes, end, printable)) {
         return true;
     }

@@ -32,8 +32,9 @@ struct LineMaker {
     ByteReader reader;
     TerminalLine line;
     Wrap wrap;
-    // Of the line's bytes above ASCII, one was read alone, not as part of a
-    // plain run of valid characters.
+    // Of the bytes of the line being made above ASCII, one was read alone, not
+    // as part of a plain run of valid characters: only then may a line made of
+    // it hold a byte that is no part of a UTF-8 character.
     bool byte_alone_above_ascii;
 };
 

@@ -1,7 +1,8 @@
 // quimbo-import: turns quote files (the %-separated format, paragraphs, or
 // quimbo's own collection format) into one collection that quimbo shows as
-// written and quimbo-check passes. Warnings and a summary go to standard
-// error. Status 0: done; 2: an input, an argument or the output failed.
+// written and quimbo-check passes. Warnings, the notes of files skipped and
+// a summary go to standard error. Status 0: done; 2: an input, an argument or
+// the output failed.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -30,6 +31,7 @@ constexpr char OUTPUT_OPTION[] = "--output";
 constexpr char FILL_OPTION[] = "--fill";
 constexpr char MAX_LINES_OPTION[] = "--max-lines";
 constexpr char ENCODING_OPTION[] = "--encoding";
+constexpr char QUIET_OPTION[] = "--quiet";
 // The numbers of --pick, --max-lines and --seed.
 constexpr NumberRange QUOTE_COUNTS{"a number of quotes", 1, UINT64_MAX};
 constexpr NumberRange LINE_COUNTS{"a number of lines", 1, UINT64_MAX};
@@ -45,6 +47,8 @@ bool rot13_given = false;
 bool fill_given = false;
 const char* max_lines_given = nullptr;
 const char* encoding_given = nullptr;
+bool verbose_given = false;
+bool quiet_given = false;
 
 constexpr Option OPTIONS[] = {
     {FROM_OPTION, nullptr, takes_value(format_given, "FORMAT"),
@@ -71,12 +75,16 @@ constexpr Option OPTIONS[] = {
      "read every FILE as text in NAME and convert it to UTF-8: utf-8 (the\n"
      "default), iso-8859-1 to -16, cp1252, cp437, koi8-r and others\n"
      "(their aliases too: latin1, windows-1252, ibm437...)"},
+    {"--verbose", nullptr, sets_flag(verbose_given),
+     "also say how each FILE whose start told its format was read"},
+    {QUIET_OPTION, nullptr, sets_flag(quiet_given),
+     "write no notes and no summary: only warnings and trouble"},
 };
 
 constexpr Tool TOOL{
     PROGRAM_NAME,
     "[--from=FORMAT] [--encoding=NAME] [--rot13] [--max-lines N] [--pick N [--seed S]]\n"
-    "                     [--fill] [--output FILE] [FILE...]",
+    "                     [--fill] [--output FILE] [--verbose | --quiet] [FILE...]",
     "Reads quote files in order (none or - for standard input; a directory: the regular\n"
     "files it holds, by name, strfile indexes skipped; each file once) and writes one\n"
     "quimbo collection to standard output: every line made to show as written (tabs\n"
@@ -95,6 +103,10 @@ int fail(const char* subject, const char* problem) { return report_trouble(PROGR
 std::optional<int> read_settings(ImportSettings& settings)
 {
     settings = ImportSettings{false, FortuneFormat, false, 0, 0, fill_given, 0};
+    if (quiet_given && verbose_given) {
+        return fail(QUIET_OPTION, "not with --verbose (try --help)");
+    }
+    settings.verbose = verbose_given;
     if (format_given != nullptr) {
         if (!find_format(format_given, settings.format)) {
             return report_bad_value(PROGRAM_NAME, FROM_OPTION, format_given,
@@ -125,8 +137,10 @@ std::optional<int> read_settings(ImportSettings& settings)
     } else if (settings.pick) {
         settings.seed = wall_clock_ticks();
         const auto shown = static_cast<unsigned long long>(settings.seed);
-        (void)std::fprintf(stderr, "%s: seed %llu: --seed %llu picks the same quotes again\n", PROGRAM_NAME,
-                           shown, shown);
+        if (!quiet_given) {
+            (void)std::fprintf(stderr, "%s: seed %llu: --seed %llu picks the same quotes again\n",
+                               PROGRAM_NAME, shown, shown);
+        }
     }
     if (output_given != nullptr && *output_given == '\0') {
         return fail(OUTPUT_OPTION, "needs a file name (try --help)");
@@ -169,6 +183,10 @@ public:
     // of the failure, reported.
     int commit();
 
+    // There is no quote to write, for the reason given: nothing is written,
+    // and the file of --output is left as it was.
+    int report_no_quote(const char* reason) const;
+
 private:
     const char* name_;  // of --output, or null
     Replacement replacement_{nullptr, nullptr, nullptr, -1};
@@ -209,6 +227,15 @@ int Output::report_failure(int error) const
         return report_output_failure(PROGRAM_NAME, error);
     }
     return report_name_trouble(PROGRAM_NAME, name_, std::strerror(error));
+}
+
+int Output::report_no_quote(const char* reason) const
+{
+    char problem[FINDING_SIZE * 2];
+    (void)std::snprintf(problem, sizeof problem, "no quote to write (%s): %s", reason,
+                        name_ != nullptr ? "left as it was" : "nothing written");
+    return name_ != nullptr ? report_name_trouble(PROGRAM_NAME, name_, problem)
+                            : report_trouble(PROGRAM_NAME, "standard output", problem);
 }
 
 int Output::commit()
@@ -267,11 +294,19 @@ int finish(ImportRun& run, const InputWalk& walk, Output& output)
     if (run.output_error() != 0) {
         return output.report_failure(run.output_error());
     }
+    if (run.quotes_written() == 0) {
+        char reason[FINDING_SIZE];
+        run.describe_no_quote(reason);
+        return output.report_no_quote(reason);
+    }
     if (const int status = output.commit(); status != EXIT_CLEAN) {
         return status;
     }
-    write_file_counts(walk);
-    run.write_summary();
+    if (!quiet_given) {
+        char files[FINDING_SIZE];
+        describe_file_counts(walk, files);
+        run.write_summary(files);
+    }
     return EXIT_CLEAN;
 }
 
@@ -295,8 +330,11 @@ int import_main(int argc, char** argv)
         return *status;
     }
     ImportRun run(settings, output.stream(), stderr);
-    InputWalk walk = start_walk(inputs.names, inputs.count, PROGRAM_NAME, stderr);
+    InputWalk walk = start_walk(inputs.names, inputs.count, PROGRAM_NAME, quiet_given ? nullptr : stderr);
     skip_output_file(walk, output.stream());
+    if (output_given != nullptr) {
+        skip_output_target(walk, output_given);
+    }
     const std::optional<int> failed = import_inputs(run, walk, output);
     const int status = failed ? *failed : finish(run, walk, output);
     end_walk(walk);

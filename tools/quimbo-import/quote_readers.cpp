@@ -9,10 +9,13 @@
 #include "failure_reason.h"
 #include "fortune_index.h"
 #include "quote_file.h"
+#include "text_mending.h"
 #include "text_reader.h"
 #include "tool.h"
 
 namespace {
+
+static_assert(READ_BLOCK <= MENDING_PART, "the mending takes a part of a line a block long at once");
 
 // The UTF-8 of a part of a line converted from an 8-bit encoding: a part is
 // at most a block long.
@@ -53,6 +56,10 @@ public:
 
     void made_line(const char* text, std::size_t length) override
     {
+        // Only a line with a byte above ASCII read alone may hold one to count.
+        if (encoding_ == nullptr && maker_.byte_alone_above_ascii) {
+            not_utf8_ += count_not_utf8(text, length);
+        }
         if (in_preamble_) {
             preamble_line(text, length);
         } else if (length == 0) {
@@ -92,10 +99,6 @@ public:
     {
         ++line_;
         undefined_reported_ = false;
-        // No character runs from one line into the next.
-        if (encoding_ == nullptr) {
-            count_line_end(utf8_count_);
-        }
     }
 
     // A whole line, without its line end; a printable one holds printable
@@ -109,9 +112,9 @@ public:
         } else if (encoding_ != nullptr) {
             const char* text = text_of(bytes, length);
             make_line(maker_, *this, text, length);
-        } else if (!make_line(maker_, *this, bytes, length)) {
-            // Only a line with a byte above ASCII read alone may hold one to count.
-            count_utf8(utf8_count_, bytes, length);
+        } else {
+            const char* text = mend(bytes, length, true);
+            make_line(maker_, *this, text, length);
         }
     }
 
@@ -127,7 +130,15 @@ public:
         add_to_line(maker_, text, length);
     }
 
-    void end_long_line() { finish_line(maker_); }
+    void end_long_line()
+    {
+        if (encoding_ == nullptr) {
+            std::size_t length = 0;
+            const char* rest = mend(nullptr, length, true);
+            add_to_line(maker_, rest, length);
+        }
+        finish_line(maker_);
+    }
 
     bool wants_more() const { return sink_.wants_more(); }
 
@@ -135,20 +146,33 @@ public:
     void finish()
     {
         if (encoding_ == nullptr) {
-            const unsigned long long invalid = end_utf8_count(utf8_count_);
-            if (invalid > 0) {
-                sink_.not_utf8(invalid);
+            if (not_utf8_ > 0) {
+                sink_.not_utf8(not_utf8_);
+            }
+            if (mending_.mended + mending_.dropped > 0) {
+                sink_.text_mended(first_mended_line_, mending_.mended, mending_.dropped);
             }
         }
     }
 
 private:
+    // The mended text of bytes[0..length) of the line, whose length it sets;
+    // the line of the first mending is kept.
+    const char* mend(const char* bytes, std::size_t& length, bool at_end)
+    {
+        const bool mended_before = mending_.mended + mending_.dropped > 0;
+        const char* text = mend_text(mending_, bytes, length, at_end);
+        if (!mended_before && mending_.mended + mending_.dropped > 0) {
+            first_mended_line_ = line_;
+        }
+        return text;
+    }
+
     // The UTF-8 text of bytes[0..length) of the line, whose length it sets.
     const char* text_of(const char* bytes, std::size_t& length)
     {
         if (encoding_ == nullptr) {
-            count_utf8(utf8_count_, bytes, length);
-            return bytes;
+            return mend(bytes, length, false);
         }
         const Conversion conversion = convert_to_utf8(*encoding_, bytes, length, converted_text);
         if (conversion.undefined > 0 && !undefined_reported_) {
@@ -173,10 +197,12 @@ private:
     bool keep_preamble_;
     bool in_preamble_;
     const TextEncoding* encoding_;  // of the bytes to convert; null: UTF-8, taken as it is
-    // The bytes not UTF-8 are counted a line at a time: the line ends, the
-    // "%" lines and a collection's delimiter lines, which are not counted,
-    // are ASCII, or hidden.
-    Utf8Count utf8_count_{};
+    // The bytes of the made lines that are no part of a UTF-8 character, shown
+    // as replacement characters: not those that became a colour code or were
+    // dropped.
+    unsigned long long not_utf8_ = 0;
+    TextMending mending_{};
+    long first_mended_line_ = 0;
     bool undefined_reported_ = false;
     bool preamble_drop_reported_ = false;
     bool quote_open_ = false;

@@ -37,6 +37,10 @@ public:
     virtual void preamble_dropped(long line) = 0;
     // A file read as UTF-8 held bytes that are no part of a UTF-8 character.
     virtual void not_utf8(unsigned long long bytes) = 0;
+    // A file read as UTF-8 held text mis-encoded with C1 controls
+    // (text_mending.h), the first on this line: mended characters were
+    // written in its place, and C1 controls dropped.
+    virtual void text_mended(long first_line, unsigned long long mended, unsigned long long dropped) = 0;
     // Whether reading is to go on: a sink whose output failed stops it.
     virtual bool wants_more() const { return true; }
 
@@ -83,7 +87,8 @@ bool find_format(const char* name, InputFormat& format);
 // from it, and passes its quotes to sink; of a collection, the preamble too
 // when keep_preamble is set. A rotated file, of any format, is decoded
 // (ROT13) as it is read; then the bytes of each line are converted from an
-// 8-bit encoding to UTF-8, or, with none (or UTF-8), those that are no part
+// 8-bit encoding to UTF-8, or, with none (or UTF-8), its text mis-encoded
+// with C1 controls is mended (text_mending.h) and the bytes that are no part
 // of a UTF-8 character are counted for the sink. Stops early when the sink
 // wants no more. Returns the errno of a read failure, or 0.
 int read_quotes(std::FILE* file, const char* head, std::size_t head_length, InputFormat format,

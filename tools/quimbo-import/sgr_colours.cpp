@@ -103,9 +103,7 @@ bool apply_colour_sequence(TerminalColour& colour, const unsigned char* bytes, s
         return false;
     }
     SgrParameters parameters{bytes + introducer, bytes + length - 1};
-    if (!std::all_of(parameters.at, parameters.end, [](unsigned char byte) {
-            return (byte >= '0' && byte <= '9') || byte == ';' || byte == ':';
-        })) {
+    if (!std::all_of(parameters.at, parameters.end, is_colour_parameter)) {
         return false;
     }
     TerminalColour result = colour;
@@ -116,4 +114,18 @@ bool apply_colour_sequence(TerminalColour& colour, const unsigned char* bytes, s
     }
     colour = result;
     return true;
+}
+
+std::size_t colour_sequence_length(const unsigned char* bytes, std::size_t length)
+{
+    const std::size_t end = std::min(length, LONGEST_COLOUR_SEQUENCE);
+    const std::size_t introducer = introducer_of(bytes, end);
+    if (introducer == 0) {
+        return 0;
+    }
+    std::size_t at = introducer;
+    while (at < end && is_colour_parameter(bytes[at])) {
+        ++at;
+    }
+    return at < end && bytes[at] == SGR_FINAL ? at + 1 : 0;
 }
