@@ -16,7 +16,7 @@
 
 #include <cstddef>
 
-#include "made_lines.h"
+#include "made_line_sink.h"
 #include "sgr_colours.h"
 #include "terminal_line.h"
 #include "utf8.h"

@@ -12,8 +12,8 @@
 //                    characters take;
 //   terminal_line.h  the line as a terminal writes it: tabs, overstrikes;
 //   wrap.h           the line broken into pieces below 80 bytes where
-//                    line_breaks.h allows, each passed on to a MadeLineSink
-//                    (made_lines.h) with its warnings.
+//                    wrap_breaks.h allows, each passed on to a MadeLineSink
+//                    (made_line_sink.h) with its warnings.
 // Most lines need none of that: make_line passes a short plain one on as it
 // stands, and reads runs of plain characters and whole controls at once; each
 // way makes what the stages make of the line a byte at a time.
@@ -22,7 +22,7 @@
 #include <cstddef>
 
 #include "byte_reader.h"
-#include "made_lines.h"
+#include "made_line_sink.h"
 #include "terminal_line.h"
 #include "wrap.h"
 

@@ -1,6 +1,6 @@
 // The wrap: the characters of a made line arrive in order, and the line is
 // passed on in pieces below 80 bytes, so that quimbo reads each in one chunk.
-// Where a line may break and where it may be cut is line_breaks.h's to say:
+// Where a line may break and where it may be cut is wrap_breaks.h's to say:
 // a piece ends at the last break that leaves at most 79 bytes (the blanks
 // there go); failing that, it is cut at the last cluster boundary that
 // leaves text before it, and a cluster longer than that between two of its
@@ -17,9 +17,9 @@
 
 #include <cstddef>
 
-#include "line_breaks.h"
 #include "line_character.h"
-#include "made_lines.h"
+#include "made_line_sink.h"
+#include "wrap_breaks.h"
 
 constexpr std::size_t STRAYS_HELD = UTF8_MOST_BYTES - 1;
 
