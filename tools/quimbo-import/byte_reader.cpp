@@ -206,6 +206,8 @@ void read_all(ByteReader& reader, Replay& replay)
 
 }  // namespace
 
+void start_quote(ByteReader& reader) { reader.colour = DEFAULT_TERMINAL_COLOUR; }
+
 void start_reading(ByteReader& reader, TerminalLine& line, LineOutput& output, bool reads_colour_codes)
 {
     reader.line = &line;
@@ -242,6 +244,51 @@ std::size_t read_whole_control(ByteReader& reader, const unsigned char* bytes, s
     }
     take_control(reader, bytes, control, false);
     return control.length;
+}
+
+bool read_bytes(ByteReader& reader, const unsigned char* bytes, std::size_t length)
+{
+    bool byte_alone_above_ascii = false;
+    std::size_t at = 0;
+    while (at < length) {
+        if (nothing_begun(reader)) {
+            if (const std::size_t text = plain_text_length(bytes + at, length - at); text > 0) {
+                write_text(*reader.line, bytes + at, text, colour_digit(reader.colour));
+                at += text;
+                if (at == length) {
+                    break;
+                }
+            }
+            if (bytes[at] == ESCAPE) {
+                if (const std::size_t taken = read_whole_control(reader, bytes + at, length - at);
+                    taken > 0) {
+                    at += taken;
+                    continue;
+                }
+            }
+        }
+        byte_alone_above_ascii = byte_alone_above_ascii || bytes[at] >= ASCII_END;
+        read_byte(reader, bytes[at++]);
+    }
+    return byte_alone_above_ascii;
+}
+
+bool read_line(ByteReader& reader, const unsigned char* bytes, std::size_t length)
+{
+    const std::size_t text = plain_text_length(bytes, length);
+    if (text == length) {
+        write_line(*reader.line, bytes, length, colour_digit(reader.colour));
+        return false;
+    }
+    if (text > 0) {
+        write_text(*reader.line, bytes, text, colour_digit(reader.colour));
+    }
+    return read_bytes(reader, bytes + text, length - text);
+}
+
+void read_printable_line(ByteReader& reader, const unsigned char* bytes, std::size_t length)
+{
+    write_line(*reader.line, bytes, length, colour_digit(reader.colour));
 }
 
 void finish_reading(ByteReader& reader)

@@ -23,14 +23,16 @@ void pass_piece(const Wrap& wrap, std::size_t length)
 
 void clear_cut_points(Wrap& wrap)
 {
-    wrap.last_break = NO_CUT_POINT;
-    wrap.last_boundary = NO_CUT_POINT;
-    wrap.undecided = NO_CUT_POINT;
+    wrap.breaks.last_break = NO_CUT_POINT;
+    wrap.breaks.last_boundary = NO_CUT_POINT;
+    wrap.breaks.undecided = NO_CUT_POINT;
 }
 
 void empty_piece(Wrap& wrap)
 {
     wrap.length = 0;
+    wrap.seen = 0;
+    wrap.seen_colour = QUOTE_LINE_COLOUR;
     wrap.text_start = 0;
     wrap.removable = 0;
     wrap.piece_colour = QUOTE_LINE_COLOUR;
@@ -48,9 +50,9 @@ void move_cut_point(CutPoint& point, std::size_t from, std::size_t to)
 
 void move_cut_points(Wrap& wrap, std::size_t from, std::size_t to)
 {
-    move_cut_point(wrap.last_break, from, to);
-    move_cut_point(wrap.last_boundary, from, to);
-    move_cut_point(wrap.undecided, from, to);
+    move_cut_point(wrap.breaks.last_break, from, to);
+    move_cut_point(wrap.breaks.last_boundary, from, to);
+    move_cut_point(wrap.breaks.undecided, from, to);
 }
 
 // A piece that would read as a delimiter line gets a blank before it.
@@ -64,6 +66,7 @@ void guard_delimiter(Wrap& wrap)
         wrap.text_start = 1;
         wrap.guarded = true;
         move_cut_points(wrap, 0, 1);
+        ++wrap.seen;  // the blank is no character of the line
     }
 }
 
@@ -191,8 +194,8 @@ void make_room(Wrap& wrap, unsigned int found)
         wrap.pending_blanks = 0;
         return;
     }
-    if (may_cut_at(wrap, wrap.last_break.offset)) {
-        cut_at(wrap, wrap.last_break, true, false);
+    if (may_cut_at(wrap, wrap.breaks.last_break.offset)) {
+        cut_at(wrap, wrap.breaks.last_break, true, false);
         return;
     }
     if (wrap.removable > 0) {
@@ -202,29 +205,52 @@ void make_room(Wrap& wrap, unsigned int found)
     const bool at_boundary = (found & BoundaryBefore) != 0;
     const CutPoint end{wrap.length, wrap.piece_colour};
     const CutPoint point =
-        at_boundary || !may_cut_at(wrap, wrap.last_boundary.offset) ? end : wrap.last_boundary;
+        at_boundary || !may_cut_at(wrap, wrap.breaks.last_boundary.offset) ? end : wrap.breaks.last_boundary;
     cut_at(wrap, point, false, !at_boundary && wrap.pending_blanks > 0);
 }
 
-// A break that waited for what follows it stands when found says so.
-void settle_undecided(Wrap& wrap, unsigned int found)
+// A break that waits for what follows it, found here, or one that waited
+// and stands.
+void note_undecided(PieceBreaks& breaks, unsigned int found, CutPoint here)
 {
-    if ((found & UndecidedStands) != 0 && wrap.undecided.offset > 0) {
-        wrap.last_break = wrap.undecided;
-        wrap.undecided = NO_CUT_POINT;
+    if ((found & UndecidedBefore) != 0) {
+        breaks.undecided = (found & BoundaryBefore) != 0 ? here : NO_CUT_POINT;
+    }
+    if ((found & UndecidedStands) != 0 && breaks.undecided.offset > 0) {
+        breaks.last_break = breaks.undecided;
+        breaks.undecided = NO_CUT_POINT;
     }
 }
 
-void note_breaks(Wrap& wrap, unsigned int found)
+// The engines step over a character of text of traits, which follows here
+// the last text before it: a break falls before the blanks between. Returns
+// what they found before it.
+unsigned int see_text(PieceBreaks& breaks, BreakTraits traits, CutPoint here)
 {
-    const CutPoint here{wrap.length, wrap.piece_colour};
+    const unsigned int found = breaks_before(breaks.engines, traits);
     if ((found & BreakBefore) != 0) {
-        wrap.last_break = here;
+        breaks.last_break = here;
     }
-    if ((found & UndecidedBefore) != 0) {
-        wrap.undecided = (found & BoundaryBefore) != 0 ? here : NO_CUT_POINT;
+    if ((found & (UndecidedBefore | UndecidedStands)) != 0) {
+        note_undecided(breaks, found, here);
     }
-    settle_undecided(wrap, found);
+    return found;
+}
+
+// The engines step over blanks after text, which begin at here: a cut at a
+// cluster boundary before them falls before them all. The blanks after the
+// first change nothing: a blank after a blank is no break and no boundary
+// that the first did not give, and leaves the engines as they were
+// (line_breaking.cpp).
+void see_blanks(PieceBreaks& breaks, CutPoint here)
+{
+    const unsigned int found = breaks_before(breaks.engines, ascii_break_traits(BLANK));
+    if ((found & UndecidedStands) != 0) {
+        note_undecided(breaks, found, here);
+    }
+    if ((found & BoundaryBefore) != 0) {
+        breaks.last_boundary = here;
+    }
 }
 
 void place_pending_blanks(Wrap& wrap)
@@ -235,83 +261,168 @@ void place_pending_blanks(Wrap& wrap)
 }
 
 // The line's indent is its leading space characters as its first piece
-// holds them, without their colour codes.
-void keep_indent(Wrap& wrap)
+// holds them before end, without their colour codes; the blank before a
+// "*#*" is none of them, and the text begins at end.
+void keep_indent(Wrap& wrap, std::size_t end)
 {
     wrap.indent_length = 0;
-    for (std::size_t at = 0; at < wrap.length; ++at) {
+    for (std::size_t at = wrap.text_start; at < end; ++at) {
         if (wrap.piece[at] == COLOUR_CODE_MARK) {
             ++at;
         } else {
             wrap.indent[wrap.indent_length++] = wrap.piece[at];
         }
     }
-    wrap.text_start = wrap.length;
+    wrap.text_start = end;
 }
 
-// Places a character of text, before which breaks_before found found. The
-// piece has room for a character's every byte after its end.
-void place_found(Wrap& wrap, unsigned int found, bool ends_leading_run, const char* bytes, std::size_t length,
-                 char colour, bool shows)
+// What the engines found before a character of text at here, its colour
+// code's place if it has one, when it ends the line's leading run of space
+// characters or not.
+void note_character(Wrap& wrap, PieceBreaks& breaks, unsigned int found, bool ends_leading_run, CutPoint here)
 {
-    note_breaks(wrap, found);
-    while (wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length > MADE_LINE_LIMIT) {
+    if (ends_leading_run && !wrap.continuation) {
+        keep_indent(wrap, here.offset);
+    }
+    if ((found & BoundaryBefore) != 0) {
+        breaks.last_boundary = here;
+    }
+}
+
+// The traits of the character that begins bytes[0..length) of the piece: a
+// valid UTF-8 one, or a byte alone, which shows as U+FFFD.
+BreakTraits traits_at(const unsigned char* bytes, std::size_t length, std::size_t& character)
+{
+    if (bytes[0] < ASCII_END) {
+        character = 1;
+        return ascii_break_traits(bytes[0]);
+    }
+    std::uint32_t code_point = REPLACEMENT_CHARACTER;
+    character = decode_utf8(bytes, length, code_point);
+    character = character > 0 ? character : 1;
+    return break_traits_of(code_point);
+}
+
+// Where the engines look next after the character at bytes[at], of
+// character bytes: at the last of the run of its kind that it begins, if it
+// has more than one, else past it. A character of no kind has no run.
+std::size_t next_to_see(const unsigned char* bytes, std::size_t at, std::size_t character, std::size_t end)
+{
+    std::size_t last = at;
+    if (letter_length(bytes + at, end - at) > 0) {
+        for (std::size_t next = at + character, each = 0;
+             next < end && (each = letter_length(bytes + next, end - next)) > 0; next += each) {
+            last = next;
+        }
+    } else if (is_ideograph(bytes + at, end - at)) {
+        for (std::size_t next = at + IDEOGRAPH_BYTES; is_ideograph(bytes + next, end - next);
+             next += IDEOGRAPH_BYTES) {
+            last = next;
+        }
+    }
+    return last > at ? last : at + character;
+}
+
+// The break engines see what they have not seen yet: the piece's characters
+// after seen, then the pending blanks, as the characters came. Of a run of
+// ASCII letters and digits or of ideographs they see the first and the
+// last: those between make no break that the last does not move on, and
+// leave the engines as each of them would (line_breaking.cpp). What they
+// find is held in locals: a store of a byte of the piece could change any
+// member of the wrap, as far as a compiler knows, but none of these.
+void catch_up(Wrap& wrap)
+{
+    const auto* piece = reinterpret_cast<const unsigned char*>(wrap.piece);
+    const std::size_t length = wrap.length;
+    PieceBreaks breaks = wrap.breaks;
+    std::size_t at = wrap.seen;
+    char colour = wrap.seen_colour;
+    while (at < length) {
+        const std::size_t blanks_from = at;
+        if (piece[at] == BLANK) {
+            see_blanks(breaks, CutPoint{at, colour});
+            while (at < length && piece[at] == BLANK) {
+                ++at;
+            }
+            if (at == length) {
+                break;  // never so: blanks go on the piece before text alone
+            }
+        }
+        const std::size_t character_at = at;
+        const char before = colour;
+        if (wrap.piece[at] == COLOUR_CODE_MARK) {
+            colour = static_cast<char>(piece[at + 1]);
+            at += COLOUR_CODE_LENGTH;
+        }
+        std::size_t character = 0;
+        const BreakTraits traits = traits_at(piece + at, length - at, character);
+        const bool ends_leading_run = breaks.engines.in_leading_run && !traits.space;
+        const unsigned int found = see_text(breaks, traits, CutPoint{blanks_from, before});
+        note_character(wrap, breaks, found, ends_leading_run, CutPoint{character_at, before});
+        at = next_to_see(piece, at, character, length);
+    }
+    if (wrap.pending_blanks > 0) {
+        see_blanks(breaks, CutPoint{length, wrap.piece_colour});
+    }
+    wrap.breaks = breaks;
+}
+
+// Puts text on the piece, whole characters in colour that fit there after
+// the blanks pending before them, the first and the last of them no blank.
+void put_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour)
+{
+    if (wrap.pending_blanks > 0) {
+        place_pending_blanks(wrap);
+    }
+    const std::size_t from = wrap.length;
+    append_code(wrap, colour);
+    std::memcpy(wrap.piece + wrap.length, bytes, length);
+    wrap.length += length;
+    wrap.stray_count = 0;
+    if (!wrap.has_words && shows_something(wrap.piece, from, wrap.length)) {
+        wrap.has_words = true;
+        wrap.line_has_words = true;
+    }
+    if (from < QUOTE_DELIMITER_LENGTH && wrap.length >= QUOTE_DELIMITER_LENGTH) {
+        guard_delimiter(wrap);
+    }
+}
+
+// The bytes that text of length bytes in colour needs on the piece, with
+// the blanks pending before it.
+std::size_t bytes_needed(const Wrap& wrap, std::size_t length, char colour)
+{
+    return wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length;
+}
+
+// A character of text of traits that does not fit: the engines see what
+// came before it and it, the piece makes room, and it goes on the piece.
+void place_beyond_room(Wrap& wrap, const unsigned char* bytes, std::size_t length, BreakTraits traits,
+                       char colour)
+{
+    catch_up(wrap);
+    const bool ends_leading_run = wrap.breaks.engines.in_leading_run && !traits.space;
+    const unsigned int found = see_text(wrap.breaks, traits, CutPoint{wrap.length, wrap.piece_colour});
+    while (bytes_needed(wrap, length, colour) > MADE_LINE_LIMIT) {
         make_room(wrap, found);
     }
     if (wrap.pending_blanks > 0) {
         place_pending_blanks(wrap);
     }
-    if (ends_leading_run && !wrap.continuation) {
-        keep_indent(wrap);
-    }
-    if ((found & BoundaryBefore) != 0) {
-        wrap.last_boundary = CutPoint{wrap.length, wrap.piece_colour};
-    }
-    append_code(wrap, colour);
-    copy_character(wrap.piece + wrap.length, bytes, length);
-    wrap.length += length;
-    wrap.stray_count = 0;
-    if (shows) {
-        wrap.has_words = true;
-        wrap.line_has_words = true;
-    }
-    if (wrap.length == QUOTE_DELIMITER_LENGTH) {
-        guard_delimiter(wrap);
-    }
+    note_character(wrap, wrap.breaks, found, ends_leading_run, CutPoint{wrap.length, wrap.piece_colour});
+    put_text(wrap, bytes, length, colour);
+    wrap.seen = wrap.length;
+    wrap.seen_colour = wrap.piece_colour;
 }
 
-void place_text(Wrap& wrap, const char* bytes, std::size_t length, BreakTraits traits, char colour,
-                bool shows)
+void place_character(Wrap& wrap, const Character& character)
 {
-    const bool ends_leading_run = wrap.breaks.in_leading_run && !traits.space;
-    place_found(wrap, breaks_before(wrap.breaks, traits), ends_leading_run, bytes, length, colour, shows);
-}
-
-// Most characters of a line follow text of their own colour and fit, past
-// the line's leading space characters and the bytes where a delimiter could
-// begin the piece: they only go on it after the blanks before them, as
-// place_found would put them.
-inline bool follows_text(const Wrap& wrap, char colour)
-{
-    return colour == wrap.piece_colour && !wrap.breaks.in_leading_run &&
-           wrap.length >= QUOTE_DELIMITER_LENGTH;
-}
-
-// A blank, before which breaks_before found found, waits for the text after
-// it; a cut at a cluster boundary before it falls before the blanks.
-void place_blank(Wrap& wrap, unsigned int found)
-{
-    settle_undecided(wrap, found);
-    if ((found & BoundaryBefore) != 0 && wrap.pending_blanks == 0) {
-        wrap.last_boundary = CutPoint{wrap.length, wrap.piece_colour};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(character.bytes);
+    if (bytes_needed(wrap, character.length, character.colour) <= MADE_LINE_LIMIT) {
+        put_text(wrap, bytes, character.length, character.colour);
+    } else {
+        place_beyond_room(wrap, bytes, character.length, character.traits, character.colour);
     }
-    ++wrap.pending_blanks;
-}
-
-void wrap_blank(Wrap& wrap)
-{
-    wrap.stray_count = 0;
-    place_blank(wrap, breaks_before(wrap.breaks, break_traits_of(BLANK)));
 }
 
 // Whether byte, a byte alone, would complete with stray bytes that the
@@ -332,16 +443,10 @@ bool completes_a_character(const Wrap& wrap, unsigned char byte)
     return false;
 }
 
-void place_character(Wrap& wrap, const Character& character)
-{
-    place_text(wrap, character.bytes, character.length, character.traits, character.colour,
-               !character.no_break_space);
-}
-
 // A byte alone that follows stray bytes with nothing between (a control
 // that was dropped, a character written over) must not make a character of
 // them: it goes.
-void wrap_text(Wrap& wrap, const Character& character)
+void wrap_text_character(Wrap& wrap, const Character& character)
 {
     const auto byte = static_cast<unsigned char>(character.bytes[0]);
     if (character.length > 1 || byte < ASCII_END) {
@@ -361,92 +466,25 @@ void wrap_text(Wrap& wrap, const Character& character)
     wrap.stray_count = kept + 1;
 }
 
-// Places the characters that begin bytes[0..length) as long as they follow
-// text and fit (follows_text) and the piece shows something, as place_found
-// would, and the first whose break waits for what follows it with
-// place_found itself; returns the bytes taken, and adds the columns they
-// take to columns. What they change is held in locals whose address no call
-// takes: a store of a byte of the piece could change any member of the wrap,
-// as far as a compiler knows, but none of these.
-std::size_t place_quickly(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour,
-                          std::size_t& columns)
+// How many of the plain text bytes[0..length) go on the piece as they stand:
+// its characters up to the last that fits, after the blanks pending, in
+// colour, without the blanks at their end. Until the piece holds as many
+// bytes as a delimiter, a byte is kept for the blank that may guard one.
+std::size_t text_that_fits(const Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour)
 {
-    if (!follows_text(wrap, colour) || !wrap.has_words) {
-        return 0;
+    const std::size_t limit = MADE_LINE_LIMIT - (wrap.length < QUOTE_DELIMITER_LENGTH ? 1 : 0);
+    const std::size_t needed = bytes_needed(wrap, length, colour);
+    std::size_t end = length;
+    if (needed > limit) {
+        end = needed - length < limit ? limit - (needed - length) : 0;
+        while (end > 0 && is_utf8_continuation(bytes[end])) {
+            --end;
+        }
     }
-    const BreakTraits blank = ascii_break_traits(BLANK);
-    char* const piece = wrap.piece;
-    std::size_t end = wrap.length;
-    std::size_t pending = wrap.pending_blanks;
-    std::size_t break_at = 0;  // 0: none found here
-    std::size_t boundary_at = 0;
-    WrapBreaks breaks = wrap.breaks;
-    std::size_t shown = 0;
-    const unsigned char* at = bytes;
-    const unsigned char* const stop = bytes + length;
-    unsigned int undecided = 0;  // what breaks_before found before the character at, which ends the run
-    std::size_t undecided_length = 0;
-    while (at < stop) {
-        if (*at == BLANK) {
-            const unsigned int found = breaks_past_leading_run(breaks, blank);
-            if ((found & UndecidedStands) != 0) {
-                undecided = found;
-                undecided_length = 1;
-                break;
-            }
-            boundary_at = (found & BoundaryBefore) != 0 && pending == 0 ? end : boundary_at;
-            ++pending;
-            ++shown;
-            ++at;
-            continue;
-        }
-        std::uint32_t code_point = 0;
-        const std::size_t character = plain_character(at, static_cast<std::size_t>(stop - at), code_point);
-        if (character == 0 || end + pending + character > MADE_LINE_LIMIT) {
-            break;
-        }
-        const BreakTraits traits = *at < ASCII_END ? ascii_break_traits(*at) : break_traits_of(code_point);
-        const unsigned int found = breaks_past_leading_run(breaks, traits);
-        shown += traits.width;
-        if ((found & (UndecidedBefore | UndecidedStands)) != 0) {
-            undecided = found;
-            undecided_length = character;
-            break;
-        }
-        break_at = (found & BreakBefore) != 0 ? end : break_at;
-        // No blank or one, most often: written with no branch, the byte
-        // written in vain taken again by the character.
-        piece[end] = static_cast<char>(BLANK);
-        if (pending > 1) {
-            std::memset(piece + end, BLANK, pending);
-        }
-        end += pending;
-        pending = 0;
-        boundary_at = (found & BoundaryBefore) != 0 ? end : boundary_at;
-        // The piece has room for a character's every byte past its end.
-        if (stop - at >= static_cast<std::ptrdiff_t>(UTF8_MOST_BYTES)) {
-            std::memcpy(piece + end, at, UTF8_MOST_BYTES);
-        } else {
-            copy_character(piece + end, reinterpret_cast<const char*>(at), character);
-        }
-        end += character;
-        at += character;
+    while (end > 0 && bytes[end - 1] == BLANK) {
+        --end;
     }
-    wrap.length = end;
-    wrap.pending_blanks = pending;
-    wrap.last_break = break_at > 0 ? CutPoint{break_at, colour} : wrap.last_break;
-    wrap.last_boundary = boundary_at > 0 ? CutPoint{boundary_at, colour} : wrap.last_boundary;
-    wrap.breaks = breaks;
-    columns += shown;
-    if (undecided_length > 0 && *at == BLANK) {
-        place_blank(wrap, undecided);
-        ++columns;
-    } else if (undecided_length > 0) {
-        place_found(wrap, undecided, false, reinterpret_cast<const char*>(at), undecided_length, colour,
-                    undecided_length == 1 || !is_no_break_space(at, undecided_length));
-    }
-    at += undecided_length;
-    return static_cast<std::size_t>(at - bytes);
+    return end;
 }
 
 }  // namespace
@@ -456,7 +494,7 @@ void start_wrap(Wrap& wrap, LineOutput& output)
     wrap.output = &output;
     empty_piece(wrap);
     wrap.pending_blanks = 0;
-    wrap.breaks = WrapBreaks{};
+    wrap.breaks.engines = WrapBreaks{};
     wrap.indent_length = 0;
     wrap.continuation = false;
     wrap.line_has_words = false;
@@ -466,49 +504,54 @@ void start_wrap(Wrap& wrap, LineOutput& output)
 void wrap_character(Wrap& wrap, const Character& character)
 {
     if (character.length == 1 && static_cast<unsigned char>(character.bytes[0]) == BLANK) {
-        wrap_blank(wrap);
+        wrap_blanks(wrap, 1);
     } else {
-        wrap_text(wrap, character);
+        wrap_text_character(wrap, character);
     }
 }
 
 void wrap_blanks(Wrap& wrap, std::size_t count)
 {
-    for (std::size_t blank = 0; blank < count; ++blank) {
-        wrap_blank(wrap);
-    }
+    wrap.pending_blanks += count;
+    wrap.stray_count = 0;
 }
 
-std::size_t wrap_plain_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour,
-                            std::size_t& columns)
+void wrap_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour)
 {
     std::size_t at = 0;
     while (at < length) {
-        at += place_quickly(wrap, bytes + at, length - at, colour, columns);
-        if (at == length) {
-            break;
-        }
         if (bytes[at] == BLANK) {
-            wrap_blank(wrap);
-            ++columns;
-            ++at;
-            continue;
+            const std::size_t from = at;
+            while (at < length && bytes[at] == BLANK) {
+                ++at;
+            }
+            wrap_blanks(wrap, at - from);
+        } else if (const std::size_t fits = text_that_fits(wrap, bytes + at, length - at, colour); fits > 0) {
+            put_text(wrap, bytes + at, fits, colour);
+            at += fits;
+        } else {
+            std::size_t character = 0;
+            const BreakTraits traits = traits_at(bytes + at, length - at, character);
+            place_beyond_room(wrap, bytes + at, character, traits, colour);
+            at += character;
         }
-        std::uint32_t code_point = 0;
-        const std::size_t character = plain_character(bytes + at, length - at, code_point);
-        if (character == 0) {
-            break;
-        }
-        const BreakTraits traits = break_traits_of(code_point);
-        place_text(wrap, reinterpret_cast<const char*>(bytes + at), character, traits, colour,
-                   !is_no_break_space(bytes + at, character));
-        columns += traits.width;
-        at += character;
     }
-    if (at > 0) {
-        wrap.stray_count = 0;
+}
+
+void wrap_line(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour)
+{
+    std::size_t end = length;
+    while (end > 0 && bytes[end - 1] == BLANK) {
+        --end;
     }
-    return at;
+    const auto* text = reinterpret_cast<const char*>(bytes);
+    if (colour == QUOTE_LINE_COLOUR && end <= MADE_LINE_LIMIT && shows_something(text, 0, end) &&
+        !is_delimiter_line(text, end)) {
+        pass_made_line(*wrap.output->sink, text, end, false);
+        wrap.line_has_words = true;
+    } else {
+        wrap_text(wrap, bytes, length, colour);
+    }
 }
 
 void finish_wrap(const Wrap& wrap)

@@ -13,6 +13,11 @@
 // is made empty, and no piece of a line is left with them alone. A byte alone
 // that would make a character with the bytes alone before it goes, so that
 // the line reads back as the terminal showed it.
+//
+// Characters come one at a time (wrap_character, wrap_blanks) or as a run of
+// plain text in one colour (wrap_text); either way they go on the piece as
+// they come, and the break engines see them only once one does not fit: a
+// piece that fits, most of every quote file, costs a copy.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +34,15 @@ struct CutPoint {
     char colour;
 };
 
+// What the break engines know of the line: where they stand, and where its
+// piece may end, offsets in it moved with its text when it is cut.
+struct PieceBreaks {
+    WrapBreaks engines;
+    CutPoint last_break;
+    CutPoint last_boundary;  // of a cluster
+    CutPoint undecided;      // a break that a number after it withdraws (LB25)
+};
+
 struct Wrap {
     LineOutput* output;
     char piece[MADE_LINE_LIMIT + UTF8_MOST_BYTES];  // room for a whole character's copy past the end
@@ -36,12 +50,12 @@ struct Wrap {
     std::size_t text_start;      // where the piece's text begins, after its indent: a cut falls after it
     std::size_t removable;       // of the piece's indent, what may go: a continuation's
     std::size_t pending_blanks;  // blanks that arrived after the last text, not placed yet
-    // Offsets in the piece, moved with its text when it is cut.
-    CutPoint last_break;
-    CutPoint last_boundary;  // of a cluster
-    CutPoint undecided;      // a break that a number after it withdraws (LB25)
-    char piece_colour;       // in force at the piece's end; every piece begins in colour 2
-    WrapBreaks breaks;
+    char piece_colour;           // in force at the piece's end; every piece begins in colour 2
+    // The break engines have seen the piece's characters before seen, in
+    // whose place seen_colour was in force, and none of the pending blanks.
+    PieceBreaks breaks;
+    std::size_t seen;
+    char seen_colour;
     char indent[MADE_LINE_LIMIT];  // the line's leading space characters, without colour
     std::size_t indent_length;
     bool has_words;     // the piece shows something: more than blanks and no-break spaces
@@ -63,12 +77,16 @@ void wrap_character(Wrap& wrap, const Character& character);
 // The next count characters of the line are blanks, as a tab writes them.
 void wrap_blanks(Wrap& wrap, std::size_t count);
 
-// Plain text of a line that the terminal passes through: bytes[0..length)
-// up to the first that is neither printable ASCII nor part of a valid UTF-8
-// character, in colour, placed as the characters would be one at a time.
-// Returns the bytes taken, and adds the columns they take to columns.
-std::size_t wrap_plain_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour,
-                            std::size_t& columns);
+// The next characters of the line, bytes[0..length): plain text, printable
+// ASCII and valid UTF-8 characters of text alone, in colour. They go as they
+// would one at a time.
+void wrap_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour);
+
+// The characters of the line, all of them, before any other: plain text as
+// wrap_text takes it. A line that fits, in the colour every piece begins in,
+// that shows something and reads as no delimiter line, passes on as it
+// stands; any other goes as wrap_text takes it.
+void wrap_line(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour);
 
 // Passes on what is left of the line: a line that shows nothing gives one
 // empty line.
