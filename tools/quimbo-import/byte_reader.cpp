@@ -208,6 +208,12 @@ void read_all(ByteReader& reader, Replay& replay)
 
 void start_quote(ByteReader& reader) { reader.colour = DEFAULT_TERMINAL_COLOUR; }
 
+// quimbo shows every line of a collection from colour 2: its colours end with the line.
+TerminalColour line_start_colour(const ByteReader& reader, bool reads_colour_codes)
+{
+    return reads_colour_codes ? DEFAULT_TERMINAL_COLOUR : reader.colour;
+}
+
 void start_reading(ByteReader& reader, TerminalLine& line, LineOutput& output, bool reads_colour_codes)
 {
     reader.line = &line;
@@ -217,10 +223,7 @@ void start_reading(ByteReader& reader, TerminalLine& line, LineOutput& output, b
     reader.control_cut = false;
     reader.reads_colour_codes = reads_colour_codes;
     reader.after_colour_mark = false;
-    // quimbo shows every line of a collection from colour 2: its colours end with the line.
-    if (reads_colour_codes) {
-        reader.colour = DEFAULT_TERMINAL_COLOUR;
-    }
+    reader.colour = line_start_colour(reader, reads_colour_codes);
 }
 
 void read_byte(ByteReader& reader, unsigned char byte)
@@ -252,12 +255,9 @@ bool read_bytes(ByteReader& reader, const unsigned char* bytes, std::size_t leng
     std::size_t at = 0;
     while (at < length) {
         if (nothing_begun(reader)) {
-            if (const std::size_t text = plain_text_length(bytes + at, length - at); text > 0) {
-                write_text(*reader.line, bytes + at, text, colour_digit(reader.colour));
-                at += text;
-                if (at == length) {
-                    break;
-                }
+            at += write_text(*reader.line, bytes + at, length - at, colour_digit(reader.colour));
+            if (at == length) {
+                break;
             }
             if (bytes[at] == ESCAPE) {
                 if (const std::size_t taken = read_whole_control(reader, bytes + at, length - at);
@@ -273,22 +273,11 @@ bool read_bytes(ByteReader& reader, const unsigned char* bytes, std::size_t leng
     return byte_alone_above_ascii;
 }
 
-bool read_line(ByteReader& reader, const unsigned char* bytes, std::size_t length)
+bool read_as_it_stands(const ByteReader& reader, bool reads_colour_codes, const TerminalLine& line,
+                       MadeLineSink& sink, const unsigned char* bytes, std::size_t length, bool printable)
 {
-    const std::size_t text = plain_text_length(bytes, length);
-    if (text == length) {
-        write_line(*reader.line, bytes, length, colour_digit(reader.colour));
-        return false;
-    }
-    if (text > 0) {
-        write_text(*reader.line, bytes, text, colour_digit(reader.colour));
-    }
-    return read_bytes(reader, bytes + text, length - text);
-}
-
-void read_printable_line(ByteReader& reader, const unsigned char* bytes, std::size_t length)
-{
-    write_line(*reader.line, bytes, length, colour_digit(reader.colour));
+    return pass_through_as_it_stands(line, sink, bytes, length,
+                                     colour_digit(line_start_colour(reader, reads_colour_codes)), printable);
 }
 
 void finish_reading(ByteReader& reader)

@@ -43,6 +43,9 @@ struct ByteReader {
 // Readies reader for a quote: its colour is the default again.
 void start_quote(ByteReader& reader);
 
+// The colour a line begins in.
+TerminalColour line_start_colour(const ByteReader& reader, bool reads_colour_codes);
+
 // Readies reader for a line whose characters go to line, and its warnings to output.
 void start_reading(ByteReader& reader, TerminalLine& line, LineOutput& output, bool reads_colour_codes);
 
@@ -61,19 +64,21 @@ void read_byte(ByteReader& reader, unsigned char byte);
 // taken; 0 for any other control, which is read a byte at a time.
 std::size_t read_whole_control(ByteReader& reader, const unsigned char* bytes, std::size_t length);
 
-// Reads the next bytes of the line: a run of plain text, printable ASCII
-// and valid UTF-8 characters of text, goes to the terminal's line at once,
-// and a whole control of ASCII bytes is taken at once, when nothing is
-// begun; any other byte as read_byte reads it. Returns whether a byte above
+// Reads the next bytes of the line: when nothing is begun, a run of plain
+// text (printable ASCII and valid UTF-8 characters of text) goes to the
+// terminal's line at once, and a whole control of ASCII bytes is taken at
+// once; any other byte as read_byte reads it. Returns whether a byte above
 // ASCII was read alone, not as part of a run of plain text.
 bool read_bytes(ByteReader& reader, const unsigned char* bytes, std::size_t length);
 
-// Reads a whole line, with nothing read of it before: as read_bytes, but that
-// a line of plain text alone goes to the terminal's line as one.
-bool read_line(ByteReader& reader, const unsigned char* bytes, std::size_t length);
-
-// Reads a whole line known to hold printable ASCII alone, which is plain text.
-void read_printable_line(ByteReader& reader, const unsigned char* bytes, std::size_t length);
+// A whole line, bytes[0..length), known to be printable ASCII alone when
+// printable is set, with no reading begun for it: when it is plain text and
+// tabs alone, its characters as they stand, in the colour a line of a
+// collection when reads_colour_codes is set, or of the quote so far, begins
+// in, line passes it on to sink as it stands when it can, and true is
+// returned.
+bool read_as_it_stands(const ByteReader& reader, bool reads_colour_codes, const TerminalLine& line,
+                       MadeLineSink& sink, const unsigned char* bytes, std::size_t length, bool printable);
 
 // At the line's end, what is begun is over: a cut UTF-8 character, a control
 // cut short, a collection's 0x03 alone.

@@ -35,17 +35,24 @@ void finish_line(LineMaker& maker)
 
 bool make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length)
 {
-    start_stages(maker, sink);
     start_terminal_line(maker.line, maker.wrap, bytes, length);
-    const bool byte_alone_above_ascii = read_line(maker.reader, bytes_of(bytes), length);
+    if (read_as_it_stands(maker.reader, maker.reads_colour_codes, maker.line, sink, bytes_of(bytes), length,
+                          false)) {
+        return true;
+    }
+    start_stages(maker, sink);
+    const bool byte_alone_above_ascii = read_bytes(maker.reader, bytes_of(bytes), length);
     finish_line(maker);
     return !byte_alone_above_ascii;
 }
 
 void make_printable_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length)
 {
-    start_stages(maker, sink);
     start_plain_terminal_line(maker.line, maker.wrap);
-    read_printable_line(maker.reader, bytes_of(bytes), length);
-    finish_line(maker);
+    if (!read_as_it_stands(maker.reader, maker.reads_colour_codes, maker.line, sink, bytes_of(bytes), length,
+                           true)) {
+        start_stages(maker, sink);
+        (void)read_bytes(maker.reader, bytes_of(bytes), length);
+        finish_line(maker);
+    }
 }

@@ -14,9 +14,10 @@
 //   wrap.h           the line broken into pieces below 80 bytes where
 //                    wrap_breaks.h allows, each passed on to a MadeLineSink
 //                    (made_line_sink.h) with its warnings.
-// Each stage takes a run of plain text in one colour at once, as its
-// characters one at a time, and the wrap looks for breaks only in a piece
-// that does not fit: most lines pass through as a copy.
+// Each stage takes a run of plain text in one colour at once, as it would
+// its characters one at a time; a line given whole that needs no change, most
+// lines of any quote file, passes each stage's way of a line as it stands
+// with no stage begun for it.
 #pragma once
 
 #include <cstddef>

@@ -98,30 +98,51 @@ void write_character(TerminalLine& line, const Character& character)
     line.held[line.cursor++] = character;
 }
 
-void write_text(TerminalLine& line, const unsigned char* bytes, std::size_t length, char colour)
+std::size_t write_text(TerminalLine& line, const unsigned char* bytes, std::size_t length, char colour)
 {
     if (line.passes_through) {
+        const std::size_t taken = wrap_text(*line.wrap, bytes, length, colour);
         if (line.counts_columns) {
-            line.passed_columns += columns_of(bytes, length);
+            line.passed_columns += columns_of(bytes, taken);
         }
-        wrap_text(*line.wrap, bytes, length, colour);
-        return;
+        return taken;
     }
     std::uint32_t code_point = 0;
-    for (std::size_t at = 0, character = 0; at < length; at += character) {
-        character = plain_character(bytes + at, length - at, code_point);
+    std::size_t at = 0;
+    for (std::size_t character = 0;
+         at < length && (character = plain_character(bytes + at, length - at, code_point)) > 0;
+         at += character) {
         write_character(line, character_of(bytes + at, character, code_point, colour));
     }
+    return at;
 }
 
-// Plain text holds no tab: there is no column to count.
-void write_line(TerminalLine& line, const unsigned char* bytes, std::size_t length, char colour)
+bool pass_through_as_it_stands(const TerminalLine& line, MadeLineSink& sink, const unsigned char* bytes,
+                               std::size_t length, char colour, bool printable)
 {
-    if (line.passes_through) {
-        wrap_line(*line.wrap, bytes, length, colour);
-    } else {
-        write_text(line, bytes, length, colour);
+    if (!line.passes_through) {
+        return false;
     }
+    if (!line.counts_columns) {
+        return pass_as_it_stands(sink, bytes, length, colour, printable);
+    }
+    // Of printable ASCII, each byte takes a column.
+    unsigned char expanded[MADE_LINE_LIMIT];
+    std::size_t column = 0;
+    for (std::size_t at = 0; at < length; ++at) {
+        const bool tab = bytes[at] == TAB;
+        const std::size_t next = tab ? next_tab_stop(column) : column + 1;
+        if (next > MADE_LINE_LIMIT || (!tab && !is_printable_ascii(bytes[at]))) {
+            return false;
+        }
+        if (tab) {
+            std::memset(expanded + column, BLANK, next - column);
+        } else {
+            expanded[column] = bytes[at];
+        }
+        column = next;
+    }
+    return pass_as_it_stands(sink, expanded, column, colour, true);
 }
 
 // Like a terminal's, a tab writes blanks only where nothing was written yet.

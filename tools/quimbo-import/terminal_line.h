@@ -47,13 +47,19 @@ void start_held_terminal_line(TerminalLine& line, Wrap& wrap);
 
 void write_character(TerminalLine& line, const Character& character);
 
-// Writes the plain text bytes[0..length), printable ASCII and valid UTF-8
-// characters of text alone, in colour: as its characters one at a time.
-void write_text(TerminalLine& line, const unsigned char* bytes, std::size_t length, char colour);
+// Writes the characters of bytes[0..length) in colour up to the first byte
+// that begins no plain character (printable ASCII or a valid UTF-8
+// character of text), as they would go one at a time. Returns the bytes
+// taken.
+std::size_t write_text(TerminalLine& line, const unsigned char* bytes, std::size_t length, char colour);
 
-// Writes the line's characters, all of them, before any other: plain text
-// as write_text takes it.
-void write_line(TerminalLine& line, const unsigned char* bytes, std::size_t length, char colour);
+// A whole line, bytes[0..length) as read, of plain text in colour and tabs
+// (a byte TAB), known to be printable ASCII alone when printable is set:
+// when it passes through and no tab takes it past a made line, it passes on
+// to sink as it stands as the wrap passes a line, its tabs as the blanks
+// they write, and true is returned. Only the line's start is needed.
+bool pass_through_as_it_stands(const TerminalLine& line, MadeLineSink& sink, const unsigned char* bytes,
+                               std::size_t length, char colour, bool printable);
 
 void write_tab(TerminalLine& line);
 

@@ -23,16 +23,14 @@ void pass_piece(const Wrap& wrap, std::size_t length)
 
 void clear_cut_points(Wrap& wrap)
 {
-    wrap.breaks.last_break = NO_CUT_POINT;
-    wrap.breaks.last_boundary = NO_CUT_POINT;
-    wrap.breaks.undecided = NO_CUT_POINT;
+    wrap.last_break = NO_CUT_POINT;
+    wrap.last_boundary = NO_CUT_POINT;
+    wrap.undecided = NO_CUT_POINT;
 }
 
 void empty_piece(Wrap& wrap)
 {
     wrap.length = 0;
-    wrap.seen = 0;
-    wrap.seen_colour = QUOTE_LINE_COLOUR;
     wrap.text_start = 0;
     wrap.removable = 0;
     wrap.piece_colour = QUOTE_LINE_COLOUR;
@@ -50,9 +48,9 @@ void move_cut_point(CutPoint& point, std::size_t from, std::size_t to)
 
 void move_cut_points(Wrap& wrap, std::size_t from, std::size_t to)
 {
-    move_cut_point(wrap.breaks.last_break, from, to);
-    move_cut_point(wrap.breaks.last_boundary, from, to);
-    move_cut_point(wrap.breaks.undecided, from, to);
+    move_cut_point(wrap.last_break, from, to);
+    move_cut_point(wrap.last_boundary, from, to);
+    move_cut_point(wrap.undecided, from, to);
 }
 
 // A piece that would read as a delimiter line gets a blank before it.
@@ -66,7 +64,6 @@ void guard_delimiter(Wrap& wrap)
         wrap.text_start = 1;
         wrap.guarded = true;
         move_cut_points(wrap, 0, 1);
-        ++wrap.seen;  // the blank is no character of the line
     }
 }
 
@@ -194,8 +191,8 @@ void make_room(Wrap& wrap, unsigned int found)
         wrap.pending_blanks = 0;
         return;
     }
-    if (may_cut_at(wrap, wrap.breaks.last_break.offset)) {
-        cut_at(wrap, wrap.breaks.last_break, true, false);
+    if (may_cut_at(wrap, wrap.last_break.offset)) {
+        cut_at(wrap, wrap.last_break, true, false);
         return;
     }
     if (wrap.removable > 0) {
@@ -205,68 +202,105 @@ void make_room(Wrap& wrap, unsigned int found)
     const bool at_boundary = (found & BoundaryBefore) != 0;
     const CutPoint end{wrap.length, wrap.piece_colour};
     const CutPoint point =
-        at_boundary || !may_cut_at(wrap, wrap.breaks.last_boundary.offset) ? end : wrap.breaks.last_boundary;
+        at_boundary || !may_cut_at(wrap, wrap.last_boundary.offset) ? end : wrap.last_boundary;
     cut_at(wrap, point, false, !at_boundary && wrap.pending_blanks > 0);
 }
 
-// A break that waits for what follows it, found here, or one that waited
-// and stands.
-void note_undecided(PieceBreaks& breaks, unsigned int found, CutPoint here)
+// A break that waited for what follows it stands when found says so.
+void settle_undecided(Wrap& wrap, unsigned int found)
+{
+    if ((found & UndecidedStands) != 0 && wrap.undecided.offset > 0) {
+        wrap.last_break = wrap.undecided;
+        wrap.undecided = NO_CUT_POINT;
+    }
+}
+
+// What placing text changes of the piece, in offsets: a run of characters
+// holds it in a local while it places them, where no store of a byte of the
+// piece changes it, as far as a compiler knows, as it may the wrap's members.
+struct Placing {
+    std::size_t end;          // of the piece
+    std::size_t pending;      // blanks that arrived after the last text, not placed yet
+    std::size_t break_at;     // the last break found, or 0
+    std::size_t boundary_at;  // the last cluster boundary found, or 0
+};
+
+Placing placing_of(const Wrap& wrap) { return Placing{wrap.length, wrap.pending_blanks, 0, 0}; }
+
+// Takes what placing found and changed, in the colour in force at its breaks.
+void take_placing(Wrap& wrap, const Placing& placing, char colour)
+{
+    wrap.length = placing.end;
+    wrap.pending_blanks = placing.pending;
+    if (placing.break_at > 0) {
+        wrap.last_break = CutPoint{placing.break_at, colour};
+    }
+    if (placing.boundary_at > 0) {
+        wrap.last_boundary = CutPoint{placing.boundary_at, colour};
+    }
+}
+
+// A break before a character of text falls before the blanks before it.
+inline void note_break(Placing& placing, unsigned int found)
+{
+    placing.break_at = (found & BreakBefore) != 0 ? placing.end : placing.break_at;
+}
+
+// A blank waits for the text after it; a cut at a cluster boundary before
+// it falls before the blanks.
+inline void place_blank_at(Placing& placing, unsigned int found)
+{
+    placing.boundary_at =
+        (found & BoundaryBefore) != 0 && placing.pending == 0 ? placing.end : placing.boundary_at;
+    ++placing.pending;
+}
+
+// Puts a character of text that fits on the piece, after the blanks before
+// it, with its colour code, when code is one, and the boundary before it
+// that found says: the one placement of any character. The piece has room
+// for a character's every byte past its end: all four go when at hand, and
+// the next takes those after it again.
+inline void place_fitting(Placing& placing, char* piece, unsigned int found, char code, const char* bytes,
+                          std::size_t length, std::size_t at_hand)
+{
+    // No blank or one, most often: written with no branch, the byte written
+    // in vain taken again by the character.
+    piece[placing.end] = static_cast<char>(BLANK);
+    if (placing.pending > 1) {
+        std::memset(piece + placing.end, BLANK, placing.pending);
+    }
+    placing.end += placing.pending;
+    placing.pending = 0;
+    placing.boundary_at = (found & BoundaryBefore) != 0 ? placing.end : placing.boundary_at;
+    if (code != '\0') {
+        piece[placing.end++] = COLOUR_CODE_MARK;
+        piece[placing.end++] = code;
+    }
+    if (at_hand >= UTF8_MOST_BYTES) {
+        std::memcpy(piece + placing.end, bytes, UTF8_MOST_BYTES);
+    } else {
+        copy_character(piece + placing.end, bytes, length);
+    }
+    placing.end += length;
+}
+
+// What breaks_before found before a character of text that may wait for a
+// number after it, or settle one that waited.
+void note_undecided(Wrap& wrap, unsigned int found)
 {
     if ((found & UndecidedBefore) != 0) {
-        breaks.undecided = (found & BoundaryBefore) != 0 ? here : NO_CUT_POINT;
+        wrap.undecided =
+            (found & BoundaryBefore) != 0 ? CutPoint{wrap.length, wrap.piece_colour} : NO_CUT_POINT;
     }
-    if ((found & UndecidedStands) != 0 && breaks.undecided.offset > 0) {
-        breaks.last_break = breaks.undecided;
-        breaks.undecided = NO_CUT_POINT;
-    }
-}
-
-// The engines step over a character of text of traits, which follows here
-// the last text before it: a break falls before the blanks between. Returns
-// what they found before it.
-unsigned int see_text(PieceBreaks& breaks, BreakTraits traits, CutPoint here)
-{
-    const unsigned int found = breaks_before(breaks.engines, traits);
-    if ((found & BreakBefore) != 0) {
-        breaks.last_break = here;
-    }
-    if ((found & (UndecidedBefore | UndecidedStands)) != 0) {
-        note_undecided(breaks, found, here);
-    }
-    return found;
-}
-
-// The engines step over blanks after text, which begin at here: a cut at a
-// cluster boundary before them falls before them all. The blanks after the
-// first change nothing: a blank after a blank is no break and no boundary
-// that the first did not give, and leaves the engines as they were
-// (line_breaking.cpp).
-void see_blanks(PieceBreaks& breaks, CutPoint here)
-{
-    const unsigned int found = breaks_before(breaks.engines, ascii_break_traits(BLANK));
-    if ((found & UndecidedStands) != 0) {
-        note_undecided(breaks, found, here);
-    }
-    if ((found & BoundaryBefore) != 0) {
-        breaks.last_boundary = here;
-    }
-}
-
-void place_pending_blanks(Wrap& wrap)
-{
-    std::memset(wrap.piece + wrap.length, BLANK, wrap.pending_blanks);
-    wrap.length += wrap.pending_blanks;
-    wrap.pending_blanks = 0;
+    settle_undecided(wrap, found);
 }
 
 // The line's indent is its leading space characters as its first piece
-// holds them before end, without their colour codes; the blank before a
-// "*#*" is none of them, and the text begins at end.
+// holds them before end, without their colour codes; the text begins there.
 void keep_indent(Wrap& wrap, std::size_t end)
 {
     wrap.indent_length = 0;
-    for (std::size_t at = wrap.text_start; at < end; ++at) {
+    for (std::size_t at = 0; at < end; ++at) {
         if (wrap.piece[at] == COLOUR_CODE_MARK) {
             ++at;
         } else {
@@ -276,153 +310,58 @@ void keep_indent(Wrap& wrap, std::size_t end)
     wrap.text_start = end;
 }
 
-// What the engines found before a character of text at here, its colour
-// code's place if it has one, when it ends the line's leading run of space
-// characters or not.
-void note_character(Wrap& wrap, PieceBreaks& breaks, unsigned int found, bool ends_leading_run, CutPoint here)
+// Places a character of text, before which breaks_before found found, with
+// every rule: the piece makes room for it; when it ends the line's leading
+// run of space characters, that run is the line's indent; it shows
+// something unless it is a no-break space; a piece of a delimiter's length
+// may read as one.
+void place_found(Wrap& wrap, unsigned int found, bool ends_leading_run, const char* bytes, std::size_t length,
+                 char colour)
 {
+    Placing breaking = placing_of(wrap);
+    note_break(breaking, found);
+    take_placing(wrap, breaking, wrap.piece_colour);
+    note_undecided(wrap, found);
+    while (wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length > MADE_LINE_LIMIT) {
+        make_room(wrap, found);
+    }
+    Placing placing = placing_of(wrap);
+    const char code = colour != wrap.piece_colour ? colour : '\0';
+    place_fitting(placing, wrap.piece, found, code, bytes, length, length);
+    take_placing(wrap, placing, wrap.piece_colour);
+    wrap.piece_colour = colour;
     if (ends_leading_run && !wrap.continuation) {
-        keep_indent(wrap, here.offset);
+        keep_indent(wrap, placing.end - length - (code != '\0' ? COLOUR_CODE_LENGTH : 0));
     }
-    if ((found & BoundaryBefore) != 0) {
-        breaks.last_boundary = here;
-    }
-}
-
-// The traits of the character that begins bytes[0..length) of the piece: a
-// valid UTF-8 one, or a byte alone, which shows as U+FFFD.
-BreakTraits traits_at(const unsigned char* bytes, std::size_t length, std::size_t& character)
-{
-    if (bytes[0] < ASCII_END) {
-        character = 1;
-        return ascii_break_traits(bytes[0]);
-    }
-    std::uint32_t code_point = REPLACEMENT_CHARACTER;
-    character = decode_utf8(bytes, length, code_point);
-    character = character > 0 ? character : 1;
-    return break_traits_of(code_point);
-}
-
-// Where the engines look next after the character at bytes[at], of
-// character bytes: at the last of the run of its kind that it begins, if it
-// has more than one, else past it. A character of no kind has no run.
-std::size_t next_to_see(const unsigned char* bytes, std::size_t at, std::size_t character, std::size_t end)
-{
-    std::size_t last = at;
-    if (letter_length(bytes + at, end - at) > 0) {
-        for (std::size_t next = at + character, each = 0;
-             next < end && (each = letter_length(bytes + next, end - next)) > 0; next += each) {
-            last = next;
-        }
-    } else if (is_ideograph(bytes + at, end - at)) {
-        for (std::size_t next = at + IDEOGRAPH_BYTES; is_ideograph(bytes + next, end - next);
-             next += IDEOGRAPH_BYTES) {
-            last = next;
-        }
-    }
-    return last > at ? last : at + character;
-}
-
-// The break engines see what they have not seen yet: the piece's characters
-// after seen, then the pending blanks, as the characters came. Of a run of
-// ASCII letters and digits or of ideographs they see the first and the
-// last: those between make no break that the last does not move on, and
-// leave the engines as each of them would (line_breaking.cpp). What they
-// find is held in locals: a store of a byte of the piece could change any
-// member of the wrap, as far as a compiler knows, but none of these.
-void catch_up(Wrap& wrap)
-{
-    const auto* piece = reinterpret_cast<const unsigned char*>(wrap.piece);
-    const std::size_t length = wrap.length;
-    PieceBreaks breaks = wrap.breaks;
-    std::size_t at = wrap.seen;
-    char colour = wrap.seen_colour;
-    while (at < length) {
-        const std::size_t blanks_from = at;
-        if (piece[at] == BLANK) {
-            see_blanks(breaks, CutPoint{at, colour});
-            while (at < length && piece[at] == BLANK) {
-                ++at;
-            }
-            if (at == length) {
-                break;  // never so: blanks go on the piece before text alone
-            }
-        }
-        const std::size_t character_at = at;
-        const char before = colour;
-        if (wrap.piece[at] == COLOUR_CODE_MARK) {
-            colour = static_cast<char>(piece[at + 1]);
-            at += COLOUR_CODE_LENGTH;
-        }
-        std::size_t character = 0;
-        const BreakTraits traits = traits_at(piece + at, length - at, character);
-        const bool ends_leading_run = breaks.engines.in_leading_run && !traits.space;
-        const unsigned int found = see_text(breaks, traits, CutPoint{blanks_from, before});
-        note_character(wrap, breaks, found, ends_leading_run, CutPoint{character_at, before});
-        at = next_to_see(piece, at, character, length);
-    }
-    if (wrap.pending_blanks > 0) {
-        see_blanks(breaks, CutPoint{length, wrap.piece_colour});
-    }
-    wrap.breaks = breaks;
-}
-
-// Puts text on the piece, whole characters in colour that fit there after
-// the blanks pending before them, the first and the last of them no blank.
-void put_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour)
-{
-    if (wrap.pending_blanks > 0) {
-        place_pending_blanks(wrap);
-    }
-    const std::size_t from = wrap.length;
-    append_code(wrap, colour);
-    std::memcpy(wrap.piece + wrap.length, bytes, length);
-    wrap.length += length;
     wrap.stray_count = 0;
-    if (!wrap.has_words && shows_something(wrap.piece, from, wrap.length)) {
+    if (!is_no_break_space(reinterpret_cast<const unsigned char*>(bytes), length)) {
         wrap.has_words = true;
         wrap.line_has_words = true;
     }
-    if (from < QUOTE_DELIMITER_LENGTH && wrap.length >= QUOTE_DELIMITER_LENGTH) {
+    if (wrap.length == QUOTE_DELIMITER_LENGTH) {
         guard_delimiter(wrap);
     }
 }
 
-// The bytes that text of length bytes in colour needs on the piece, with
-// the blanks pending before it.
-std::size_t bytes_needed(const Wrap& wrap, std::size_t length, char colour)
+void place_text(Wrap& wrap, const char* bytes, std::size_t length, BreakTraits traits, char colour)
 {
-    return wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length;
+    const bool ends_leading_run = wrap.breaks.in_leading_run && !traits.space;
+    place_found(wrap, breaks_before(wrap.breaks, traits), ends_leading_run, bytes, length, colour);
 }
 
-// A character of text of traits that does not fit: the engines see what
-// came before it and it, the piece makes room, and it goes on the piece.
-void place_beyond_room(Wrap& wrap, const unsigned char* bytes, std::size_t length, BreakTraits traits,
-                       char colour)
+// A blank, before which breaks_before found found.
+void place_blank(Wrap& wrap, unsigned int found)
 {
-    catch_up(wrap);
-    const bool ends_leading_run = wrap.breaks.engines.in_leading_run && !traits.space;
-    const unsigned int found = see_text(wrap.breaks, traits, CutPoint{wrap.length, wrap.piece_colour});
-    while (bytes_needed(wrap, length, colour) > MADE_LINE_LIMIT) {
-        make_room(wrap, found);
-    }
-    if (wrap.pending_blanks > 0) {
-        place_pending_blanks(wrap);
-    }
-    note_character(wrap, wrap.breaks, found, ends_leading_run, CutPoint{wrap.length, wrap.piece_colour});
-    put_text(wrap, bytes, length, colour);
-    wrap.seen = wrap.length;
-    wrap.seen_colour = wrap.piece_colour;
+    settle_undecided(wrap, found);
+    Placing placing = placing_of(wrap);
+    place_blank_at(placing, found);
+    take_placing(wrap, placing, wrap.piece_colour);
 }
 
-void place_character(Wrap& wrap, const Character& character)
+void wrap_blank(Wrap& wrap)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(character.bytes);
-    if (bytes_needed(wrap, character.length, character.colour) <= MADE_LINE_LIMIT) {
-        put_text(wrap, bytes, character.length, character.colour);
-    } else {
-        place_beyond_room(wrap, bytes, character.length, character.traits, character.colour);
-    }
+    wrap.stray_count = 0;
+    place_blank(wrap, breaks_before(wrap.breaks, ascii_break_traits(BLANK)));
 }
 
 // Whether byte, a byte alone, would complete with stray bytes that the
@@ -441,6 +380,11 @@ bool completes_a_character(const Wrap& wrap, unsigned char byte)
         }
     }
     return false;
+}
+
+void place_character(Wrap& wrap, const Character& character)
+{
+    place_text(wrap, character.bytes, character.length, character.traits, character.colour);
 }
 
 // A byte alone that follows stray bytes with nothing between (a control
@@ -466,25 +410,131 @@ void wrap_text_character(Wrap& wrap, const Character& character)
     wrap.stray_count = kept + 1;
 }
 
-// How many of the plain text bytes[0..length) go on the piece as they stand:
-// its characters up to the last that fits, after the blanks pending, in
-// colour, without the blanks at their end. Until the piece holds as many
-// bytes as a delimiter, a byte is kept for the blank that may guard one.
-std::size_t text_that_fits(const Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour)
+BreakTraits traits_of_plain(const unsigned char* bytes, std::uint32_t code_point)
 {
-    const std::size_t limit = MADE_LINE_LIMIT - (wrap.length < QUOTE_DELIMITER_LENGTH ? 1 : 0);
-    const std::size_t needed = bytes_needed(wrap, length, colour);
-    std::size_t end = length;
-    if (needed > limit) {
-        end = needed - length < limit ? limit - (needed - length) : 0;
-        while (end > 0 && is_utf8_continuation(bytes[end])) {
-            --end;
+    return bytes[0] < ASCII_END ? ascii_break_traits(bytes[0]) : break_traits_of(code_point);
+}
+
+// What the engines find before a letter after a letter, and before an
+// ideograph after an ideograph: no break but a boundary, and a break and a
+// boundary (line_breaking.cpp, cluster_breaking.cpp).
+constexpr unsigned int FOUND_AMONG_LETTERS = WRAP_BREAK_FLAGS[NoBreak][1];
+constexpr unsigned int FOUND_AMONG_IDEOGRAPHS = WRAP_BREAK_FLAGS[Break][1];
+
+// Places the letters or the ideographs that follow at a letter or an
+// ideograph that the engines saw, as long as they fit, and returns where
+// they end. Each finds what the one before it found, and the engines step
+// over the last as over each of them (line_breaking.cpp): a few
+// instructions a character, and no look in a table.
+const unsigned char* place_run(Placing& placing, WrapBreaks& breaks, char* piece, const unsigned char* first,
+                               std::size_t first_length, const unsigned char* stop)
+{
+    const unsigned char* at = first + first_length;
+    const unsigned char* last = nullptr;
+    std::size_t last_length = 0;
+    if (letter_length(first, first_length) == first_length) {
+        for (std::size_t letter = 0;
+             at < stop && (letter = letter_length(at, static_cast<std::size_t>(stop - at))) > 0 &&
+             placing.end + letter <= MADE_LINE_LIMIT;
+             at += letter) {
+            note_break(placing, FOUND_AMONG_LETTERS);
+            place_fitting(placing, piece, FOUND_AMONG_LETTERS, '\0', reinterpret_cast<const char*>(at),
+                          letter, static_cast<std::size_t>(stop - at));
+            last = at;
+            last_length = letter;
+        }
+    } else if (first_length == IDEOGRAPH_BYTES && is_ideograph(first, first_length)) {
+        for (; is_ideograph(at, static_cast<std::size_t>(stop - at)) &&
+               placing.end + IDEOGRAPH_BYTES <= MADE_LINE_LIMIT;
+             at += IDEOGRAPH_BYTES) {
+            note_break(placing, FOUND_AMONG_IDEOGRAPHS);
+            place_fitting(placing, piece, FOUND_AMONG_IDEOGRAPHS, '\0', reinterpret_cast<const char*>(at),
+                          IDEOGRAPH_BYTES, static_cast<std::size_t>(stop - at));
+            last = at;
+            last_length = IDEOGRAPH_BYTES;
         }
     }
-    while (end > 0 && bytes[end - 1] == BLANK) {
-        --end;
+    if (last != nullptr) {
+        std::uint32_t code_point = 0;
+        (void)plain_character(last, last_length, code_point);
+        (void)breaks_past_leading_run(breaks, traits_of_plain(last, code_point));
     }
-    return end;
+    return at;
+}
+
+// Places the characters that begin bytes[0..length) in colour as long as
+// they follow text, past the line's leading run and the bytes where a
+// delimiter could begin the piece, fit and wait for no number after them,
+// as place_found would; returns the bytes taken. Of a run of
+// letters or of ideographs the engines see the first and the last alone.
+std::size_t place_quickly(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour)
+{
+    // Blanks wait for the text after them, in the leading run too; the
+    // first text in another colour takes its code. A piece that shows
+    // something and begins with no '*' reads as no delimiter line.
+    const bool text_follows = !wrap.breaks.in_leading_run && wrap.has_words &&
+                              (wrap.length >= QUOTE_DELIMITER_LENGTH || wrap.piece[0] != QUOTE_DELIMITER[0]);
+    char code = colour != wrap.piece_colour ? colour : '\0';
+    const BreakTraits blank = ascii_break_traits(BLANK);
+    char* const piece = wrap.piece;
+    Placing placing = placing_of(wrap);
+    WrapBreaks breaks = wrap.breaks;
+    const unsigned char* at = bytes;
+    const unsigned char* const stop = bytes + length;
+    unsigned int undecided = 0;  // what breaks_before found before the character at, which ends the run
+    std::size_t undecided_length = 0;
+    while (at < stop) {
+        if (*at == BLANK) {
+            const unsigned int found = breaks_before(breaks, blank);
+            if ((found & UndecidedStands) != 0) {
+                undecided = found;
+                undecided_length = 1;
+                break;
+            }
+            // A blank after a blank finds no break nor boundary that matters,
+            // and leaves the engines as they were (line_breaking.cpp).
+            do {
+                place_blank_at(placing, found);
+                ++at;
+            } while (at < stop && *at == BLANK);
+            continue;
+        }
+        std::uint32_t code_point = 0;
+        const auto left = static_cast<std::size_t>(stop - at);
+        const std::size_t character = text_follows ? plain_character(at, left, code_point) : 0;
+        const std::size_t code_length = code != '\0' ? COLOUR_CODE_LENGTH : 0;
+        if (character == 0 || placing.end + placing.pending + code_length + character > MADE_LINE_LIMIT) {
+            break;
+        }
+        const unsigned int found = breaks_past_leading_run(breaks, traits_of_plain(at, code_point));
+        if ((found & (UndecidedBefore | UndecidedStands)) != 0) {
+            undecided = found;
+            undecided_length = character;
+            break;
+        }
+        note_break(placing, found);
+        place_fitting(placing, piece, found, code, reinterpret_cast<const char*>(at), character, left);
+        if (code != '\0') {
+            // What was found before the code stands in the colour before it.
+            take_placing(wrap, placing, wrap.piece_colour);
+            wrap.piece_colour = colour;
+            placing = placing_of(wrap);
+            code = '\0';
+        }
+        at = place_run(placing, breaks, piece, at, character, stop);
+    }
+    take_placing(wrap, placing, colour);
+    wrap.breaks = breaks;
+    if (at > bytes) {
+        wrap.stray_count = 0;
+    }
+    if (undecided_length > 0 && *at == BLANK) {
+        place_blank(wrap, undecided);
+    } else if (undecided_length > 0) {
+        place_found(wrap, undecided, false, reinterpret_cast<const char*>(at), undecided_length, colour);
+    }
+    at += undecided_length;
+    return static_cast<std::size_t>(at - bytes);
 }
 
 }  // namespace
@@ -494,7 +544,7 @@ void start_wrap(Wrap& wrap, LineOutput& output)
     wrap.output = &output;
     empty_piece(wrap);
     wrap.pending_blanks = 0;
-    wrap.breaks.engines = WrapBreaks{};
+    wrap.breaks = WrapBreaks{};
     wrap.indent_length = 0;
     wrap.continuation = false;
     wrap.line_has_words = false;
@@ -504,7 +554,7 @@ void start_wrap(Wrap& wrap, LineOutput& output)
 void wrap_character(Wrap& wrap, const Character& character)
 {
     if (character.length == 1 && static_cast<unsigned char>(character.bytes[0]) == BLANK) {
-        wrap_blanks(wrap, 1);
+        wrap_blank(wrap);
     } else {
         wrap_text_character(wrap, character);
     }
@@ -512,46 +562,55 @@ void wrap_character(Wrap& wrap, const Character& character)
 
 void wrap_blanks(Wrap& wrap, std::size_t count)
 {
-    wrap.pending_blanks += count;
-    wrap.stray_count = 0;
-}
-
-void wrap_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour)
-{
-    std::size_t at = 0;
-    while (at < length) {
-        if (bytes[at] == BLANK) {
-            const std::size_t from = at;
-            while (at < length && bytes[at] == BLANK) {
-                ++at;
-            }
-            wrap_blanks(wrap, at - from);
-        } else if (const std::size_t fits = text_that_fits(wrap, bytes + at, length - at, colour); fits > 0) {
-            put_text(wrap, bytes + at, fits, colour);
-            at += fits;
-        } else {
-            std::size_t character = 0;
-            const BreakTraits traits = traits_at(bytes + at, length - at, character);
-            place_beyond_room(wrap, bytes + at, character, traits, colour);
-            at += character;
-        }
+    for (std::size_t blank = 0; blank < count; ++blank) {
+        wrap_blank(wrap);
     }
 }
 
-void wrap_line(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour)
+std::size_t wrap_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour)
+{
+    std::size_t at = 0;
+    while (at < length) {
+        at += place_quickly(wrap, bytes + at, length - at, colour);
+        if (at == length) {
+            break;
+        }
+        if (bytes[at] == BLANK) {
+            wrap_blank(wrap);
+            ++at;
+            continue;
+        }
+        std::uint32_t code_point = 0;
+        const std::size_t character = plain_character(bytes + at, length - at, code_point);
+        if (character == 0) {
+            break;
+        }
+        place_text(wrap, reinterpret_cast<const char*>(bytes + at), character,
+                   traits_of_plain(bytes + at, code_point), colour);
+        at += character;
+    }
+    if (at > 0) {
+        wrap.stray_count = 0;
+    }
+    return at;
+}
+
+bool pass_as_it_stands(MadeLineSink& sink, const unsigned char* bytes, std::size_t length, char colour,
+                       bool printable)
 {
     std::size_t end = length;
     while (end > 0 && bytes[end - 1] == BLANK) {
         --end;
     }
+    // Of printable ASCII, a byte that is no blank shows something.
     const auto* text = reinterpret_cast<const char*>(bytes);
-    if (colour == QUOTE_LINE_COLOUR && end <= MADE_LINE_LIMIT && shows_something(text, 0, end) &&
-        !is_delimiter_line(text, end)) {
-        pass_made_line(*wrap.output->sink, text, end, false);
-        wrap.line_has_words = true;
-    } else {
-        wrap_text(wrap, bytes, length, colour);
+    if (colour != QUOTE_LINE_COLOUR || end > MADE_LINE_LIMIT ||
+        (!printable && plain_text_length(bytes, end) < end) ||
+        !(printable ? end > 0 : shows_something(text, 0, end)) || is_delimiter_line(text, end)) {
+        return false;
     }
+    pass_made_line(sink, text, end, false);
+    return true;
 }
 
 void finish_wrap(const Wrap& wrap)

@@ -15,9 +15,10 @@
 // the line reads back as the terminal showed it.
 //
 // Characters come one at a time (wrap_character, wrap_blanks) or as a run of
-// plain text in one colour (wrap_text); either way they go on the piece as
-// they come, and the break engines see them only once one does not fit: a
-// piece that fits, most of every quote file, costs a copy.
+// plain text in one colour (wrap_text), whose characters go on the piece as
+// they would one at a time; the break engines see the first and the last of
+// a run of letters or of ideographs alone (line_character.h). A line that
+// needs no piece passes on as it stands (pass_as_it_stands).
 #pragma once
 
 #include <cstddef>
@@ -34,15 +35,6 @@ struct CutPoint {
     char colour;
 };
 
-// What the break engines know of the line: where they stand, and where its
-// piece may end, offsets in it moved with its text when it is cut.
-struct PieceBreaks {
-    WrapBreaks engines;
-    CutPoint last_break;
-    CutPoint last_boundary;  // of a cluster
-    CutPoint undecided;      // a break that a number after it withdraws (LB25)
-};
-
 struct Wrap {
     LineOutput* output;
     char piece[MADE_LINE_LIMIT + UTF8_MOST_BYTES];  // room for a whole character's copy past the end
@@ -50,12 +42,12 @@ struct Wrap {
     std::size_t text_start;      // where the piece's text begins, after its indent: a cut falls after it
     std::size_t removable;       // of the piece's indent, what may go: a continuation's
     std::size_t pending_blanks;  // blanks that arrived after the last text, not placed yet
-    char piece_colour;           // in force at the piece's end; every piece begins in colour 2
-    // The break engines have seen the piece's characters before seen, in
-    // whose place seen_colour was in force, and none of the pending blanks.
-    PieceBreaks breaks;
-    std::size_t seen;
-    char seen_colour;
+    // Offsets in the piece, moved with its text when it is cut.
+    CutPoint last_break;
+    CutPoint last_boundary;  // of a cluster
+    CutPoint undecided;      // a break that a number after it withdraws (LB25)
+    char piece_colour;       // in force at the piece's end; every piece begins in colour 2
+    WrapBreaks breaks;
     char indent[MADE_LINE_LIMIT];  // the line's leading space characters, without colour
     std::size_t indent_length;
     bool has_words;     // the piece shows something: more than blanks and no-break spaces
@@ -77,16 +69,17 @@ void wrap_character(Wrap& wrap, const Character& character);
 // The next count characters of the line are blanks, as a tab writes them.
 void wrap_blanks(Wrap& wrap, std::size_t count);
 
-// The next characters of the line, bytes[0..length): plain text, printable
-// ASCII and valid UTF-8 characters of text alone, in colour. They go as they
-// would one at a time.
-void wrap_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour);
+// The next characters of the line, those of bytes[0..length) in colour up
+// to the first byte that begins no plain character (printable ASCII or a
+// valid UTF-8 character of text). Returns the bytes taken.
+std::size_t wrap_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour);
 
-// The characters of the line, all of them, before any other: plain text as
-// wrap_text takes it. A line that fits, in the colour every piece begins in,
-// that shows something and reads as no delimiter line, passes on as it
-// stands; any other goes as wrap_text takes it.
-void wrap_line(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour);
+// A whole line of plain text in colour, known to be printable ASCII alone
+// when printable is set, with no wrap begun for it: one that fits, in the
+// colour every piece begins in, that shows something and reads as no
+// delimiter line, passes on to sink as it stands, and true is returned.
+bool pass_as_it_stands(MadeLineSink& sink, const unsigned char* bytes, std::size_t length, char colour,
+                       bool printable);
 
 // Passes on what is left of the line: a line that shows nothing gives one
 // empty line.
