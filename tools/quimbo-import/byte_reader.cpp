@@ -237,11 +237,12 @@ void read_byte(ByteReader& reader, unsigned char byte)
 
 // Each byte of the control but the last continues it, and the last ends it
 // whatever follows, so none of it needs holding.
-std::size_t read_whole_control(ByteReader& reader, const unsigned char* bytes, std::size_t length)
+std::size_t read_whole_control(ByteReader& reader, const unsigned char* bytes, std::size_t length,
+                               bool ends_line)
 {
     const std::size_t window = std::min(length, CONTROL_HELD);
     const TerminalControl control = recognise_control(bytes, window);
-    if (control.length >= window ||
+    if ((control.length >= window && !(ends_line && control.length == length)) ||
         std::any_of(bytes, bytes + control.length, [](unsigned char byte) { return byte >= ASCII_END; })) {
         return 0;
     }
@@ -249,7 +250,7 @@ std::size_t read_whole_control(ByteReader& reader, const unsigned char* bytes, s
     return control.length;
 }
 
-bool read_bytes(ByteReader& reader, const unsigned char* bytes, std::size_t length)
+bool read_bytes(ByteReader& reader, const unsigned char* bytes, std::size_t length, bool ends_line)
 {
     bool byte_alone_above_ascii = false;
     std::size_t at = 0;
@@ -260,7 +261,7 @@ bool read_bytes(ByteReader& reader, const unsigned char* bytes, std::size_t leng
                 break;
             }
             if (bytes[at] == ESCAPE) {
-                if (const std::size_t taken = read_whole_control(reader, bytes + at, length - at);
+                if (const std::size_t taken = read_whole_control(reader, bytes + at, length - at, ends_line);
                     taken > 0) {
                     at += taken;
                     continue;

@@ -60,16 +60,19 @@ inline bool nothing_begun(const ByteReader& reader)
 void read_byte(ByteReader& reader, unsigned char byte);
 
 // A control of ASCII bytes that begins with ESC and ends among the bytes at
-// hand is taken whole, as when it is read a byte at a time. Returns the bytes
-// taken; 0 for any other control, which is read a byte at a time.
-std::size_t read_whole_control(ByteReader& reader, const unsigned char* bytes, std::size_t length);
+// hand, or with them when they end the line, is taken whole, as when it is
+// read a byte at a time. Returns the bytes taken; 0 for any other control,
+// which is read a byte at a time.
+std::size_t read_whole_control(ByteReader& reader, const unsigned char* bytes, std::size_t length,
+                               bool ends_line);
 
 // Reads the next bytes of the line: when nothing is begun, a run of plain
 // text (printable ASCII and valid UTF-8 characters of text) goes to the
 // terminal's line at once, and a whole control of ASCII bytes is taken at
 // once; any other byte as read_byte reads it. Returns whether a byte above
-// ASCII was read alone, not as part of a run of plain text.
-bool read_bytes(ByteReader& reader, const unsigned char* bytes, std::size_t length);
+// ASCII was read alone, not as part of a run of plain text. When the bytes
+// end the line, a control that they end is over.
+bool read_bytes(ByteReader& reader, const unsigned char* bytes, std::size_t length, bool ends_line);
 
 // A whole line, bytes[0..length), known to be printable ASCII alone when
 // printable is set, with no reading begun for it: when it is plain text and

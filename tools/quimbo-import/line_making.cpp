@@ -23,7 +23,7 @@ void start_line(LineMaker& maker, MadeLineSink& sink)
 
 void add_to_line(LineMaker& maker, const char* bytes, std::size_t length)
 {
-    (void)read_bytes(maker.reader, bytes_of(bytes), length);
+    (void)read_bytes(maker.reader, bytes_of(bytes), length, false);
 }
 
 void finish_line(LineMaker& maker)
@@ -41,7 +41,7 @@ bool make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::siz
         return true;
     }
     start_stages(maker, sink);
-    const bool byte_alone_above_ascii = read_bytes(maker.reader, bytes_of(bytes), length);
+    const bool byte_alone_above_ascii = read_bytes(maker.reader, bytes_of(bytes), length, true);
     finish_line(maker);
     return !byte_alone_above_ascii;
 }
@@ -52,7 +52,7 @@ void make_printable_line(LineMaker& maker, MadeLineSink& sink, const char* bytes
     if (!read_as_it_stands(maker.reader, maker.reads_colour_codes, maker.line, sink, bytes_of(bytes), length,
                            true)) {
         start_stages(maker, sink);
-        (void)read_bytes(maker.reader, bytes_of(bytes), length);
+        (void)read_bytes(maker.reader, bytes_of(bytes), length, true);
         finish_line(maker);
     }
 }
