@@ -70,6 +70,29 @@ void start(TerminalLine& line, Wrap& wrap, bool passes_through, bool counts_colu
     line.counts_columns = counts_columns;
 }
 
+// A line of printable ASCII and tabs, each byte a column, passes on as it
+// stands with its tabs as the blanks they write, when they leave it within
+// a made line.
+bool pass_expanded(MadeLineSink& sink, const unsigned char* bytes, std::size_t length, char colour)
+{
+    unsigned char expanded[MADE_LINE_LIMIT];
+    std::size_t column = 0;
+    for (std::size_t at = 0; at < length; ++at) {
+        const bool tab = bytes[at] == TAB;
+        const std::size_t next = tab ? next_tab_stop(column) : column + 1;
+        if (next > MADE_LINE_LIMIT || (!tab && !is_printable_ascii(bytes[at]))) {
+            return false;
+        }
+        if (tab) {
+            std::memset(expanded + column, BLANK, next - column);
+        } else {
+            expanded[column] = bytes[at];
+        }
+        column = next;
+    }
+    return pass_as_it_stands(sink, expanded, column, colour, true);
+}
+
 }  // namespace
 
 void start_terminal_line(TerminalLine& line, Wrap& wrap, const char* bytes, std::size_t length)
@@ -123,26 +146,8 @@ bool pass_through_as_it_stands(const TerminalLine& line, MadeLineSink& sink, con
     if (!line.passes_through) {
         return false;
     }
-    if (!line.counts_columns) {
-        return pass_as_it_stands(sink, bytes, length, colour, printable);
-    }
-    // Of printable ASCII, each byte takes a column.
-    unsigned char expanded[MADE_LINE_LIMIT];
-    std::size_t column = 0;
-    for (std::size_t at = 0; at < length; ++at) {
-        const bool tab = bytes[at] == TAB;
-        const std::size_t next = tab ? next_tab_stop(column) : column + 1;
-        if (next > MADE_LINE_LIMIT || (!tab && !is_printable_ascii(bytes[at]))) {
-            return false;
-        }
-        if (tab) {
-            std::memset(expanded + column, BLANK, next - column);
-        } else {
-            expanded[column] = bytes[at];
-        }
-        column = next;
-    }
-    return pass_as_it_stands(sink, expanded, column, colour, true);
+    return line.counts_columns ? pass_expanded(sink, bytes, length, colour)
+                               : pass_as_it_stands(sink, bytes, length, colour, printable);
 }
 
 // Like a terminal's, a tab writes blanks only where nothing was written yet.

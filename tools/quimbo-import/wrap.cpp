@@ -427,7 +427,7 @@ constexpr unsigned int FOUND_AMONG_IDEOGRAPHS = WRAP_BREAK_FLAGS[Break][1];
 // over the last as over each of them (line_breaking.cpp): a few
 // instructions a character, and no look in a table.
 const unsigned char* place_run(Placing& placing, WrapBreaks& breaks, char* piece, const unsigned char* first,
-                               std::size_t first_length, const unsigned char* stop)
+                               std::size_t first_length, BreakTraits first_traits, const unsigned char* stop)
 {
     const unsigned char* at = first + first_length;
     const unsigned char* last = nullptr;
@@ -454,10 +454,14 @@ const unsigned char* place_run(Placing& placing, WrapBreaks& breaks, char* piece
             last_length = IDEOGRAPH_BYTES;
         }
     }
-    if (last != nullptr) {
+    // Ideographs have the traits of each other; letters those of letters or digits.
+    if (last != nullptr && (last_length == IDEOGRAPH_BYTES || last[0] < ASCII_END)) {
+        (void)breaks_past_leading_run(breaks,
+                                      last[0] < ASCII_END ? ascii_break_traits(last[0]) : first_traits);
+    } else if (last != nullptr) {
         std::uint32_t code_point = 0;
         (void)plain_character(last, last_length, code_point);
-        (void)breaks_past_leading_run(breaks, traits_of_plain(last, code_point));
+        (void)breaks_past_leading_run(breaks, break_traits_of(code_point));
     }
     return at;
 }
@@ -506,7 +510,8 @@ std::size_t place_quickly(Wrap& wrap, const unsigned char* bytes, std::size_t le
         if (character == 0 || placing.end + placing.pending + code_length + character > MADE_LINE_LIMIT) {
             break;
         }
-        const unsigned int found = breaks_past_leading_run(breaks, traits_of_plain(at, code_point));
+        const BreakTraits traits = traits_of_plain(at, code_point);
+        const unsigned int found = breaks_past_leading_run(breaks, traits);
         if ((found & (UndecidedBefore | UndecidedStands)) != 0) {
             undecided = found;
             undecided_length = character;
@@ -521,7 +526,7 @@ std::size_t place_quickly(Wrap& wrap, const unsigned char* bytes, std::size_t le
             placing = placing_of(wrap);
             code = '\0';
         }
-        at = place_run(placing, breaks, piece, at, character, stop);
+        at = place_run(placing, breaks, piece, at, character, traits, stop);
     }
     take_placing(wrap, placing, colour);
     wrap.breaks = breaks;
