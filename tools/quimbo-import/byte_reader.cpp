@@ -274,11 +274,11 @@ bool read_bytes(ByteReader& reader, const unsigned char* bytes, std::size_t leng
     return byte_alone_above_ascii;
 }
 
-bool read_as_it_stands(const ByteReader& reader, bool reads_colour_codes, const TerminalLine& line,
-                       MadeLineSink& sink, const unsigned char* bytes, std::size_t length, bool printable)
+bool read_as_it_stands(const ByteReader& reader, bool reads_colour_codes, MadeLineSink& sink,
+                       const unsigned char* bytes, std::size_t length, bool printable)
 {
-    return pass_through_as_it_stands(line, sink, bytes, length,
-                                     colour_digit(line_start_colour(reader, reads_colour_codes)), printable);
+    const char colour = colour_digit(line_start_colour(reader, reads_colour_codes));
+    return pass_through_as_it_stands(sink, bytes, length, colour, printable);
 }
 
 void finish_reading(ByteReader& reader)

@@ -78,10 +78,10 @@ bool read_bytes(ByteReader& reader, const unsigned char* bytes, std::size_t leng
 // printable is set, with no reading begun for it: when it is plain text and
 // tabs alone, its characters as they stand, in the colour a line of a
 // collection when reads_colour_codes is set, or of the quote so far, begins
-// in, line passes it on to sink as it stands when it can, and true is
-// returned.
-bool read_as_it_stands(const ByteReader& reader, bool reads_colour_codes, const TerminalLine& line,
-                       MadeLineSink& sink, const unsigned char* bytes, std::size_t length, bool printable);
+// in, the terminal's line passes it on to sink as it stands when it can,
+// and true is returned.
+bool read_as_it_stands(const ByteReader& reader, bool reads_colour_codes, MadeLineSink& sink,
+                       const unsigned char* bytes, std::size_t length, bool printable);
 
 // At the line's end, what is begun is over: a cut UTF-8 character, a control
 // cut short, a collection's 0x03 alone.

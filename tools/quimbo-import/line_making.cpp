@@ -35,12 +35,11 @@ void finish_line(LineMaker& maker)
 
 bool make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length)
 {
-    start_terminal_line(maker.line, maker.wrap, bytes, length);
-    if (read_as_it_stands(maker.reader, maker.reads_colour_codes, maker.line, sink, bytes_of(bytes), length,
-                          false)) {
+    if (read_as_it_stands(maker.reader, maker.reads_colour_codes, sink, bytes_of(bytes), length, false)) {
         return true;
     }
     start_stages(maker, sink);
+    start_terminal_line(maker.line, maker.wrap, bytes, length);
     const bool byte_alone_above_ascii = read_bytes(maker.reader, bytes_of(bytes), length, true);
     finish_line(maker);
     return !byte_alone_above_ascii;
@@ -48,10 +47,9 @@ bool make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::siz
 
 void make_printable_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length)
 {
-    start_plain_terminal_line(maker.line, maker.wrap);
-    if (!read_as_it_stands(maker.reader, maker.reads_colour_codes, maker.line, sink, bytes_of(bytes), length,
-                           true)) {
+    if (!read_as_it_stands(maker.reader, maker.reads_colour_codes, sink, bytes_of(bytes), length, true)) {
         start_stages(maker, sink);
+        start_plain_terminal_line(maker.line, maker.wrap);
         (void)read_bytes(maker.reader, bytes_of(bytes), length, true);
         finish_line(maker);
     }

@@ -140,14 +140,15 @@ std::size_t write_text(TerminalLine& line, const unsigned char* bytes, std::size
     return at;
 }
 
-bool pass_through_as_it_stands(const TerminalLine& line, MadeLineSink& sink, const unsigned char* bytes,
-                               std::size_t length, char colour, bool printable)
+bool pass_through_as_it_stands(MadeLineSink& sink, const unsigned char* bytes, std::size_t length,
+                               char colour, bool printable)
 {
-    if (!line.passes_through) {
-        return false;
+    // Plain text holds no backspace and no tab. Every byte of the other takes a column at least.
+    if (pass_as_it_stands(sink, bytes, length, colour, printable)) {
+        return true;
     }
-    return line.counts_columns ? pass_expanded(sink, bytes, length, colour)
-                               : pass_as_it_stands(sink, bytes, length, colour, printable);
+    return !printable && length <= MADE_LINE_LIMIT && std::memchr(bytes, TAB, length) != nullptr &&
+           pass_expanded(sink, bytes, length, colour);
 }
 
 // Like a terminal's, a tab writes blanks only where nothing was written yet.

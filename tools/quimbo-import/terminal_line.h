@@ -53,13 +53,13 @@ void write_character(TerminalLine& line, const Character& character);
 // taken.
 std::size_t write_text(TerminalLine& line, const unsigned char* bytes, std::size_t length, char colour);
 
-// A whole line, bytes[0..length) as read, of plain text in colour and tabs
-// (a byte TAB), known to be printable ASCII alone when printable is set:
-// when it passes through and no tab takes it past a made line, it passes on
-// to sink as it stands as the wrap passes a line, its tabs as the blanks
-// they write, and true is returned. Only the line's start is needed.
-bool pass_through_as_it_stands(const TerminalLine& line, MadeLineSink& sink, const unsigned char* bytes,
-                               std::size_t length, char colour, bool printable);
+// A whole line, bytes[0..length) as read, in colour, known to be printable
+// ASCII alone when printable is set, with no terminal's line begun for it:
+// plain text alone passes through as the wrap passes a line as it stands,
+// and so does printable ASCII with tabs (bytes TAB), its tabs as the blanks
+// they write, when they leave it within a made line; then true is returned.
+bool pass_through_as_it_stands(MadeLineSink& sink, const unsigned char* bytes, std::size_t length,
+                               char colour, bool printable);
 
 void write_tab(TerminalLine& line);
 
