@@ -256,7 +256,7 @@ constexpr bool follows_plain_shape(const unsigned char* bytes, const Utf8LeadSha
                         static_cast<unsigned int>(shape.second_high - shape.second_low);
     const bool third = shape.length < 3 || is_utf8_continuation(bytes[2]);
     const bool fourth = shape.length < UTF8_MOST_BYTES || is_utf8_continuation(bytes[3]);
-    return second & third & fourth;
+    return second && third && fourth;
 }
 
 // How many bytes from the start of bytes[0..length) are plain characters,
