@@ -565,10 +565,13 @@ void wrap_character(Wrap& wrap, const Character& character)
     }
 }
 
+// A blank after a blank finds no break nor boundary that matters, and leaves
+// the engines as they were (line_breaking.cpp): the engines see the first.
 void wrap_blanks(Wrap& wrap, std::size_t count)
 {
-    for (std::size_t blank = 0; blank < count; ++blank) {
+    if (count > 0) {
         wrap_blank(wrap);
+        wrap.pending_blanks += count - 1;
     }
 }
 
