@@ -136,30 +136,28 @@ void cut_at(Wrap& wrap, CutPoint point, bool at_break, bool blank_has_mark)
         colour = wrap.piece[from + 1];
         from += COLOUR_CODE_LENGTH;
     }
-    char carried[MADE_LINE_LIMIT];
     const std::size_t carried_length = wrap.length - from;
-    std::memcpy(carried, wrap.piece + from, carried_length);
-    const bool words = shows_something(carried, 0, carried_length);
+    const bool words = shows_something(wrap.piece, from, wrap.length);
     const char end_colour = wrap.piece_colour;
     if (point.offset == wrap.length) {
         wrap.pending_blanks = blank_has_mark ? 1 : 0;
     }
     pass_piece(wrap, end);
 
-    wrap.length = 0;
+    // The text carried moves to its place after the indent and its code.
     wrap.piece_colour = QUOTE_LINE_COLOUR;
     wrap.guarded = false;
     wrap.continuation = true;
     const std::size_t code = carried_length > 0 ? code_bytes(wrap, colour) : 0;
-    if (wrap.indent_length + code + carried_length <= MADE_LINE_LIMIT) {
-        std::memcpy(wrap.piece, wrap.indent, wrap.indent_length);
-        wrap.length = wrap.indent_length;
-    }
-    wrap.text_start = wrap.length;
-    wrap.removable = wrap.length;
+    const std::size_t indent =
+        wrap.indent_length + code + carried_length <= MADE_LINE_LIMIT ? wrap.indent_length : 0;
+    std::memmove(wrap.piece + indent + code, wrap.piece + from, carried_length);
+    std::memcpy(wrap.piece, wrap.indent, indent);
+    wrap.length = indent;
+    wrap.text_start = indent;
+    wrap.removable = indent;
     if (carried_length > 0) {
         append_code(wrap, colour);
-        std::memcpy(wrap.piece + wrap.length, carried, carried_length);
         move_cut_points(wrap, from, wrap.length);
         wrap.length += carried_length;
         wrap.piece_colour = end_colour;
@@ -225,10 +223,10 @@ struct Placing {
     std::size_t boundary_at;  // the last cluster boundary found, or 0
 };
 
-Placing placing_of(const Wrap& wrap) { return Placing{wrap.length, wrap.pending_blanks, 0, 0}; }
+inline Placing placing_of(const Wrap& wrap) { return Placing{wrap.length, wrap.pending_blanks, 0, 0}; }
 
 // Takes what placing found and changed, in the colour in force at its breaks.
-void take_placing(Wrap& wrap, const Placing& placing, char colour)
+inline void take_placing(Wrap& wrap, const Placing& placing, char colour)
 {
     wrap.length = placing.end;
     wrap.pending_blanks = placing.pending;
@@ -255,22 +253,13 @@ inline void place_blank_at(Placing& placing, unsigned int found)
     ++placing.pending;
 }
 
-// Puts a character of text that fits on the piece, after the blanks before
-// it, with its colour code, when code is one, and the boundary before it
-// that found says: the one placement of any character. The piece has room
-// for a character's every byte past its end: all four go when at hand, and
-// the next takes those after it again.
-inline void place_fitting(Placing& placing, char* piece, unsigned int found, char code, const char* bytes,
+// Puts a character of text that fits on the piece where the blanks before
+// it end, with its colour code, when code is one, and the boundary before it
+// that found says. The piece has room for a character's every byte past its
+// end: all four go when at hand, and the next takes those after it again.
+inline void put_character(Placing& placing, char* piece, unsigned int found, char code, const char* bytes,
                           std::size_t length, std::size_t at_hand)
 {
-    // No blank or one, most often: written with no branch, the byte written
-    // in vain taken again by the character.
-    piece[placing.end] = static_cast<char>(BLANK);
-    if (placing.pending > 1) {
-        std::memset(piece + placing.end, BLANK, placing.pending);
-    }
-    placing.end += placing.pending;
-    placing.pending = 0;
     placing.boundary_at = (found & BoundaryBefore) != 0 ? placing.end : placing.boundary_at;
     if (code != '\0') {
         piece[placing.end++] = COLOUR_CODE_MARK;
@@ -282,6 +271,22 @@ inline void place_fitting(Placing& placing, char* piece, unsigned int found, cha
         copy_character(piece + placing.end, bytes, length);
     }
     placing.end += length;
+}
+
+// Puts a character of text that fits on the piece after the blanks before
+// it, as put_character puts it: the one placement of any character.
+inline void place_fitting(Placing& placing, char* piece, unsigned int found, char code, const char* bytes,
+                          std::size_t length, std::size_t at_hand)
+{
+    // No blank or one, most often: written with no branch, the byte written
+    // in vain taken again by the character.
+    piece[placing.end] = static_cast<char>(BLANK);
+    if (placing.pending > 1) {
+        std::memset(piece + placing.end, BLANK, placing.pending);
+    }
+    placing.end += placing.pending;
+    placing.pending = 0;
+    put_character(placing, piece, found, code, bytes, length, at_hand);
 }
 
 // What breaks_before found before a character of text that may wait for a
@@ -421,6 +426,34 @@ BreakTraits traits_of_plain(const unsigned char* bytes, std::uint32_t code_point
 constexpr unsigned int FOUND_AMONG_LETTERS = WRAP_BREAK_FLAGS[NoBreak][1];
 constexpr unsigned int FOUND_AMONG_IDEOGRAPHS = WRAP_BREAK_FLAGS[Break][1];
 
+// A run of characters of a kind: where its last character past the first
+// begins, if any, and its bytes.
+struct RunEnd {
+    const unsigned char* last;
+    std::size_t last_length;
+};
+
+// Places the characters of the kind that character_of (their bytes, or 0)
+// finds from at on, before each of which the engines find found, as long as
+// they fit; returns where they end.
+template <typename CharacterOf>
+inline const unsigned char* place_each(Placing& placing, char* piece, unsigned int found,
+                                       const unsigned char* at, const unsigned char* stop,
+                                       CharacterOf character_of, RunEnd& end)
+{
+    for (std::size_t character = 0;
+         at < stop && (character = character_of(at, static_cast<std::size_t>(stop - at))) > 0 &&
+         placing.end + character <= MADE_LINE_LIMIT;
+         at += character) {
+        // No blank, nor colour code, stands inside a run.
+        note_break(placing, found);
+        put_character(placing, piece, found, '\0', reinterpret_cast<const char*>(at), character,
+                      static_cast<std::size_t>(stop - at));
+        end = RunEnd{at, character};
+    }
+    return at;
+}
+
 // Places the letters or the ideographs that follow at a letter or an
 // ideograph that the engines saw, as long as they fit, and returns where
 // they end. Each finds what the one before it found, and the engines step
@@ -430,30 +463,19 @@ const unsigned char* place_run(Placing& placing, WrapBreaks& breaks, char* piece
                                std::size_t first_length, BreakTraits first_traits, const unsigned char* stop)
 {
     const unsigned char* at = first + first_length;
-    const unsigned char* last = nullptr;
-    std::size_t last_length = 0;
+    RunEnd end{nullptr, 0};
     if (letter_length(first, first_length) == first_length) {
-        for (std::size_t letter = 0;
-             at < stop && (letter = letter_length(at, static_cast<std::size_t>(stop - at))) > 0 &&
-             placing.end + letter <= MADE_LINE_LIMIT;
-             at += letter) {
-            note_break(placing, FOUND_AMONG_LETTERS);
-            place_fitting(placing, piece, FOUND_AMONG_LETTERS, '\0', reinterpret_cast<const char*>(at),
-                          letter, static_cast<std::size_t>(stop - at));
-            last = at;
-            last_length = letter;
-        }
+        at = place_each(placing, piece, FOUND_AMONG_LETTERS, at, stop, letter_length, end);
     } else if (first_length == IDEOGRAPH_BYTES && is_ideograph(first, first_length)) {
-        for (; is_ideograph(at, static_cast<std::size_t>(stop - at)) &&
-               placing.end + IDEOGRAPH_BYTES <= MADE_LINE_LIMIT;
-             at += IDEOGRAPH_BYTES) {
-            note_break(placing, FOUND_AMONG_IDEOGRAPHS);
-            place_fitting(placing, piece, FOUND_AMONG_IDEOGRAPHS, '\0', reinterpret_cast<const char*>(at),
-                          IDEOGRAPH_BYTES, static_cast<std::size_t>(stop - at));
-            last = at;
-            last_length = IDEOGRAPH_BYTES;
-        }
+        at = place_each(
+            placing, piece, FOUND_AMONG_IDEOGRAPHS, at, stop,
+            [](const unsigned char* bytes, std::size_t length) {
+                return is_ideograph(bytes, length) ? IDEOGRAPH_BYTES : 0;
+            },
+            end);
     }
+    const unsigned char* const last = end.last;
+    const std::size_t last_length = end.last_length;
     // Ideographs have the traits of each other; letters those of letters or digits.
     if (last != nullptr && (last_length == IDEOGRAPH_BYTES || last[0] < ASCII_END)) {
         (void)breaks_past_leading_run(breaks,
