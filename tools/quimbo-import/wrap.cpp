@@ -552,9 +552,6 @@ std::size_t place_quickly(Wrap& wrap, const unsigned char* bytes, std::size_t le
     }
     take_placing(wrap, placing, colour);
     wrap.breaks = breaks;
-    if (at > bytes) {
-        wrap.stray_count = 0;
-    }
     if (undecided_length > 0 && *at == BLANK) {
         place_blank(wrap, undecided);
     } else if (undecided_length > 0) {
