@@ -54,7 +54,8 @@ TEST(MadeLines, KeepTheColourToTheEndOfTheQuote)
     LineMaker maker{};
     start_quote(maker);
     Collect collect;
-    for (const std::string& line : {"\x1B[35mab"s, "  cd"s, ""s, "a\x1B[1m\tb"s}) {
+    // A colour sequence that ends a line colours the next.
+    for (const std::string& line : {"\x1B[35mab"s, "  cd"s, ""s, "a\x1B[1m\tb\x1B[33m"s, "yz"s}) {
         make_line(maker, collect, line.data(), line.size());
     }
     start_quote(maker);
@@ -64,7 +65,7 @@ TEST(MadeLines, KeepTheColourToTheEndOfTheQuote)
     const std::string blue = "\x1B[34mgh";
     make_line(maker, collect, blue.data(), blue.size());
     EXPECT_EQ(collect.made, (Made{{code('5') + "ab", "  " + code('5') + "cd", "", code('5') + "a       b",
-                                   "ef", code('1') + "gh"},
+                                   code('6') + "yz", "ef", code('1') + "gh"},
                                   {}}));
 }
 

@@ -42,6 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {x(70) + " $", "( " + x(15)},
                  {}},
         LineCase{"blanks_at_the_break_go", x(40) + "   " + x(39), {x(40), x(39)}, {}},
+        // No break falls after an opening bracket, and the cut between
+        // clusters before the long one leaves the blanks before it out.
+        LineCase{"cut_at_a_boundary_after_blanks_leaves_them_out",
+                 "(   e" + repeated("\u0301", 40),
+                 {"(", "e" + repeated("\u0301", 39), "\u0301"},
+                 {}},
         LineCase{"blank_after_byte_79_breaks_there", x(79) + " y", {x(79), "y"}, {}},
         LineCase{"trailing_blanks_make_no_wrap", x(79) + "     ", {x(79)}, {}},
         LineCase{"word_longer_than_the_room_cut_at_79", x(100), {x(79), x(21)}, {}},
@@ -112,6 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"colour_back_to_green_at_the_break_needs_no_code",
                  "\x1B[31m" + x(40) + "\x1B[m " + x(50),
                  {code('4') + x(40), x(50)},
+                 {}},
+        // A rule of a table drawn in text is letters to the line breaking: it is cut.
+        LineCase{"box_drawing_rule_cut_between_its_characters",
+                 "\u251C" + repeated("\u2500", 30) + "\u2524",
+                 {"\u251C" + repeated("\u2500", 25), repeated("\u2500", 5) + "\u2524"},
                  {}},
         // The wrap of every script.
         LineCase{"break_between_ideographs", zh(27), {zh(26), zh(1)}, {}},
