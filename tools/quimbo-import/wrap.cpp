@@ -96,6 +96,16 @@ bool shows_something(const char* text, std::size_t from, std::size_t to)
     return false;
 }
 
+// Where text[from..to) ends without the blanks at its end: they go, at a
+// cut and at the line's end.
+std::size_t end_before_blanks(const char* text, std::size_t from, std::size_t to)
+{
+    while (to > from && static_cast<unsigned char>(text[to - 1]) == BLANK) {
+        --to;
+    }
+    return to;
+}
+
 // A cut may fall at offset when the piece shows something before it.
 bool may_cut_at(const Wrap& wrap, std::size_t offset)
 {
@@ -123,10 +133,7 @@ std::size_t code_bytes(const Wrap& wrap, char colour)
 // before them, but the last of them when that character is a mark on it.
 void cut_at(Wrap& wrap, CutPoint point, bool at_break, bool blank_has_mark)
 {
-    std::size_t end = point.offset;
-    while (end > wrap.text_start && static_cast<unsigned char>(wrap.piece[end - 1]) == BLANK) {
-        --end;
-    }
+    const std::size_t end = end_before_blanks(wrap.piece, wrap.text_start, point.offset);
     std::size_t from = point.offset;
     while (at_break && from < wrap.length && static_cast<unsigned char>(wrap.piece[from]) == BLANK) {
         ++from;
@@ -625,12 +632,9 @@ std::size_t wrap_text(Wrap& wrap, const unsigned char* bytes, std::size_t length
 bool pass_as_it_stands(MadeLineSink& sink, const unsigned char* bytes, std::size_t length, char colour,
                        bool printable)
 {
-    std::size_t end = length;
-    while (end > 0 && bytes[end - 1] == BLANK) {
-        --end;
-    }
-    // Of printable ASCII, a byte that is no blank shows something.
     const auto* text = reinterpret_cast<const char*>(bytes);
+    const std::size_t end = end_before_blanks(text, 0, length);
+    // Of printable ASCII, a byte that is no blank shows something.
     if (colour != QUOTE_LINE_COLOUR || end > MADE_LINE_LIMIT ||
         (!printable && plain_text_length(bytes, end) < end) ||
         !(printable ? end > 0 : shows_something(text, 0, end)) || is_delimiter_line(text, end)) {
