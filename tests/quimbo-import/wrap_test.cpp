@@ -100,6 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {e_acutes(39), e_acutes(11)},
                  {}},
         LineCase{"a_grave_is_no_no_break_space", "\xC3\xA0", {"\xC3\xA0"}, {}},
+        // A cluster longer than the room is cut at the room's end: a piece of
+        // no-break spaces that went leaves no boundary of its own behind,
+        LineCase{"cluster_after_no_break_spaces_that_went_cut_at_the_room_end",
+                 nbsps(39) + repeated("\u0301", 41),
+                 {repeated("\u0301", 39), repeated("\u0301", 2)},
+                 {}},
+        // and an indent that goes takes the boundary after it along.
+        LineCase{"cluster_of_a_continuation_whose_indent_goes_cut_at_the_room_end",
+                 blanks(8) + "a e" + repeated("\u0301", 45),
+                 {blanks(8) + "a", "e" + repeated("\u0301", 39), blanks(8) + repeated("\u0301", 6)},
+                 {}},
         LineCase{"colour_code_fits_in_the_last_bytes", x(76) + "\x1B[31my", {x(76) + code('4') + "y"}, {}},
         LineCase{"no_break_after_a_no_break_space_before_an_ideograph",
                  "a " + x(73) + NBSP + zh(1),
