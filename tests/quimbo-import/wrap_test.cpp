@@ -130,6 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "\x1B[31m" + x(40) + "\x1B[m " + x(50),
                  {code('4') + x(40), x(50)},
                  {}},
+        // After a run of letters that a digit begins, a full stop is no part of
+        // a number, and a digit after it may begin a piece.
+        LineCase{"break_before_a_digit_after_a_full_stop_after_a_run_of_letters",
+                 "a " + x(70) + " 1\u2500.55",
+                 {"a " + x(70) + " 1\u2500.", "55"},
+                 {}},
         // A rule of a table drawn in text is letters to the line breaking: it is cut.
         LineCase{"box_drawing_rule_cut_between_its_characters",
                  "\u251C" + repeated("\u2500", 30) + "\u2524",

@@ -473,6 +473,14 @@ const unsigned char* place_run(Placing& placing, WrapBreaks& breaks, char* piece
     RunEnd end{nullptr, 0};
     if (letter_length(first, first_length) == first_length) {
         at = place_each(placing, piece, FOUND_AMONG_LETTERS, at, stop, letter_length, end);
+        // A letter or a digit: of ASCII, known by the table of ASCII alone.
+        if (end.last != nullptr && end.last[0] < ASCII_END) {
+            (void)breaks_past_leading_run(breaks, ascii_break_traits(end.last[0]));
+        } else if (end.last != nullptr) {
+            std::uint32_t code_point = 0;
+            (void)plain_character(end.last, end.last_length, code_point);
+            (void)breaks_past_leading_run(breaks, break_traits_of(code_point));
+        }
     } else if (first_length == IDEOGRAPH_BYTES && is_ideograph(first, first_length)) {
         at = place_each(
             placing, piece, FOUND_AMONG_IDEOGRAPHS, at, stop,
@@ -480,17 +488,10 @@ const unsigned char* place_run(Placing& placing, WrapBreaks& breaks, char* piece
                 return is_ideograph(bytes, length) ? IDEOGRAPH_BYTES : 0;
             },
             end);
-    }
-    const unsigned char* const last = end.last;
-    const std::size_t last_length = end.last_length;
-    // Ideographs have the traits of each other; letters those of letters or digits.
-    if (last != nullptr && (last_length == IDEOGRAPH_BYTES || last[0] < ASCII_END)) {
-        (void)breaks_past_leading_run(breaks,
-                                      last[0] < ASCII_END ? ascii_break_traits(last[0]) : first_traits);
-    } else if (last != nullptr) {
-        std::uint32_t code_point = 0;
-        (void)plain_character(last, last_length, code_point);
-        (void)breaks_past_leading_run(breaks, break_traits_of(code_point));
+        // Ideographs have the traits of each other.
+        if (end.last != nullptr) {
+            (void)breaks_past_leading_run(breaks, first_traits);
+        }
     }
     return at;
 }
