@@ -139,17 +139,20 @@ TEST(MadeLines, AreJudgedEachOnItsOwn)
         "*\x01",
         "\x01\xE2",  // ends in a lead byte...
         "\x80\x01",  // ...that takes nothing of the next line: its 0x80 is a C1 control
+        "\x01*#*",   // guarded...
+        "\x01x",     // ...and the next line is not
     };
     for (const std::string& line : lines) {
         make_line(maker, collect, line.data(), line.size());
     }
     EXPECT_EQ(collect.made.lines,
               (std::vector<std::string>{blanks(4) + x(50), blanks(4) + x(30), x(79), x(21), "", " *#*", "",
-                                        "abc*", " *#", "x#", "*", "\xE2", ""}));
+                                        "abc*", " *#", "x#", "*", "\xE2", "", " *#*", "x"}));
     EXPECT_EQ(collect.made.warnings,
               (std::vector<LineWarning>{ControlByteDropped, BlanksBeforeDelimiter, ControlByteDropped,
                                         ControlByteDropped, ControlByteDropped, ControlByteDropped,
-                                        ControlByteDropped, ControlByteDropped, ControlByteDropped}));
+                                        ControlByteDropped, ControlByteDropped, ControlByteDropped,
+                                        ControlByteDropped, BlankPutBeforeDelimiter, ControlByteDropped}));
 }
 
 // Whether a line held valid UTF-8 alone: a reader counts the bytes of a

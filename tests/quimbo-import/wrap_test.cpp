@@ -41,6 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
                  x(70) + " $( " + x(15),
                  {x(70) + " $", "( " + x(15)},
                  {}},
+        // A mark on the bracket is part of it, and the blank after them settles the break.
+        LineCase{"break_before_a_bracket_with_a_mark_that_a_blank_settles",
+                 x(70) + " $(\u0301 " + x(15),
+                 {x(70) + " $", "(\u0301 " + x(15)},
+                 {}},
         LineCase{"blanks_at_the_break_go", x(40) + "   " + x(39), {x(40), x(39)}, {}},
         // No break falls after an opening bracket, and the cut between
         // clusters before the long one leaves the blanks before it out.
