@@ -1,6 +1,6 @@
 // The break engines held to every case of Unicode's own test files,
 // LineBreakTest.txt and GraphemeBreakTest.txt of Debian's unicode-data, and
-// so is the wrap's break test that calls them (line_breaks.h), but for its
+// so is the wrap's break test that calls them (wrap_breaks.h), but for its
 // tailorings: each is a rule here with its reason, which says what the wrap
 // must answer in place of the file.
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 #include "break_classes.h"
 #include "cluster_breaking.h"
 #include "line_breaking.h"
-#include "line_breaks.h"
 #include "line_making_cases.h"
+#include "wrap_breaks.h"
 
 namespace {
 
@@ -209,7 +209,7 @@ TEST(BreakConformance, GraphemeBreakTestPassesButForTheTailoredCases)
     expect_file_passes("GraphemeBreakTest.txt", cluster_breaks_of, {});
 }
 
-// The wrap's break test (line_breaks.h): a break where breaks_before finds
+// The wrap's break test (wrap_breaks.h): a break where breaks_before finds
 // one, or where a break left undecided stands.
 std::vector<bool> wrap_breaks_of(const std::vector<std::uint32_t>& code_points)
 {

@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "break_classes.h"
+#include "line_character.h"
 #include "test_helpers.h"
+#include "utf8.h"
 
 namespace {
 
@@ -62,5 +64,37 @@ INSTANTIATE_TEST_SUITE_P(
                     TraitsCase{"last_code_point", 0x10FFFF, LineAL, ClusterOther, 1, false},
                     TraitsCase{"past_the_last_code_point", 0x110000, LineAL, ClusterOther, 1, false}),
     CaseName{});
+
+// The kinds of character that a byte test finds, whose runs the wrap's break
+// engines take as their first and last: each code point is of the kind its
+// range names, and has the kind's traits.
+TEST(CharacterKinds, AreFoundByTheirBytesAndShareTheirTraits)
+{
+    const auto in = [](std::uint32_t code_point, std::uint32_t first, std::uint32_t last) {
+        return code_point >= first && code_point <= last;
+    };
+    for (std::uint32_t code_point = 0; code_point <= LAST_CODE_POINT; ++code_point) {
+        if (in(code_point, 0xD800, 0xDFFF)) {
+            continue;
+        }
+        unsigned char bytes[UTF8_MOST_BYTES];
+        const std::size_t length = put_utf8(code_point, reinterpret_cast<char*>(bytes));
+        const bool digit = in(code_point, '0', '9');
+        const bool letter = digit || in(code_point, 'A', 'Z') || in(code_point, 'a', 'z') ||
+                            in(code_point, 0xC0, 0x27F) || in(code_point, 0x380, 0x47F) ||
+                            in(code_point, 0x2500, 0x257F);
+        const bool ideograph = in(code_point, 0x4E00, 0x9FFF);
+        ASSERT_EQ(letter_length(bytes, length), letter ? length : 0) << std::hex << code_point;
+        ASSERT_EQ(is_ideograph(bytes, length), ideograph) << std::hex << code_point;
+        const BreakTraits traits = break_traits_of(code_point);
+        if (letter || ideograph) {
+            const LineClass line = ideograph ? LineID : digit ? LineNU : LineAL;
+            ASSERT_EQ(traits.line, line) << std::hex << code_point;
+            ASSERT_EQ(traits.cluster, ClusterOther) << std::hex << code_point;
+            ASSERT_EQ(traits.width, ideograph ? IDEOGRAPH_COLUMNS : 1) << std::hex << code_point;
+            ASSERT_FALSE(traits.space) << std::hex << code_point;
+        }
+    }
+}
 
 }  // namespace

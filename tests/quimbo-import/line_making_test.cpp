@@ -54,7 +54,8 @@ TEST(MadeLines, KeepTheColourToTheEndOfTheQuote)
     LineMaker maker{};
     start_quote(maker);
     Collect collect;
-    for (const std::string& line : {"\x1B[35mab"s, "  cd"s, ""s, "a\x1B[1m\tb"s}) {
+    // A colour sequence that ends a line colours the next.
+    for (const std::string& line : {"\x1B[35mab"s, "  cd"s, ""s, "a\x1B[1m\tb\x1B[33m"s, "yz"s}) {
         make_line(maker, collect, line.data(), line.size());
     }
     start_quote(maker);
@@ -64,7 +65,7 @@ TEST(MadeLines, KeepTheColourToTheEndOfTheQuote)
     const std::string blue = "\x1B[34mgh";
     make_line(maker, collect, blue.data(), blue.size());
     EXPECT_EQ(collect.made, (Made{{code('5') + "ab", "  " + code('5') + "cd", "", code('5') + "a       b",
-                                   "ef", code('1') + "gh"},
+                                   code('6') + "yz", "ef", code('1') + "gh"},
                                   {}}));
 }
 
@@ -138,17 +139,20 @@ TEST(MadeLines, AreJudgedEachOnItsOwn)
         "*\x01",
         "\x01\xE2",  // ends in a lead byte...
         "\x80\x01",  // ...that takes nothing of the next line: its 0x80 is a C1 control
+        "\x01*#*",   // guarded...
+        "\x01x",     // ...and the next line is not
     };
     for (const std::string& line : lines) {
         make_line(maker, collect, line.data(), line.size());
     }
     EXPECT_EQ(collect.made.lines,
               (std::vector<std::string>{blanks(4) + x(50), blanks(4) + x(30), x(79), x(21), "", " *#*", "",
-                                        "abc*", " *#", "x#", "*", "\xE2", ""}));
+                                        "abc*", " *#", "x#", "*", "\xE2", "", " *#*", "x"}));
     EXPECT_EQ(collect.made.warnings,
               (std::vector<LineWarning>{ControlByteDropped, BlanksBeforeDelimiter, ControlByteDropped,
                                         ControlByteDropped, ControlByteDropped, ControlByteDropped,
-                                        ControlByteDropped, ControlByteDropped, ControlByteDropped}));
+                                        ControlByteDropped, ControlByteDropped, ControlByteDropped,
+                                        ControlByteDropped, BlankPutBeforeDelimiter, ControlByteDropped}));
 }
 
 // Whether a line held valid UTF-8 alone: a reader counts the bytes of a

@@ -41,7 +41,18 @@ INSTANTIATE_TEST_SUITE_P(
                  x(70) + " $( " + x(15),
                  {x(70) + " $", "( " + x(15)},
                  {}},
+        // A mark on the bracket is part of it, and the blank after them settles the break.
+        LineCase{"break_before_a_bracket_with_a_mark_that_a_blank_settles",
+                 x(70) + " $(\u0301 " + x(15),
+                 {x(70) + " $", "(\u0301 " + x(15)},
+                 {}},
         LineCase{"blanks_at_the_break_go", x(40) + "   " + x(39), {x(40), x(39)}, {}},
+        // No break falls after an opening bracket, and the cut between
+        // clusters before the long one leaves the blanks before it out.
+        LineCase{"cut_at_a_boundary_after_blanks_leaves_them_out",
+                 "(   e" + repeated("\u0301", 40),
+                 {"(", "e" + repeated("\u0301", 39), "\u0301"},
+                 {}},
         LineCase{"blank_after_byte_79_breaks_there", x(79) + " y", {x(79), "y"}, {}},
         LineCase{"trailing_blanks_make_no_wrap", x(79) + "     ", {x(79)}, {}},
         LineCase{"word_longer_than_the_room_cut_at_79", x(100), {x(79), x(21)}, {}},
@@ -94,6 +105,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {e_acutes(39), e_acutes(11)},
                  {}},
         LineCase{"a_grave_is_no_no_break_space", "\xC3\xA0", {"\xC3\xA0"}, {}},
+        // A cluster longer than the room is cut at the room's end: a piece of
+        // no-break spaces that went leaves no boundary of its own behind,
+        LineCase{"cluster_after_no_break_spaces_that_went_cut_at_the_room_end",
+                 nbsps(39) + repeated("\u0301", 41),
+                 {repeated("\u0301", 39), repeated("\u0301", 2)},
+                 {}},
+        // and an indent that goes takes the boundary after it along.
+        LineCase{"cluster_of_a_continuation_whose_indent_goes_cut_at_the_room_end",
+                 blanks(8) + "a e" + repeated("\u0301", 45),
+                 {blanks(8) + "a", "e" + repeated("\u0301", 39), blanks(8) + repeated("\u0301", 6)},
+                 {}},
         LineCase{"colour_code_fits_in_the_last_bytes", x(76) + "\x1B[31my", {x(76) + code('4') + "y"}, {}},
         LineCase{"no_break_after_a_no_break_space_before_an_ideograph",
                  "a " + x(73) + NBSP + zh(1),
@@ -112,6 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"colour_back_to_green_at_the_break_needs_no_code",
                  "\x1B[31m" + x(40) + "\x1B[m " + x(50),
                  {code('4') + x(40), x(50)},
+                 {}},
+        // After a run of letters that a digit begins, a full stop is no part of
+        // a number, and a digit after it may begin a piece.
+        LineCase{"break_before_a_digit_after_a_full_stop_after_a_run_of_letters",
+                 "a " + x(70) + " 1\u2500.55",
+                 {"a " + x(70) + " 1\u2500.", "55"},
+                 {}},
+        // A rule of a table drawn in text is letters to the line breaking: it is cut.
+        LineCase{"box_drawing_rule_cut_between_its_characters",
+                 "\u251C" + repeated("\u2500", 30) + "\u2524",
+                 {"\u251C" + repeated("\u2500", 25), repeated("\u2500", 5) + "\u2524"},
                  {}},
         // The wrap of every script.
         LineCase{"break_between_ideographs", zh(27), {zh(26), zh(1)}, {}},

@@ -7,6 +7,7 @@
 // character of a line goes through here.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -230,6 +231,65 @@ constexpr std::size_t plain_character(const unsigned char* bytes, std::size_t le
     }
     code_point = bytes[0];
     return is_printable_ascii(bytes[0]) ? 1 : 0;
+}
+
+// The shape of each byte that begins a plain character, whose second byte
+// any byte fits when it is printable ASCII, of one byte.
+constexpr Utf8LeadShapes make_plain_shapes()
+{
+    constexpr unsigned char ANY_LOW = 0x00;
+    constexpr unsigned char ANY_HIGH = 0xFF;
+    Utf8LeadShapes shapes = make_utf8_lead_shapes(utf8_text_shape);
+    for (std::size_t byte = FIRST_PRINTABLE; byte < DELETE; ++byte) {
+        shapes.of[byte] = {1, ANY_LOW, ANY_HIGH};
+    }
+    return shapes;
+}
+
+inline constexpr Utf8LeadShapes PLAIN_SHAPES = make_plain_shapes();
+
+// Whether the bytes of the plain character of shape that begins bytes[0..4)
+// follow it: four bytes at hand, looked at with no branch.
+constexpr bool follows_plain_shape(const unsigned char* bytes, const Utf8LeadShape& shape)
+{
+    const bool second = static_cast<unsigned int>(bytes[1] - shape.second_low) <=
+                        static_cast<unsigned int>(shape.second_high - shape.second_low);
+    const bool third = shape.length < 3 || is_utf8_continuation(bytes[2]);
+    const bool fourth = shape.length < UTF8_MOST_BYTES || is_utf8_continuation(bytes[3]);
+    return second && third && fourth;
+}
+
+// How many bytes from the start of bytes[0..length) are plain characters,
+// text as it stands. Printable ASCII is looked at eight bytes at a time; the
+// characters of more than one byte and the ASCII among them, in a word of
+// a script of such characters, one at a time, with one look at each that
+// branches on no length.
+inline std::size_t plain_text_length(const unsigned char* bytes, std::size_t length)
+{
+    constexpr std::size_t ASCII_RUN = 8;
+    std::size_t at = 0;
+    for (;;) {
+        at += printable_ascii_prefix(bytes + at, length - at);
+        for (;;) {
+            if (length - at < UTF8_MOST_BYTES) {
+                std::uint32_t code_point = 0;
+                for (std::size_t character = 0;
+                     at < length && (character = plain_character(bytes + at, length - at, code_point)) > 0;
+                     at += character) {
+                }
+                return at;
+            }
+            const Utf8LeadShape shape = PLAIN_SHAPES.of[bytes[at]];
+            if (shape.length == 0 || !follows_plain_shape(bytes + at, shape)) {
+                return at;
+            }
+            at += shape.length;
+            if (shape.length == 1 && printable_ascii_prefix(bytes + at, std::min(ASCII_RUN, length - at)) ==
+                                         std::min(ASCII_RUN, length - at)) {
+                break;
+            }
+        }
+    }
 }
 
 constexpr char utf8_continuation(std::uint32_t code_point, unsigned int shift)

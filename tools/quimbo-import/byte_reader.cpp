@@ -240,6 +240,14 @@ void read_all(ByteReader& reader, Replay& replay)
 
 }  // namespace
 
+void start_quote(ByteReader& reader) { reader.colour = DEFAULT_TERMINAL_COLOUR; }
+
+// quimbo shows every line of a collection from colour 2: its colours end with the line.
+TerminalColour line_start_colour(const ByteReader& reader, bool reads_colour_codes)
+{
+    return reads_colour_codes ? DEFAULT_TERMINAL_COLOUR : reader.colour;
+}
+
 void start_reading(ByteReader& reader, TerminalLine& line, LineOutput& output, bool reads_colour_codes)
 {
     reader.line = &line;
@@ -249,10 +257,7 @@ void start_reading(ByteReader& reader, TerminalLine& line, LineOutput& output, b
     reader.control_cut = false;
     reader.reads_colour_codes = reads_colour_codes;
     reader.after_colour_mark = false;
-    // quimbo shows every line of a collection from colour 2: its colours end with the line.
-    if (reads_colour_codes) {
-        reader.colour = DEFAULT_TERMINAL_COLOUR;
-    }
+    reader.colour = line_start_colour(reader, reads_colour_codes);
 }
 
 void read_byte(ByteReader& reader, unsigned char byte)
@@ -266,16 +271,48 @@ void read_byte(ByteReader& reader, unsigned char byte)
 
 // Each byte of the control but the last continues it, and the last ends it
 // whatever follows, so none of it needs holding.
-std::size_t read_whole_control(ByteReader& reader, const unsigned char* bytes, std::size_t length)
+std::size_t read_whole_control(ByteReader& reader, const unsigned char* bytes, std::size_t length,
+                               bool ends_line)
 {
     const std::size_t window = std::min(length, CONTROL_HELD);
     const TerminalControl control = recognise_control(bytes, window);
-    if (control.length >= window ||
+    if ((control.length >= window && !(ends_line && control.length == length)) ||
         std::any_of(bytes, bytes + control.length, [](unsigned char byte) { return byte >= ASCII_END; })) {
         return 0;
     }
     take_control(reader, bytes, control, false);
     return control.length;
+}
+
+bool read_bytes(ByteReader& reader, const unsigned char* bytes, std::size_t length, bool ends_line)
+{
+    bool byte_alone_above_ascii = false;
+    std::size_t at = 0;
+    while (at < length) {
+        if (nothing_begun(reader)) {
+            at += write_text(*reader.line, bytes + at, length - at, colour_digit(reader.colour));
+            if (at == length) {
+                break;
+            }
+            if (bytes[at] == ESCAPE) {
+                if (const std::size_t taken = read_whole_control(reader, bytes + at, length - at, ends_line);
+                    taken > 0) {
+                    at += taken;
+                    continue;
+                }
+            }
+        }
+        byte_alone_above_ascii = byte_alone_above_ascii || bytes[at] >= ASCII_END;
+        read_byte(reader, bytes[at++]);
+    }
+    return byte_alone_above_ascii;
+}
+
+bool read_as_it_stands(const ByteReader& reader, bool reads_colour_codes, MadeLineSink& sink,
+                       const unsigned char* bytes, std::size_t length, bool printable)
+{
+    const char colour = colour_digit(line_start_colour(reader, reads_colour_codes));
+    return pass_through_as_it_stands(sink, bytes, length, colour, printable);
 }
 
 void finish_reading(ByteReader& reader)

@@ -19,7 +19,7 @@
 
 #include <cstddef>
 
-#include "made_lines.h"
+#include "made_line_sink.h"
 #include "sgr_colours.h"
 #include "terminal_line.h"
 #include "utf8.h"
@@ -44,6 +44,12 @@ struct ByteReader {
     bool after_colour_mark;   // a 0x03 of a collection came last
 };
 
+// Readies reader for a quote: its colour is the default again.
+void start_quote(ByteReader& reader);
+
+// The colour a line begins in.
+TerminalColour line_start_colour(const ByteReader& reader, bool reads_colour_codes);
+
 // Readies reader for a line whose characters go to line, and its warnings to output.
 void start_reading(ByteReader& reader, TerminalLine& line, LineOutput& output, bool reads_colour_codes);
 
@@ -58,9 +64,28 @@ inline bool nothing_begun(const ByteReader& reader)
 void read_byte(ByteReader& reader, unsigned char byte);
 
 // A control of ASCII bytes that begins with ESC and ends among the bytes at
-// hand is taken whole, as when it is read a byte at a time. Returns the bytes
-// taken; 0 for any other control, which is read a byte at a time.
-std::size_t read_whole_control(ByteReader& reader, const unsigned char* bytes, std::size_t length);
+// hand, or with them when they end the line, is taken whole, as when it is
+// read a byte at a time. Returns the bytes taken; 0 for any other control,
+// which is read a byte at a time.
+std::size_t read_whole_control(ByteReader& reader, const unsigned char* bytes, std::size_t length,
+                               bool ends_line);
+
+// Reads the next bytes of the line: when nothing is begun, a run of plain
+// text (printable ASCII and valid UTF-8 characters of text) goes to the
+// terminal's line at once, and a whole control of ASCII bytes is taken at
+// once; any other byte as read_byte reads it. Returns whether a byte above
+// ASCII was read alone, not as part of a run of plain text. When the bytes
+// end the line, a control that they end is over.
+bool read_bytes(ByteReader& reader, const unsigned char* bytes, std::size_t length, bool ends_line);
+
+// A whole line, bytes[0..length), known to be printable ASCII alone when
+// printable is set, with no reading begun for it: when it is plain text and
+// tabs alone, its characters as they stand, in the colour a line of a
+// collection when reads_colour_codes is set, or of the quote so far, begins
+// in, the terminal's line passes it on to sink as it stands when it can,
+// and true is returned.
+bool read_as_it_stands(const ByteReader& reader, bool reads_colour_codes, MadeLineSink& sink,
+                       const unsigned char* bytes, std::size_t length, bool printable);
 
 // At the line's end, what is begun is over: a cut UTF-8 character, a control
 // cut short, a collection's 0x03 alone.

@@ -83,3 +83,22 @@ constexpr ClusterStepTable make_cluster_steps()
 }  // namespace
 
 constexpr ClusterStepTable CLUSTER_STEPS = make_cluster_steps();
+
+namespace {
+
+// The wrap steps the engine over the first and the last of a run of
+// letters, ideographs or blanks alone (wrap.cpp): after any character, one
+// of class Other stands in its row, and from there one of Other after it
+// begins a cluster of its own.
+constexpr bool others_step_as_their_last()
+{
+    for (unsigned int row = 0; row < CLUSTER_ROW_COUNT; ++row) {
+        if (CLUSTER_STEPS.steps[row][ClusterOther].next_row != ClusterOther) {
+            return false;
+        }
+    }
+    return CLUSTER_STEPS.steps[ClusterOther][ClusterOther].boundary;
+}
+static_assert(others_step_as_their_last(), "a run of characters of class Other steps as its last character");
+
+}  // namespace

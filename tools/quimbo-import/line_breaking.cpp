@@ -295,4 +295,34 @@ constexpr bool no_break_after_opening()
 static_assert(no_break_after_opening(),
               "a character after an OP settles an undecided break, and breaks not itself");
 
+// The wrap steps the engines over the first and the last of a run of
+// characters of a kind alone (wrap.cpp), as what those between find and
+// leave is found and left again by the last: after any character, a letter
+// (AL), a digit (NU) or an ideograph (ID) stands in its own row, and from
+// there a letter or digit after a letter or digit makes no break and an
+// ideograph after an ideograph a break; a blank after a blank makes none and
+// leaves the row as it was.
+constexpr bool same_step(unsigned int row, LineClass after, LineBreakAction action, unsigned int next)
+{
+    const LineStep step = LINE_STEPS.steps[row][after];
+    return step.action == action && step.next_row == next;
+}
+
+constexpr bool runs_step_as_their_last()
+{
+    for (unsigned int row = 0; row < LINE_ROW_COUNT; ++row) {
+        const unsigned int spaced = LINE_STEPS.steps[row][LineSP].next_row;
+        if (LINE_STEPS.steps[row][LineAL].next_row != LineAL ||
+            LINE_STEPS.steps[row][LineNU].next_row != LineNU ||
+            LINE_STEPS.steps[row][LineID].next_row != LineID || !same_step(spaced, LineSP, NoBreak, spaced)) {
+            return false;
+        }
+    }
+    return same_step(LineAL, LineAL, NoBreak, LineAL) && same_step(LineAL, LineNU, NoBreak, LineNU) &&
+           same_step(LineNU, LineAL, NoBreak, LineAL) && same_step(LineNU, LineNU, NoBreak, LineNU) &&
+           same_step(LineID, LineID, Break, LineID);
+}
+static_assert(runs_step_as_their_last(),
+              "a run of letters, ideographs or blanks steps as its last character");
+
 }  // namespace

@@ -37,6 +37,77 @@ inline bool is_no_break_space(const unsigned char* bytes, std::size_t length)
            (bytes[2] == NARROW_NBSP_LAST || bytes[2] == FIGURE_SPACE_LAST);
 }
 
+// Two kinds of character that a byte test finds, each of whose runs is long
+// in the text of many languages: letters, and ideographs, U+4E00..U+9FFF
+// (CJK Unified Ideographs, E4 B8 80..E9 BF BF), of three bytes and two
+// columns each. The letters are those of ASCII and its digits, those of
+// two bytes of Latin, Greek and Cyrillic (U+00C0..U+027F, U+0380..U+047F)
+// and the box drawing characters that tables in text are drawn with
+// (U+2500..U+257F). The characters of a kind have the same traits but for
+// the class of digits (the tests hold the tables to it), and the break
+// engines take a run of either kind as its first character and its last
+// (wrap.cpp, line_breaking.cpp).
+constexpr std::size_t IDEOGRAPH_BYTES = 3;
+constexpr std::size_t IDEOGRAPH_COLUMNS = 2;
+
+// Of each byte, the bytes of the letter that it begins when the bytes after
+// it continue one; 0 when it begins none.
+struct LetterLeads {
+    unsigned char length[BYTE_VALUES];
+};
+
+constexpr LetterLeads make_letter_leads()
+{
+    constexpr unsigned char LATIN_FIRST = 0xC3;
+    constexpr unsigned char LATIN_LAST = 0xC9;
+    constexpr unsigned char GREEK_FIRST = 0xCE;
+    constexpr unsigned char CYRILLIC_LAST = 0xD1;
+    constexpr unsigned char BOX_LEAD = 0xE2;
+    LetterLeads leads{};
+    for (std::size_t byte = 0; byte < BYTE_VALUES; ++byte) {
+        const auto each = static_cast<unsigned char>(byte);
+        if ((each >= 'a' && each <= 'z') || (each >= 'A' && each <= 'Z') || (each >= '0' && each <= '9')) {
+            leads.length[byte] = 1;
+        } else if ((each >= LATIN_FIRST && each <= LATIN_LAST) ||
+                   (each >= GREEK_FIRST && each <= CYRILLIC_LAST)) {
+            leads.length[byte] = 2;
+        } else if (each == BOX_LEAD) {
+            leads.length[byte] = IDEOGRAPH_BYTES;
+        }
+    }
+    return leads;
+}
+
+inline constexpr LetterLeads LETTER_LEADS = make_letter_leads();
+
+// The bytes of the letter that begins bytes[0..length), or 0 when none does.
+constexpr std::size_t letter_length(const unsigned char* bytes, std::size_t length)
+{
+    constexpr unsigned char BOX_SECOND_LOW = 0x94;
+    constexpr unsigned char BOX_SECOND_HIGH = 0x95;
+    const std::size_t letter = LETTER_LEADS.length[bytes[0]];
+    if (letter < 2) {
+        return letter;
+    }
+    if (length < letter || !is_utf8_continuation(bytes[letter - 1])) {
+        return 0;
+    }
+    return letter == 2 || bytes[1] == BOX_SECOND_LOW || bytes[1] == BOX_SECOND_HIGH ? letter : 0;
+}
+
+// Whether bytes[0..length) begin with an ideograph.
+constexpr bool is_ideograph(const unsigned char* bytes, std::size_t length)
+{
+    constexpr unsigned char FIRST_LEAD = 0xE4;
+    constexpr unsigned char LAST_LEAD = 0xE9;
+    constexpr unsigned char FIRST_SECOND = 0xB8;  // after the first lead: U+4E00
+    return length >= IDEOGRAPH_BYTES &&
+           static_cast<unsigned int>(bytes[0] - FIRST_LEAD) <=
+               static_cast<unsigned int>(LAST_LEAD - FIRST_LEAD) &&
+           is_utf8_continuation(bytes[1]) && is_utf8_continuation(bytes[2]) &&
+           (bytes[0] != FIRST_LEAD || bytes[1] >= FIRST_SECOND);
+}
+
 // The bytes of a character, one to four, with no call and no loop.
 inline void copy_character(char* to, const char* from, std::size_t length)
 {

@@ -12,17 +12,18 @@
 //                    characters take;
 //   terminal_line.h  the line as a terminal writes it: tabs, overstrikes;
 //   wrap.h           the line broken into pieces below 80 bytes where
-//                    line_breaks.h allows, each passed on to a MadeLineSink
-//                    (made_lines.h) with its warnings.
-// Most lines need none of that: make_line passes a short plain one on as it
-// stands, and reads runs of plain characters and whole controls at once; each
-// way makes what the stages make of the line a byte at a time.
+//                    wrap_breaks.h allows, each passed on to a MadeLineSink
+//                    (made_line_sink.h) with its warnings.
+// Each stage takes a run of plain text in one colour at once, as it would
+// its characters one at a time; a line given whole that needs no change, most
+// lines of any quote file, passes each stage's way of a line as it stands
+// with no stage begun for it.
 #pragma once
 
 #include <cstddef>
 
 #include "byte_reader.h"
-#include "made_lines.h"
+#include "made_line_sink.h"
 #include "terminal_line.h"
 #include "wrap.h"
 
@@ -32,16 +33,12 @@ struct LineMaker {
     ByteReader reader;
     TerminalLine line;
     Wrap wrap;
-    // Of the bytes of the line being made above ASCII, one was read alone, not
-    // as part of a plain run of valid characters: only then may a line made of
-    // it hold a byte that is no part of a UTF-8 character.
-    bool byte_alone_above_ascii;
 };
 
 // Readies maker for a quote: its colour is the default again.
 void start_quote(LineMaker& maker);
 
-// Readies maker for a line; its lines and warnings go to sink.
+// Readies maker for a line given in parts; its lines and warnings go to sink.
 void start_line(LineMaker& maker, MadeLineSink& sink);
 
 // Adds bytes of the line, which holds no LF (the CR of a CR LF line end is
@@ -52,10 +49,10 @@ void add_to_line(LineMaker& maker, const char* bytes, std::size_t length);
 // gives one empty line.
 void finish_line(LineMaker& maker);
 
-// Makes a whole line: start_line, add_to_line and finish_line in one, with a
-// quick way for the common short line that needs no change. Returns true
-// when every byte of the line above ASCII was part of a valid UTF-8
-// character; false when one was read alone, which may still be valid.
+// Makes a whole line: start_line, add_to_line and finish_line in one, with
+// what the stages know of a line given whole. Returns true when every byte
+// of the line above ASCII was part of a valid UTF-8 character; false when
+// one was read alone, which may still be valid.
 bool make_line(LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t length);
 
 // make_line, of a line known to hold printable ASCII alone.

@@ -56,10 +56,6 @@ public:
 
     void made_line(const char* text, std::size_t length) override
     {
-        // Only a line with a byte above ASCII read alone may hold one to count.
-        if (encoding_ == nullptr && maker_.byte_alone_above_ascii) {
-            not_utf8_ += count_not_utf8(text, length);
-        }
         if (in_preamble_) {
             preamble_line(text, length);
         } else if (length == 0) {
@@ -79,6 +75,9 @@ public:
             sink_.quote_line(text, length);
         }
     }
+
+    // Only text taken as UTF-8 holds such bytes: a converted one holds none.
+    void byte_not_utf8() override { ++not_utf8_; }
 
     void line_warning(LineWarning warning) override { sink_.line_warning(line_, warning); }
 

@@ -4,6 +4,7 @@
 
 #include "byte_names.h"
 #include "quote_file.h"
+#include "utf8.h"
 
 namespace {
 
@@ -37,16 +38,72 @@ std::size_t cursor_column(const TerminalLine& line)
     return column;
 }
 
-}  // namespace
+// The columns that the plain text bytes[0..length) takes: printable ASCII
+// and ideographs, most of any text, are known by their bytes.
+std::size_t columns_of(const unsigned char* bytes, std::size_t length)
+{
+    std::size_t columns = 0;
+    std::size_t at = 0;
+    while (at < length) {
+        if (bytes[at] < ASCII_END) {
+            ++columns;
+            ++at;
+        } else if (is_ideograph(bytes + at, length - at)) {
+            columns += IDEOGRAPH_COLUMNS;
+            at += IDEOGRAPH_BYTES;
+        } else {
+            std::uint32_t code_point = 0;
+            at += decode_utf8(bytes + at, length - at, code_point);
+            columns += break_traits_of(code_point).width;
+        }
+    }
+    return columns;
+}
 
-void start_terminal_line(TerminalLine& line, Wrap& wrap, bool passes_through)
+void start(TerminalLine& line, Wrap& wrap, bool passes_through, bool counts_columns)
 {
     line.wrap = &wrap;
     line.held_count = 0;
     line.cursor = 0;
     line.passed_columns = 0;
     line.passes_through = passes_through;
+    line.counts_columns = counts_columns;
 }
+
+// A line of printable ASCII and tabs, each byte a column, passes on as it
+// stands with its tabs as the blanks they write, when they leave it within
+// a made line.
+bool pass_expanded(MadeLineSink& sink, const unsigned char* bytes, std::size_t length, char colour)
+{
+    unsigned char expanded[MADE_LINE_LIMIT];
+    std::size_t column = 0;
+    for (std::size_t at = 0; at < length; ++at) {
+        const bool tab = bytes[at] == TAB;
+        const std::size_t next = tab ? next_tab_stop(column) : column + 1;
+        if (next > MADE_LINE_LIMIT || (!tab && !is_printable_ascii(bytes[at]))) {
+            return false;
+        }
+        if (tab) {
+            std::memset(expanded + column, BLANK, next - column);
+        } else {
+            expanded[column] = bytes[at];
+        }
+        column = next;
+    }
+    return pass_as_it_stands(sink, expanded, column, colour, true);
+}
+
+}  // namespace
+
+void start_terminal_line(TerminalLine& line, Wrap& wrap, const char* bytes, std::size_t length)
+{
+    start(line, wrap, std::memchr(bytes, BACKSPACE, length) == nullptr,
+          std::memchr(bytes, TAB, length) != nullptr);
+}
+
+void start_plain_terminal_line(TerminalLine& line, Wrap& wrap) { start(line, wrap, true, false); }
+
+void start_held_terminal_line(TerminalLine& line, Wrap& wrap) { start(line, wrap, false, true); }
 
 void write_character(TerminalLine& line, const Character& character)
 {
@@ -62,6 +119,36 @@ void write_character(TerminalLine& line, const Character& character)
         ++line.held_count;
     }
     line.held[line.cursor++] = character;
+}
+
+std::size_t write_text(TerminalLine& line, const unsigned char* bytes, std::size_t length, char colour)
+{
+    if (line.passes_through) {
+        const std::size_t taken = wrap_text(*line.wrap, bytes, length, colour);
+        if (line.counts_columns) {
+            line.passed_columns += columns_of(bytes, taken);
+        }
+        return taken;
+    }
+    std::uint32_t code_point = 0;
+    std::size_t at = 0;
+    for (std::size_t character = 0;
+         at < length && (character = plain_character(bytes + at, length - at, code_point)) > 0;
+         at += character) {
+        write_character(line, character_of(bytes + at, character, code_point, colour));
+    }
+    return at;
+}
+
+bool pass_through_as_it_stands(MadeLineSink& sink, const unsigned char* bytes, std::size_t length,
+                               char colour, bool printable)
+{
+    // Plain text holds no backspace and no tab. Every byte of the other takes a column at least.
+    if (pass_as_it_stands(sink, bytes, length, colour, printable)) {
+        return true;
+    }
+    return !printable && length <= MADE_LINE_LIMIT && std::memchr(bytes, TAB, length) != nullptr &&
+           pass_expanded(sink, bytes, length, colour);
 }
 
 // Like a terminal's, a tab writes blanks only where nothing was written yet.

@@ -96,6 +96,16 @@ bool shows_something(const char* text, std::size_t from, std::size_t to)
     return false;
 }
 
+// Where text[from..to) ends without the blanks at its end: they go, at a
+// cut and at the line's end.
+std::size_t end_before_blanks(const char* text, std::size_t from, std::size_t to)
+{
+    while (to > from && static_cast<unsigned char>(text[to - 1]) == BLANK) {
+        --to;
+    }
+    return to;
+}
+
 // A cut may fall at offset when the piece shows something before it.
 bool may_cut_at(const Wrap& wrap, std::size_t offset)
 {
@@ -123,10 +133,7 @@ std::size_t code_bytes(const Wrap& wrap, char colour)
 // before them, but the last of them when that character is a mark on it.
 void cut_at(Wrap& wrap, CutPoint point, bool at_break, bool blank_has_mark)
 {
-    std::size_t end = point.offset;
-    while (end > wrap.text_start && static_cast<unsigned char>(wrap.piece[end - 1]) == BLANK) {
-        --end;
-    }
+    const std::size_t end = end_before_blanks(wrap.piece, wrap.text_start, point.offset);
     std::size_t from = point.offset;
     while (at_break && from < wrap.length && static_cast<unsigned char>(wrap.piece[from]) == BLANK) {
         ++from;
@@ -136,30 +143,28 @@ void cut_at(Wrap& wrap, CutPoint point, bool at_break, bool blank_has_mark)
         colour = wrap.piece[from + 1];
         from += COLOUR_CODE_LENGTH;
     }
-    char carried[MADE_LINE_LIMIT];
     const std::size_t carried_length = wrap.length - from;
-    std::memcpy(carried, wrap.piece + from, carried_length);
-    const bool words = shows_something(carried, 0, carried_length);
+    const bool words = shows_something(wrap.piece, from, wrap.length);
     const char end_colour = wrap.piece_colour;
     if (point.offset == wrap.length) {
         wrap.pending_blanks = blank_has_mark ? 1 : 0;
     }
     pass_piece(wrap, end);
 
-    wrap.length = 0;
+    // The text carried moves to its place after the indent and its code.
     wrap.piece_colour = QUOTE_LINE_COLOUR;
     wrap.guarded = false;
     wrap.continuation = true;
     const std::size_t code = carried_length > 0 ? code_bytes(wrap, colour) : 0;
-    if (wrap.indent_length + code + carried_length <= MADE_LINE_LIMIT) {
-        std::memcpy(wrap.piece, wrap.indent, wrap.indent_length);
-        wrap.length = wrap.indent_length;
-    }
-    wrap.text_start = wrap.length;
-    wrap.removable = wrap.length;
+    const std::size_t indent =
+        wrap.indent_length + code + carried_length <= MADE_LINE_LIMIT ? wrap.indent_length : 0;
+    std::memmove(wrap.piece + indent + code, wrap.piece + from, carried_length);
+    std::memcpy(wrap.piece, wrap.indent, indent);
+    wrap.length = indent;
+    wrap.text_start = indent;
+    wrap.removable = indent;
     if (carried_length > 0) {
         append_code(wrap, colour);
-        std::memcpy(wrap.piece + wrap.length, carried, carried_length);
         move_cut_points(wrap, from, wrap.length);
         wrap.length += carried_length;
         wrap.piece_colour = end_colour;
@@ -215,63 +220,133 @@ void settle_undecided(Wrap& wrap, unsigned int found)
     }
 }
 
-void note_breaks(Wrap& wrap, unsigned int found)
+// What placing text changes of the piece, in offsets: a run of characters
+// holds it in a local while it places them, where no store of a byte of the
+// piece changes it, as far as a compiler knows, as it may the wrap's members.
+struct Placing {
+    std::size_t end;          // of the piece
+    std::size_t pending;      // blanks that arrived after the last text, not placed yet
+    std::size_t break_at;     // the last break found, or 0
+    std::size_t boundary_at;  // the last cluster boundary found, or 0
+};
+
+inline Placing placing_of(const Wrap& wrap) { return Placing{wrap.length, wrap.pending_blanks, 0, 0}; }
+
+// Takes what placing found and changed, in the colour in force at its breaks.
+inline void take_placing(Wrap& wrap, const Placing& placing, char colour)
 {
-    const CutPoint here{wrap.length, wrap.piece_colour};
-    if ((found & BreakBefore) != 0) {
-        wrap.last_break = here;
+    wrap.length = placing.end;
+    wrap.pending_blanks = placing.pending;
+    if (placing.break_at > 0) {
+        wrap.last_break = CutPoint{placing.break_at, colour};
     }
+    if (placing.boundary_at > 0) {
+        wrap.last_boundary = CutPoint{placing.boundary_at, colour};
+    }
+}
+
+// A break before a character of text falls before the blanks before it.
+inline void note_break(Placing& placing, unsigned int found)
+{
+    placing.break_at = (found & BreakBefore) != 0 ? placing.end : placing.break_at;
+}
+
+// A blank waits for the text after it; a cut at a cluster boundary before
+// it falls before the blanks.
+inline void place_blank_at(Placing& placing, unsigned int found)
+{
+    placing.boundary_at =
+        (found & BoundaryBefore) != 0 && placing.pending == 0 ? placing.end : placing.boundary_at;
+    ++placing.pending;
+}
+
+// Puts a character of text that fits on the piece where the blanks before
+// it end, with its colour code, when code is one, and the boundary before it
+// that found says. The piece has room for a character's every byte past its
+// end: all four go when at hand, and the next takes those after it again.
+inline void put_character(Placing& placing, char* piece, unsigned int found, char code, const char* bytes,
+                          std::size_t length, std::size_t at_hand)
+{
+    placing.boundary_at = (found & BoundaryBefore) != 0 ? placing.end : placing.boundary_at;
+    if (code != '\0') {
+        piece[placing.end++] = COLOUR_CODE_MARK;
+        piece[placing.end++] = code;
+    }
+    if (at_hand >= UTF8_MOST_BYTES) {
+        std::memcpy(piece + placing.end, bytes, UTF8_MOST_BYTES);
+    } else {
+        copy_character(piece + placing.end, bytes, length);
+    }
+    placing.end += length;
+}
+
+// Puts a character of text that fits on the piece after the blanks before
+// it, as put_character puts it: the one placement of any character.
+inline void place_fitting(Placing& placing, char* piece, unsigned int found, char code, const char* bytes,
+                          std::size_t length, std::size_t at_hand)
+{
+    // No blank or one, most often: written with no branch, the byte written
+    // in vain taken again by the character.
+    piece[placing.end] = static_cast<char>(BLANK);
+    if (placing.pending > 1) {
+        std::memset(piece + placing.end, BLANK, placing.pending);
+    }
+    placing.end += placing.pending;
+    placing.pending = 0;
+    put_character(placing, piece, found, code, bytes, length, at_hand);
+}
+
+// What breaks_before found before a character of text that may wait for a
+// number after it, or settle one that waited.
+void note_undecided(Wrap& wrap, unsigned int found)
+{
     if ((found & UndecidedBefore) != 0) {
-        wrap.undecided = (found & BoundaryBefore) != 0 ? here : NO_CUT_POINT;
+        wrap.undecided =
+            (found & BoundaryBefore) != 0 ? CutPoint{wrap.length, wrap.piece_colour} : NO_CUT_POINT;
     }
     settle_undecided(wrap, found);
 }
 
-void place_pending_blanks(Wrap& wrap)
-{
-    std::memset(wrap.piece + wrap.length, BLANK, wrap.pending_blanks);
-    wrap.length += wrap.pending_blanks;
-    wrap.pending_blanks = 0;
-}
-
 // The line's indent is its leading space characters as its first piece
-// holds them, without their colour codes.
-void keep_indent(Wrap& wrap)
+// holds them before end, without their colour codes; the text begins there.
+void keep_indent(Wrap& wrap, std::size_t end)
 {
     wrap.indent_length = 0;
-    for (std::size_t at = 0; at < wrap.length; ++at) {
+    for (std::size_t at = 0; at < end; ++at) {
         if (wrap.piece[at] == COLOUR_CODE_MARK) {
             ++at;
         } else {
             wrap.indent[wrap.indent_length++] = wrap.piece[at];
         }
     }
-    wrap.text_start = wrap.length;
+    wrap.text_start = end;
 }
 
-// Places a character of text, before which breaks_before found found. The
-// piece has room for a character's every byte after its end.
+// Places a character of text, before which breaks_before found found, with
+// every rule: the piece makes room for it; when it ends the line's leading
+// run of space characters, that run is the line's indent; it shows
+// something unless it is a no-break space; a piece of a delimiter's length
+// may read as one.
 void place_found(Wrap& wrap, unsigned int found, bool ends_leading_run, const char* bytes, std::size_t length,
-                 char colour, bool shows)
+                 char colour)
 {
-    note_breaks(wrap, found);
+    Placing breaking = placing_of(wrap);
+    note_break(breaking, found);
+    take_placing(wrap, breaking, wrap.piece_colour);
+    note_undecided(wrap, found);
     while (wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length > MADE_LINE_LIMIT) {
         make_room(wrap, found);
     }
-    if (wrap.pending_blanks > 0) {
-        place_pending_blanks(wrap);
-    }
+    Placing placing = placing_of(wrap);
+    const char code = colour != wrap.piece_colour ? colour : '\0';
+    place_fitting(placing, wrap.piece, found, code, bytes, length, length);
+    take_placing(wrap, placing, wrap.piece_colour);
+    wrap.piece_colour = colour;
     if (ends_leading_run && !wrap.continuation) {
-        keep_indent(wrap);
+        keep_indent(wrap, placing.end - length - (code != '\0' ? COLOUR_CODE_LENGTH : 0));
     }
-    if ((found & BoundaryBefore) != 0) {
-        wrap.last_boundary = CutPoint{wrap.length, wrap.piece_colour};
-    }
-    append_code(wrap, colour);
-    copy_character(wrap.piece + wrap.length, bytes, length);
-    wrap.length += length;
     wrap.stray_count = 0;
-    if (shows) {
+    if (!is_no_break_space(reinterpret_cast<const unsigned char*>(bytes), length)) {
         wrap.has_words = true;
         wrap.line_has_words = true;
     }
@@ -280,38 +355,25 @@ void place_found(Wrap& wrap, unsigned int found, bool ends_leading_run, const ch
     }
 }
 
-void place_text(Wrap& wrap, const char* bytes, std::size_t length, BreakTraits traits, char colour,
-                bool shows)
+void place_text(Wrap& wrap, const char* bytes, std::size_t length, BreakTraits traits, char colour)
 {
     const bool ends_leading_run = wrap.breaks.in_leading_run && !traits.space;
-    place_found(wrap, breaks_before(wrap.breaks, traits), ends_leading_run, bytes, length, colour, shows);
+    place_found(wrap, breaks_before(wrap.breaks, traits), ends_leading_run, bytes, length, colour);
 }
 
-// Most characters of a line follow text of their own colour and fit, past
-// the line's leading space characters and the bytes where a delimiter could
-// begin the piece: they only go on it after the blanks before them, as
-// place_found would put them.
-inline bool follows_text(const Wrap& wrap, char colour)
-{
-    return colour == wrap.piece_colour && !wrap.breaks.in_leading_run &&
-           wrap.length >= QUOTE_DELIMITER_LENGTH;
-}
-
-// A blank, before which breaks_before found found, waits for the text after
-// it; a cut at a cluster boundary before it falls before the blanks.
+// A blank, before which breaks_before found found.
 void place_blank(Wrap& wrap, unsigned int found)
 {
     settle_undecided(wrap, found);
-    if ((found & BoundaryBefore) != 0 && wrap.pending_blanks == 0) {
-        wrap.last_boundary = CutPoint{wrap.length, wrap.piece_colour};
-    }
-    ++wrap.pending_blanks;
+    Placing placing = placing_of(wrap);
+    place_blank_at(placing, found);
+    take_placing(wrap, placing, wrap.piece_colour);
 }
 
 void wrap_blank(Wrap& wrap)
 {
     wrap.stray_count = 0;
-    place_blank(wrap, breaks_before(wrap.breaks, break_traits_of(BLANK)));
+    place_blank(wrap, breaks_before(wrap.breaks, ascii_break_traits(BLANK)));
 }
 
 // Whether byte, a byte alone, would complete with stray bytes that the
@@ -334,14 +396,13 @@ bool completes_a_character(const Wrap& wrap, unsigned char byte)
 
 void place_character(Wrap& wrap, const Character& character)
 {
-    place_text(wrap, character.bytes, character.length, character.traits, character.colour,
-               !character.no_break_space);
+    place_text(wrap, character.bytes, character.length, character.traits, character.colour);
 }
 
 // A byte alone that follows stray bytes with nothing between (a control
 // that was dropped, a character written over) must not make a character of
 // them: it goes.
-void wrap_text(Wrap& wrap, const Character& character)
+void wrap_text_character(Wrap& wrap, const Character& character)
 {
     const auto byte = static_cast<unsigned char>(character.bytes[0]);
     if (character.length > 1 || byte < ASCII_END) {
@@ -354,6 +415,7 @@ void wrap_text(Wrap& wrap, const Character& character)
     }
     const std::size_t count = wrap.stray_count;
     place_character(wrap, character);  // which sets no stray byte aside, as no text does
+    wrap.output->sink->byte_not_utf8();
     // The last STRAYS_HELD, which is as many as a character has after its first byte.
     const std::size_t kept = std::min(count, STRAYS_HELD - 1);
     std::memmove(wrap.stray, wrap.stray + count - kept, kept);
@@ -361,89 +423,148 @@ void wrap_text(Wrap& wrap, const Character& character)
     wrap.stray_count = kept + 1;
 }
 
-// Places the characters that begin bytes[0..length) as long as they follow
-// text and fit (follows_text) and the piece shows something, as place_found
-// would, and the first whose break waits for what follows it with
-// place_found itself; returns the bytes taken, and adds the columns they
-// take to columns. What they change is held in locals whose address no call
-// takes: a store of a byte of the piece could change any member of the wrap,
-// as far as a compiler knows, but none of these.
-std::size_t place_quickly(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour,
-                          std::size_t& columns)
+BreakTraits traits_of_plain(const unsigned char* bytes, std::uint32_t code_point)
 {
-    if (!follows_text(wrap, colour) || !wrap.has_words) {
-        return 0;
+    return bytes[0] < ASCII_END ? ascii_break_traits(bytes[0]) : break_traits_of(code_point);
+}
+
+// What the engines find before a letter after a letter, and before an
+// ideograph after an ideograph: no break but a boundary, and a break and a
+// boundary (line_breaking.cpp, cluster_breaking.cpp).
+constexpr unsigned int FOUND_AMONG_LETTERS = WRAP_BREAK_FLAGS[NoBreak][1];
+constexpr unsigned int FOUND_AMONG_IDEOGRAPHS = WRAP_BREAK_FLAGS[Break][1];
+
+// A run of characters of a kind: where its last character past the first
+// begins, if any, and its bytes.
+struct RunEnd {
+    const unsigned char* last;
+    std::size_t last_length;
+};
+
+// Places the characters of the kind that character_of (their bytes, or 0)
+// finds from at on, before each of which the engines find found, as long as
+// they fit; returns where they end.
+template <typename CharacterOf>
+inline const unsigned char* place_each(Placing& placing, char* piece, unsigned int found,
+                                       const unsigned char* at, const unsigned char* stop,
+                                       CharacterOf character_of, RunEnd& end)
+{
+    for (std::size_t character = 0;
+         at < stop && (character = character_of(at, static_cast<std::size_t>(stop - at))) > 0 &&
+         placing.end + character <= MADE_LINE_LIMIT;
+         at += character) {
+        // No blank, nor colour code, stands inside a run.
+        note_break(placing, found);
+        put_character(placing, piece, found, '\0', reinterpret_cast<const char*>(at), character,
+                      static_cast<std::size_t>(stop - at));
+        end = RunEnd{at, character};
     }
+    return at;
+}
+
+// Places the letters or the ideographs that follow at a letter or an
+// ideograph that the engines saw, as long as they fit, and returns where
+// they end. Each finds what the one before it found, and the engines step
+// over the last as over each of them (line_breaking.cpp): a few
+// instructions a character, and no look in a table.
+const unsigned char* place_run(Placing& placing, WrapBreaks& breaks, char* piece, const unsigned char* first,
+                               std::size_t first_length, BreakTraits first_traits, const unsigned char* stop)
+{
+    const unsigned char* at = first + first_length;
+    RunEnd end{nullptr, 0};
+    if (letter_length(first, first_length) == first_length) {
+        at = place_each(placing, piece, FOUND_AMONG_LETTERS, at, stop, letter_length, end);
+        // A letter or a digit: of ASCII, known by the table of ASCII alone.
+        if (end.last != nullptr && end.last[0] < ASCII_END) {
+            (void)breaks_past_leading_run(breaks, ascii_break_traits(end.last[0]));
+        } else if (end.last != nullptr) {
+            std::uint32_t code_point = 0;
+            (void)plain_character(end.last, end.last_length, code_point);
+            (void)breaks_past_leading_run(breaks, break_traits_of(code_point));
+        }
+    } else if (first_length == IDEOGRAPH_BYTES && is_ideograph(first, first_length)) {
+        at = place_each(
+            placing, piece, FOUND_AMONG_IDEOGRAPHS, at, stop,
+            [](const unsigned char* bytes, std::size_t length) {
+                return is_ideograph(bytes, length) ? IDEOGRAPH_BYTES : 0;
+            },
+            end);
+        // Ideographs have the traits of each other.
+        if (end.last != nullptr) {
+            (void)breaks_past_leading_run(breaks, first_traits);
+        }
+    }
+    return at;
+}
+
+// Places the characters that begin bytes[0..length) in colour as long as
+// they follow text, past the line's leading run and the bytes where a
+// delimiter could begin the piece, fit and wait for no number after them,
+// as place_found would; returns the bytes taken. Of a run of
+// letters or of ideographs the engines see the first and the last alone.
+std::size_t place_quickly(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour)
+{
+    // Blanks wait for the text after them, in the leading run too; the
+    // first text in another colour takes its code. A piece that shows
+    // something and begins with no '*' reads as no delimiter line.
+    const bool text_follows = !wrap.breaks.in_leading_run && wrap.has_words &&
+                              (wrap.length >= QUOTE_DELIMITER_LENGTH || wrap.piece[0] != QUOTE_DELIMITER[0]);
+    char code = colour != wrap.piece_colour ? colour : '\0';
     const BreakTraits blank = ascii_break_traits(BLANK);
     char* const piece = wrap.piece;
-    std::size_t end = wrap.length;
-    std::size_t pending = wrap.pending_blanks;
-    std::size_t break_at = 0;  // 0: none found here
-    std::size_t boundary_at = 0;
+    Placing placing = placing_of(wrap);
     WrapBreaks breaks = wrap.breaks;
-    std::size_t shown = 0;
     const unsigned char* at = bytes;
     const unsigned char* const stop = bytes + length;
     unsigned int undecided = 0;  // what breaks_before found before the character at, which ends the run
     std::size_t undecided_length = 0;
     while (at < stop) {
         if (*at == BLANK) {
-            const unsigned int found = breaks_past_leading_run(breaks, blank);
+            const unsigned int found = breaks_before(breaks, blank);
             if ((found & UndecidedStands) != 0) {
                 undecided = found;
                 undecided_length = 1;
                 break;
             }
-            boundary_at = (found & BoundaryBefore) != 0 && pending == 0 ? end : boundary_at;
-            ++pending;
-            ++shown;
-            ++at;
+            // A blank after a blank finds no break nor boundary that matters,
+            // and leaves the engines as they were (line_breaking.cpp).
+            do {
+                place_blank_at(placing, found);
+                ++at;
+            } while (at < stop && *at == BLANK);
             continue;
         }
         std::uint32_t code_point = 0;
-        const std::size_t character = plain_character(at, static_cast<std::size_t>(stop - at), code_point);
-        if (character == 0 || end + pending + character > MADE_LINE_LIMIT) {
+        const auto left = static_cast<std::size_t>(stop - at);
+        const std::size_t character = text_follows ? plain_character(at, left, code_point) : 0;
+        const std::size_t code_length = code != '\0' ? COLOUR_CODE_LENGTH : 0;
+        if (character == 0 || placing.end + placing.pending + code_length + character > MADE_LINE_LIMIT) {
             break;
         }
-        const BreakTraits traits = *at < ASCII_END ? ascii_break_traits(*at) : break_traits_of(code_point);
+        const BreakTraits traits = traits_of_plain(at, code_point);
         const unsigned int found = breaks_past_leading_run(breaks, traits);
-        shown += traits.width;
         if ((found & (UndecidedBefore | UndecidedStands)) != 0) {
             undecided = found;
             undecided_length = character;
             break;
         }
-        break_at = (found & BreakBefore) != 0 ? end : break_at;
-        // No blank or one, most often: written with no branch, the byte
-        // written in vain taken again by the character.
-        piece[end] = static_cast<char>(BLANK);
-        if (pending > 1) {
-            std::memset(piece + end, BLANK, pending);
+        note_break(placing, found);
+        place_fitting(placing, piece, found, code, reinterpret_cast<const char*>(at), character, left);
+        if (code != '\0') {
+            // What was found before the code stands in the colour before it.
+            take_placing(wrap, placing, wrap.piece_colour);
+            wrap.piece_colour = colour;
+            placing = placing_of(wrap);
+            code = '\0';
         }
-        end += pending;
-        pending = 0;
-        boundary_at = (found & BoundaryBefore) != 0 ? end : boundary_at;
-        // The piece has room for a character's every byte past its end.
-        if (stop - at >= static_cast<std::ptrdiff_t>(UTF8_MOST_BYTES)) {
-            std::memcpy(piece + end, at, UTF8_MOST_BYTES);
-        } else {
-            copy_character(piece + end, reinterpret_cast<const char*>(at), character);
-        }
-        end += character;
-        at += character;
+        at = place_run(placing, breaks, piece, at, character, traits, stop);
     }
-    wrap.length = end;
-    wrap.pending_blanks = pending;
-    wrap.last_break = break_at > 0 ? CutPoint{break_at, colour} : wrap.last_break;
-    wrap.last_boundary = boundary_at > 0 ? CutPoint{boundary_at, colour} : wrap.last_boundary;
+    take_placing(wrap, placing, colour);
     wrap.breaks = breaks;
-    columns += shown;
     if (undecided_length > 0 && *at == BLANK) {
         place_blank(wrap, undecided);
-        ++columns;
     } else if (undecided_length > 0) {
-        place_found(wrap, undecided, false, reinterpret_cast<const char*>(at), undecided_length, colour,
-                    undecided_length == 1 || !is_no_break_space(at, undecided_length));
+        place_found(wrap, undecided, false, reinterpret_cast<const char*>(at), undecided_length, colour);
     }
     at += undecided_length;
     return static_cast<std::size_t>(at - bytes);
@@ -468,29 +589,30 @@ void wrap_character(Wrap& wrap, const Character& character)
     if (character.length == 1 && static_cast<unsigned char>(character.bytes[0]) == BLANK) {
         wrap_blank(wrap);
     } else {
-        wrap_text(wrap, character);
+        wrap_text_character(wrap, character);
     }
 }
 
+// A blank after a blank finds no break nor boundary that matters, and leaves
+// the engines as they were (line_breaking.cpp): the engines see the first.
 void wrap_blanks(Wrap& wrap, std::size_t count)
 {
-    for (std::size_t blank = 0; blank < count; ++blank) {
+    if (count > 0) {
         wrap_blank(wrap);
+        wrap.pending_blanks += count - 1;
     }
 }
 
-std::size_t wrap_plain_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour,
-                            std::size_t& columns)
+std::size_t wrap_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour)
 {
     std::size_t at = 0;
     while (at < length) {
-        at += place_quickly(wrap, bytes + at, length - at, colour, columns);
+        at += place_quickly(wrap, bytes + at, length - at, colour);
         if (at == length) {
             break;
         }
         if (bytes[at] == BLANK) {
             wrap_blank(wrap);
-            ++columns;
             ++at;
             continue;
         }
@@ -499,16 +621,29 @@ std::size_t wrap_plain_text(Wrap& wrap, const unsigned char* bytes, std::size_t 
         if (character == 0) {
             break;
         }
-        const BreakTraits traits = break_traits_of(code_point);
-        place_text(wrap, reinterpret_cast<const char*>(bytes + at), character, traits, colour,
-                   !is_no_break_space(bytes + at, character));
-        columns += traits.width;
+        place_text(wrap, reinterpret_cast<const char*>(bytes + at), character,
+                   traits_of_plain(bytes + at, code_point), colour);
         at += character;
     }
     if (at > 0) {
         wrap.stray_count = 0;
     }
     return at;
+}
+
+bool pass_as_it_stands(MadeLineSink& sink, const unsigned char* bytes, std::size_t length, char colour,
+                       bool printable)
+{
+    const auto* text = reinterpret_cast<const char*>(bytes);
+    const std::size_t end = end_before_blanks(text, 0, length);
+    // Of printable ASCII, a byte that is no blank shows something.
+    if (colour != QUOTE_LINE_COLOUR || end > MADE_LINE_LIMIT ||
+        (!printable && plain_text_length(bytes, end) < end) ||
+        !(printable ? end > 0 : shows_something(text, 0, end)) || is_delimiter_line(text, end)) {
+        return false;
+    }
+    pass_made_line(sink, text, end, false);
+    return true;
 }
 
 void finish_wrap(const Wrap& wrap)

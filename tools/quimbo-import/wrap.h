@@ -1,6 +1,6 @@
 // The wrap: the characters of a made line arrive in order, and the line is
 // passed on in pieces below 80 bytes, so that quimbo reads each in one chunk.
-// Where a line may break and where it may be cut is line_breaks.h's to say:
+// Where a line may break and where it may be cut is wrap_breaks.h's to say:
 // a piece ends at the last break that leaves at most 79 bytes (the blanks
 // there go); failing that, it is cut at the last cluster boundary that
 // leaves text before it, and a cluster longer than that between two of its
@@ -13,13 +13,19 @@
 // is made empty, and no piece of a line is left with them alone. A byte alone
 // that would make a character with the bytes alone before it goes, so that
 // the line reads back as the terminal showed it.
+//
+// Characters come one at a time (wrap_character, wrap_blanks) or as a run of
+// plain text in one colour (wrap_text), whose characters go on the piece as
+// they would one at a time; the break engines see the first and the last of
+// a run of letters or of ideographs alone (line_character.h). A line that
+// needs no piece passes on as it stands (pass_as_it_stands).
 #pragma once
 
 #include <cstddef>
 
-#include "line_breaks.h"
 #include "line_character.h"
-#include "made_lines.h"
+#include "made_line_sink.h"
+#include "wrap_breaks.h"
 
 constexpr std::size_t STRAYS_HELD = UTF8_MOST_BYTES - 1;
 
@@ -63,12 +69,17 @@ void wrap_character(Wrap& wrap, const Character& character);
 // The next count characters of the line are blanks, as a tab writes them.
 void wrap_blanks(Wrap& wrap, std::size_t count);
 
-// Plain text of a line that the terminal passes through: bytes[0..length)
-// up to the first that is neither printable ASCII nor part of a valid UTF-8
-// character, in colour, placed as the characters would be one at a time.
-// Returns the bytes taken, and adds the columns they take to columns.
-std::size_t wrap_plain_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour,
-                            std::size_t& columns);
+// The next characters of the line, those of bytes[0..length) in colour up
+// to the first byte that begins no plain character (printable ASCII or a
+// valid UTF-8 character of text). Returns the bytes taken.
+std::size_t wrap_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour);
+
+// A whole line of plain text in colour, known to be printable ASCII alone
+// when printable is set, with no wrap begun for it: one that fits, in the
+// colour every piece begins in, that shows something and reads as no
+// delimiter line, passes on to sink as it stands, and true is returned.
+bool pass_as_it_stands(MadeLineSink& sink, const unsigned char* bytes, std::size_t length, char colour,
+                       bool printable);
 
 // Passes on what is left of the line: a line that shows nothing gives one
 // empty line.

@@ -1,4 +1,4 @@
-#include "made_lines.h"
+#include "made_line_sink.h"
 
 const char* line_warning_text(LineWarning warning)
 {

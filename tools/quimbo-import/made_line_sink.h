@@ -36,6 +36,9 @@ class MadeLineSink {
 public:
     virtual void made_line(const char* text, std::size_t length) = 0;
     virtual void line_warning(LineWarning warning) = 0;
+    // A byte that is no part of a UTF-8 character went on a made line, where
+    // it shows as a replacement character.
+    virtual void byte_not_utf8() {}
 
 protected:
     MadeLineSink() = default;
