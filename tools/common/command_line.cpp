@@ -217,8 +217,10 @@ std::optional<int> read_number(const char* program, const char* option, const ch
 
 int report_bad_value(const char* program, const char* option, const char* value, const char* wanted)
 {
-    char problem[MESSAGE_SIZE];
-    (void)std::snprintf(problem, sizeof problem, "not %s", wanted);
+    // Room for all of what is wanted, which may fill a message of its own.
+    constexpr char NOT[] = "not ";
+    char problem[sizeof NOT - 1 + MESSAGE_SIZE];
+    (void)std::snprintf(problem, sizeof problem, "%s%s", NOT, wanted);
     return report_value_trouble(program, option, value, problem);
 }
 
