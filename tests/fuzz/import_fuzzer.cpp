@@ -18,7 +18,7 @@
 // the whole line: the shared recogniser tells its text from its controls, which
 // are dropped (a colour becomes a colour code, which the words leave out),
 // but that a C1 control (U+0080..U+009F among them) goes alone, unless it
-// begins a colour; no-break spaces count for nothing in a word, and a byte
+// begins a colour, and so does an ESC before a blank; no-break spaces count for nothing in a word, and a byte
 // alone that would make a character with those alone before it goes.
 #include <algorithm>
 #include <cstdint>
@@ -241,9 +241,12 @@ struct ShownLine {
 
 // What the import takes of the control that begins bytes[0..length): a C1
 // control goes alone, but for a colour sequence, as long as the import holds
-// one, that the C1 CSI begins.
+// one, that the C1 CSI begins; and so does an ESC before a blank.
 TerminalControl imported_control(const unsigned char* bytes, std::size_t length)
 {
+    if (length >= 2 && bytes[0] == 0x1B && bytes[1] == ' ') {
+        return {C0Control, 1};
+    }
     const std::size_t c1 = c1_control_length(bytes, length);
     if (c1 == 0 || colour_sequence_length(bytes, length) > 0) {
         return recognise_control(bytes, length);

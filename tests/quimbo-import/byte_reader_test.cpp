@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a"},
                  {ControlSequenceDropped, ControlByteDropped}},
         LineCase{"sequence_cut_short_by_the_line_end", "ab\x1B[31", {"ab"}, {ControlSequenceDropped}},
+        // A writer's stray ESC before a blank: the word after it stays whole.
+        LineCase{"escape_before_a_blank_goes_alone", "a \x1B por", {"a  por"}, {ControlByteDropped}},
+        LineCase{"escape_before_a_blank_at_the_line_end", "ab\x1B ", {"ab"}, {ControlByteDropped}},
+        LineCase{"escape_before_blanks_and_a_final", "\x1B  Fa", {"  Fa"}, {ControlByteDropped}},
         LineCase{"colour_at_the_line_end_changes_no_byte", "ab\x1B[31m", {"ab"}, {}},
         LineCase{
             "long_string_dropped_whole", "a\x1B]8;;" + x(200) + "\x1B\\b", {"ab"}, {ControlSequenceDropped}},

@@ -1125,6 +1125,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "vue$$@@!!\xE2\x80\x98\xC5\x93\xC5\x93/!(*!3...",
                         "SeR\xC2\xB2qu\xC2\xAElehace mAlelcaf\xC3\xA9"
                         "alte\xE2\x80\x98lado?"}},
+        // Its ESC before a blank took the p of "por" as an escape's.
+        MisEncodedCase{"deprimente",
+                       "es/deprimente.fortunes",
+                       "fortunes-es",
+                       {256},
+                       "256: control byte dropped",
+                       {"Si pudiera comprar a  por lo que vale, y venderlo por lo que cree"}},
         MisEncodedCase{
             "varios",
             "es/varios.fortunes",

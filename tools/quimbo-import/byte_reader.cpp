@@ -35,6 +35,19 @@ void put_back(Replay& replay, const unsigned char* bytes, std::size_t length)
     replay.at = 0;
 }
 
+// What a control that begins bytes[0..length) takes, as the recogniser
+// finds it, but for an ESC before a blank: that is a byte gone astray in a
+// writer's text, never an escape of it (ESC SP and a letter announce code
+// structures, which no quote file means), so it goes alone, and the blank
+// and the word after it stay.
+TerminalControl control_at(const unsigned char* bytes, std::size_t length)
+{
+    if (length >= 2 && bytes[0] == ESCAPE && bytes[1] == BLANK) {
+        return {C0Control, 1};
+    }
+    return recognise_control(bytes, length);
+}
+
 // A UTF-8 character cut short is no character: its lead byte is text alone,
 // and each byte after it is read again on its own.
 void break_partial(ByteReader& reader, Replay& replay)
@@ -148,7 +161,7 @@ void cut_control(ByteReader& reader)
 void add_to_control(ByteReader& reader, unsigned char byte, Replay& replay)
 {
     reader.control[reader.control_length++] = byte;
-    const TerminalControl control = recognise_control(reader.control, reader.control_length);
+    const TerminalControl control = control_at(reader.control, reader.control_length);
     if (control.length < reader.control_length && !ends_at_a_cut_character(reader, control)) {
         end_control(reader, control, replay);
     } else if (reader.control_length > CONTROL_HELD && c1_introducer(reader) > 0) {
@@ -275,7 +288,7 @@ std::size_t read_whole_control(ByteReader& reader, const unsigned char* bytes, s
                                bool ends_line)
 {
     const std::size_t window = std::min(length, CONTROL_HELD);
-    const TerminalControl control = recognise_control(bytes, window);
+    const TerminalControl control = control_at(bytes, window);
     if ((control.length >= window && !(ends_line && control.length == length)) ||
         std::any_of(bytes, bytes + control.length, [](unsigned char byte) { return byte >= ASCII_END; })) {
         return 0;
@@ -324,7 +337,7 @@ void finish_reading(ByteReader& reader)
         if (reader.partial_length > 0) {
             break_partial(reader, replay);
         } else {
-            end_control(reader, recognise_control(reader.control, reader.control_length), replay);
+            end_control(reader, control_at(reader.control, reader.control_length), replay);
         }
         read_all(reader, replay);
     }
