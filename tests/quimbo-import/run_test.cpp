@@ -667,14 +667,15 @@ TEST_F(ImportRun, ReadsNotTheCollectionItReplacesInTheDirectoryRead)
 // A run holds open the directory and the temporary file of --output and one
 // input, and no more: not the file it replaces, which it looks at to know it
 // in a directory. The limit leaves it three descriptors beside those it is
-// given open, wherever they stand.
+// given open, wherever they stand. The clock of the runs is left out: its
+// library holds descriptors of its own, now and then one more.
 TEST_F(ImportRun, HoldsNoMoreFilesOpenThanItUses)
 {
     write_file(path("QUIMBO.TXT"), OLD_COLLECTION);
     const RunResult result = import(
-        "free=0; n=0; while [ $free -lt 3 ]; do [ -e /proc/$$/fd/$n ] || free=$((free + 1)); n=$((n + 1)); "
-        "done; "
-        "(ulimit -n $n; exec quimbo-import --quiet --from=fortune --output QUIMBO.TXT q.txt)");
+        "env -u LD_PRELOAD sh -c 'free=0; n=0; while [ $free -lt 3 ]; do [ -e /proc/$$/fd/$n ] || "
+        "free=$((free + 1)); n=$((n + 1)); done; "
+        "ulimit -n $n; exec quimbo-import --quiet --from=fortune --output QUIMBO.TXT q.txt'");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(read_file(path("QUIMBO.TXT")), Q_COLLECTION);
 }
