@@ -54,14 +54,15 @@ LineShape shape_of(const char* text, std::size_t length)
 }
 
 // A plain ASCII line with tabs, expanded: every byte takes a column. Returns
-// the length with the blanks at its end gone, or 0 when it does not fit.
-std::size_t expand_ascii_tabs(const char* text, std::size_t length, char* line)
+// the length with the blanks at its end gone, or 0 when it does not fit in
+// limit, at most MADE_LINE_LIMIT.
+std::size_t expand_ascii_tabs(const char* text, std::size_t length, std::size_t limit, char* line)
 {
     std::size_t column = 0;
     for (std::size_t at = 0; at < length; ++at) {
         const bool tab = static_cast<unsigned char>(text[at]) == TAB;
         const std::size_t next = tab ? next_tab_stop(column) : column + 1;
-        if (next > MADE_LINE_LIMIT) {
+        if (next > limit) {
             return 0;
         }
         if (tab) {
@@ -83,9 +84,10 @@ std::size_t expand_ascii_tabs(const char* text, std::size_t length, char* line)
 bool pass_line_as_it_stands(const LineMaker& maker, MadeLineSink& sink, const char* bytes, std::size_t end,
                             bool printable)
 {
+    const WrapSettings& settings = maker.wrap_settings;
     const bool default_colour =
         maker.reads_colour_codes || colour_digit(maker.reader.colour) == QUOTE_LINE_COLOUR;
-    if (end > MADE_LINE_LIMIT || !default_colour) {
+    if (taken_by(settings, bytes, end) > settings.limit || !default_colour) {
         return false;
     }
     // Its trailing blanks gone, a printable line that holds a byte holds a word.
@@ -96,7 +98,7 @@ bool pass_line_as_it_stands(const LineMaker& maker, MadeLineSink& sink, const ch
     }
     if (shape.plain && shape.has_tabs && shape.ascii && shape.has_words) {
         char expanded[MADE_LINE_LIMIT];
-        const std::size_t made = expand_ascii_tabs(bytes, end, expanded);
+        const std::size_t made = expand_ascii_tabs(bytes, end, settings.limit, expanded);
         if (made > 0 && !is_delimiter_line(expanded, made)) {
             pass_made_line(sink, expanded, made, false);
             return true;
@@ -133,7 +135,7 @@ void begin_line(LineMaker& maker, MadeLineSink& sink, bool passes_through)
 {
     maker.output = LineOutput{&sink, 0};
     maker.byte_alone_above_ascii = false;
-    start_wrap(maker.wrap, maker.output);
+    start_wrap(maker.wrap, maker.output, maker.wrap_settings);
     start_terminal_line(maker.line, maker.wrap, passes_through);
     start_reading(maker.reader, maker.line, maker.output, maker.reads_colour_codes);
 }

@@ -136,7 +136,7 @@ void cut_at(Wrap& wrap, CutPoint point, bool at_break, bool blank_has_mark)
         colour = wrap.piece[from + 1];
         from += COLOUR_CODE_LENGTH;
     }
-    char carried[MADE_LINE_LIMIT];
+    char carried[PIECE_ROOM];
     const std::size_t carried_length = wrap.length - from;
     std::memcpy(carried, wrap.piece + from, carried_length);
     const bool words = shows_something(carried, 0, carried_length);
@@ -151,7 +151,9 @@ void cut_at(Wrap& wrap, CutPoint point, bool at_break, bool blank_has_mark)
     wrap.guarded = false;
     wrap.continuation = true;
     const std::size_t code = carried_length > 0 ? code_bytes(wrap, colour) : 0;
-    if (wrap.indent_length + code + carried_length <= MADE_LINE_LIMIT) {
+    if (taken_by(wrap.settings, wrap.indent, wrap.indent_length) + code +
+            taken_by(wrap.settings, carried, carried_length) <=
+        wrap.settings.limit) {
         std::memcpy(wrap.piece, wrap.indent, wrap.indent_length);
         wrap.length = wrap.indent_length;
     }
@@ -178,6 +180,17 @@ void drop_indent(Wrap& wrap)
     wrap.text_start = 0;
     wrap.removable = 0;
     guard_delimiter(wrap);
+}
+
+// Whether a character of length bytes in colour fits on the piece after the
+// blanks that wait for it: it takes its bytes, or one.
+bool fits(const Wrap& wrap, std::size_t length, char colour)
+{
+    const std::size_t before = wrap.pending_blanks + code_bytes(wrap, colour);
+    if (wrap.settings.one_byte_a_character) {
+        return characters_in(wrap.piece, wrap.length) + before + 1 <= wrap.settings.limit;
+    }
+    return wrap.length + before + length <= wrap.settings.limit;
 }
 
 // One step towards room for a character of length bytes in colour, before
@@ -255,7 +268,7 @@ void place_found(Wrap& wrap, unsigned int found, bool ends_leading_run, const ch
                  char colour, bool shows)
 {
     note_breaks(wrap, found);
-    while (wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length > MADE_LINE_LIMIT) {
+    while (!fits(wrap, length, colour)) {
         make_room(wrap, found);
     }
     if (wrap.pending_blanks > 0) {
@@ -371,9 +384,11 @@ void wrap_text(Wrap& wrap, const Character& character)
 std::size_t place_quickly(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour,
                           std::size_t& columns)
 {
-    if (!follows_text(wrap, colour) || !wrap.has_words) {
+    // A character that takes one byte whatever its bytes is placed by place_found.
+    if (!follows_text(wrap, colour) || !wrap.has_words || wrap.settings.one_byte_a_character) {
         return 0;
     }
+    const std::size_t limit = wrap.settings.limit;
     const BreakTraits blank = ascii_break_traits(BLANK);
     char* const piece = wrap.piece;
     std::size_t end = wrap.length;
@@ -402,7 +417,7 @@ std::size_t place_quickly(Wrap& wrap, const unsigned char* bytes, std::size_t le
         }
         std::uint32_t code_point = 0;
         const std::size_t character = plain_character(at, static_cast<std::size_t>(stop - at), code_point);
-        if (character == 0 || end + pending + character > MADE_LINE_LIMIT) {
+        if (character == 0 || end + pending + character > limit) {
             break;
         }
         const BreakTraits traits = *at < ASCII_END ? ascii_break_traits(*at) : break_traits_of(code_point);
@@ -451,9 +466,24 @@ std::size_t place_quickly(Wrap& wrap, const unsigned char* bytes, std::size_t le
 
 }  // namespace
 
-void start_wrap(Wrap& wrap, LineOutput& output)
+// Out of line: only a character that takes one byte asks for it, and inlined
+// it grows the wrap's way for every other line, which the compiler then
+// makes slower.
+[[gnu::noinline]] std::size_t characters_in(const char* text, std::size_t length)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < length; ++characters) {
+        const std::size_t valid = utf8_character_length(bytes + at, length - at);
+        at += valid > 0 ? valid : 1;
+    }
+    return characters;
+}
+
+void start_wrap(Wrap& wrap, LineOutput& output, const WrapSettings& settings)
 {
     wrap.output = &output;
+    wrap.settings = settings;
     empty_piece(wrap);
     wrap.pending_blanks = 0;
     wrap.breaks = WrapBreaks{};
@@ -467,6 +497,10 @@ void wrap_character(Wrap& wrap, const Character& character)
 {
     if (character.length == 1 && static_cast<unsigned char>(character.bytes[0]) == BLANK) {
         wrap_blank(wrap);
+    } else if (!wrap.settings.colour_codes) {
+        Character plain = character;
+        plain.colour = QUOTE_LINE_COLOUR;
+        wrap_text(wrap, plain);
     } else {
         wrap_text(wrap, character);
     }
@@ -482,6 +516,7 @@ void wrap_blanks(Wrap& wrap, std::size_t count)
 std::size_t wrap_plain_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour,
                             std::size_t& columns)
 {
+    colour = wrap.settings.colour_codes ? colour : QUOTE_LINE_COLOUR;
     std::size_t at = 0;
     while (at < length) {
         at += place_quickly(wrap, bytes + at, length - at, colour, columns);
