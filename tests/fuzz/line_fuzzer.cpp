@@ -4,7 +4,9 @@
 // readers tell it, and not told), and the same line a byte at a time, as
 // the part of a longer one, where every character is held and written as a
 // terminal writes it. The first byte tells whether the lines are those of a
-// collection, whose 0x03 and a digit is a colour code.
+// collection, whose 0x03 and a digit is a colour code, and how the wrap is
+// set: as for UTF-8, a character a byte, or for a DOS screen; each made line
+// takes no more than the limit, and without colour codes holds none.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -60,6 +62,12 @@ void check_line(const char* line, std::size_t length)
     }
     finish_line(byte_maker);
     require(whole.lines == by_byte.lines, "a line whole makes the lines it makes a byte at a time");
+    const WrapSettings& settings = whole_maker.wrap_settings;
+    for (const std::string& made : whole.lines) {
+        require(taken_by(settings, made.data(), made.size()) <= settings.limit, "a made line fits its limit");
+        require(settings.colour_codes || made.find('\x03') == std::string::npos,
+                "a wrap set without colour codes writes none");
+    }
     // Whole, a piece is passed on as soon as it is made, and its warnings may
     // come before those of controls later in the line: the order of a line's
     // warnings is no part of what they say.
@@ -76,8 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const bool collection = (data[0] & 1U) != 0;
+    // As for UTF-8; a character a byte; for a DOS screen.
+    constexpr WrapSettings SETTINGS[] = {{}, {MADE_LINE_LIMIT, true, true}, {MADE_LINE_LIMIT - 2, true, false}};
+    const WrapSettings& settings = SETTINGS[(data[0] >> 1U) % 3];
     for (LineMaker* maker : {&whole_maker, &told_maker, &byte_maker}) {
         maker->reads_colour_codes = collection;
+        maker->wrap_settings = settings;
         start_quote(*maker);
     }
     const char* at = reinterpret_cast<const char*>(data + 1);
