@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,15 +50,19 @@ const std::vector<std::string> PIECES{
     "\xC5\x93",
 };
 
-std::string random_text(std::mt19937& random)
+// count texts of up to 40 pieces, drawn from the seed.
+std::vector<std::string> random_texts(std::uint32_t seed, int count)
 {
+    std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> piece(0, PIECES.size() - 1);
     std::uniform_int_distribution<int> pieces(1, 40);
-    std::string text;
-    for (int count = pieces(random); count > 0; --count) {
-        text += PIECES[piece(random)];
+    std::vector<std::string> texts(static_cast<std::size_t>(count));
+    for (std::string& text : texts) {
+        for (int left = pieces(random); left > 0; --left) {
+            text += PIECES[piece(random)];
+        }
     }
-    return text;
+    return texts;
 }
 
 // Where text holds a place past its first byte to cut it, the nearest
@@ -66,9 +71,10 @@ std::string random_text(std::mt19937& random)
 TEST(NearestCut, LeavesWhatComposesTogetherOnOneSide)
 {
     const NearestEncoding cp866 = nearest_encoding(*find_encoding("cp866"));
-    std::mt19937 random(32);
-    for (int text_number = 0; text_number < 5000; ++text_number) {
-        const std::string text = random_text(random) + "a" + random_text(random);
+    const std::vector<std::string> befores = random_texts(32, 5000);
+    const std::vector<std::string> afters = random_texts(33, 5000);
+    for (std::size_t k = 0; k < befores.size(); ++k) {
+        const std::string text = befores[k] + "a" + afters[k];
         const std::size_t cut = nearest_cut(text.data(), text.size());
         ASSERT_GE(cut, 1U) << testing::PrintToString(text);
         ASSERT_LT(cut, text.size()) << testing::PrintToString(text);
@@ -85,9 +91,7 @@ TEST(NearestCut, LeavesWhatComposesTogetherOnOneSide)
 // marks alone between two of them.
 TEST(NearestCut, FallsWithinTheText)
 {
-    std::mt19937 random(33);
-    for (int text_number = 0; text_number < 5000; ++text_number) {
-        const std::string text = random_text(random);
+    for (const std::string& text : random_texts(34, 5000)) {
         const std::size_t cut = nearest_cut(text.data(), text.size());
         EXPECT_GE(cut, 1U) << testing::PrintToString(text);
         EXPECT_LE(cut, text.size()) << testing::PrintToString(text);

@@ -891,6 +891,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 0,
                                 {},
                                 "latin1"},
+                    // Each byte of no character is one '?', and counted apart: a
+                    // character cut short, a continuation alone, an overlong form, a
+                    // surrogate.
+                    WrittenCase{"bytes_of_no_character_each_a_question_mark",
+                                FortuneFormat,
+                                "cp437",
+                                false,
+                                "\xE4\xB8" + std::string("a\xB8 \xC0\x80 \xED\xA0\x80 \xF4\x90\x80\x80\n"),
+                                {{"??a? ?? ??? ????"}},
+                                {},
+                                {},
+                                {},
+                                12},
                     // The lead of a character cut short is a byte alone, and the byte
                     // after it is read afresh: here a C1 control, dropped.
                     WrittenCase{"c1_byte_after_a_lead_cut_short_dropped",

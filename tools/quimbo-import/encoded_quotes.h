@@ -92,7 +92,7 @@ private:
 
     const OutputEncoding& output_;
     QuoteSink& sink_;
-    char pending_[NEAREST_PART];  // of the line, waiting for what may compose with it
+    char pending_[NEAREST_PART]{};  // of the line, waiting for what may compose with it
     std::size_t pending_length_ = 0;
     NearestTally line_{};  // of the line being read
     NearestTally quote_{};
