@@ -1,7 +1,5 @@
 #include "fortune_index.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstring>
 
@@ -128,11 +126,11 @@ bool is_stored_rotated(const char* quote_file, bool rot13_asked, const char* pro
         return rot13_asked;
     }
     IndexVerdict verdict = IndexNotRegular;
-    struct stat status {};
-    if (fstat(fileno(index), &status) == 0 && S_ISREG(status.st_mode)) {
+    std::uint64_t index_length = 0;
+    if (is_regular_file(index, index_length)) {
         unsigned char header[FORTUNE_INDEX_HEADER];
         const std::size_t header_length = std::fread(header, 1, sizeof header, index);
-        verdict = judge_fortune_index(header, header_length, static_cast<unsigned long long>(status.st_size));
+        verdict = judge_fortune_index(header, header_length, index_length);
     }
     (void)std::fclose(index);
     if (verdict == IndexPlain || verdict == IndexRotated) {

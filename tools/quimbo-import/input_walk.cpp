@@ -1,9 +1,9 @@
 #include "input_walk.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,8 +22,8 @@ enum NameStep { NameOpened, NameSkipped, NameFailed };
 
 NameKind kind_of(const char* name)
 {
-    struct stat status {};
-    if (stat(name, &status) != 0) {
+    FileKind kind = OtherFile;
+    if (!look_up_file(name, kind)) {
         const int error = errno;
         if (error == ELOOP) {
             return NameLinkLoop;
@@ -33,10 +33,10 @@ NameKind kind_of(const char* name)
         }
         return error == ENOENT && is_symbolic_link(name) ? NameDanglingLink : NameNotFound;
     }
-    if (S_ISDIR(status.st_mode)) {
+    if (kind == DirectoryFile) {
         return NameDirectory;
     }
-    return S_ISREG(status.st_mode) ? NameRegular : NameOther;
+    return kind == RegularFile ? NameRegular : NameOther;
 }
 
 void note_skipped(InputWalk& walk, const char* name, InputChoice choice)
@@ -52,7 +52,7 @@ void note_skipped(InputWalk& walk, const char* name, InputChoice choice)
 
 // Whether the regular file of size bytes open as file is an index: its
 // header is read, and the file is read again from its start.
-bool is_index_file(std::FILE* file, unsigned long long file_length)
+bool is_index_file(std::FILE* file, std::uint64_t file_length)
 {
     if (file_length <= FORTUNE_INDEX_HEADER) {
         return false;
@@ -61,16 +61,6 @@ bool is_index_file(std::FILE* file, unsigned long long file_length)
     const std::size_t header_length = std::fread(header, 1, sizeof header, file);
     std::rewind(file);
     return is_fortune_index(header, header_length, file_length);
-}
-
-bool is_regular(std::FILE* file, unsigned long long& size)
-{
-    struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return false;
-    }
-    size = static_cast<unsigned long long>(status.st_size);
-    return true;
 }
 
 // A path for the entry name of directory, kept in the walk.
@@ -125,8 +115,8 @@ OpenedFacts facts_of(const InputWalk& walk, std::FILE* file, NamePlace place, Fi
                      bool& identified)
 {
     identified = identify_file(file, identity);
-    unsigned long long size = 0;
-    const bool regular = file != stdin && is_regular(file, size);
+    std::uint64_t size = 0;
+    const bool regular = file != stdin && is_regular_file(file, size);
     const bool is_output =
         identified && ((walk.output_is_file && identity == walk.output) ||
                        (place == FoundInDirectory && walk.target_is_file && identity == walk.target));
@@ -201,8 +191,7 @@ InputWalk start_walk(const char* const* operands, int operand_count, const char*
 
 void skip_output_file(InputWalk& walk, std::FILE* output)
 {
-    unsigned long long size = 0;
-    walk.output_is_file = is_regular(output, size) && identify_file(output, walk.output);
+    walk.output_is_file = is_regular_file(output) && identify_file(output, walk.output);
 }
 
 void skip_output_target(InputWalk& walk, const char* target)
@@ -212,8 +201,7 @@ void skip_output_target(InputWalk& walk, const char* target)
     }
     std::FILE* file = open_without_waiting(target);
     if (file != nullptr) {
-        unsigned long long size = 0;
-        walk.target_is_file = is_regular(file, size) && identify_file(file, walk.target);
+        walk.target_is_file = is_regular_file(file) && identify_file(file, walk.target);
         (void)std::fclose(file);
     }
 }

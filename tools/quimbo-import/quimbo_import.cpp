@@ -3,8 +3,6 @@
 // written and quimbo-check passes. Warnings, the notes of files skipped and
 // a summary go to standard error. Status 0: done; 2: an input, an argument or
 // the output failed.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -248,14 +246,6 @@ int Output::commit()
     return commit_replacement(replacement_) ? EXIT_CLEAN : report_failure(errno);
 }
 
-// Whether an input is a regular file, which can be read again from a place
-// it was read to.
-bool is_regular_file(std::FILE* input)
-{
-    struct stat status {};
-    return fstat(fileno(input), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 // Reads every input into the run; returns the status to end with when one fails.
 std::optional<int> import_inputs(ImportRun& run, InputWalk& walk, const Output& output)
 {
@@ -265,6 +255,7 @@ std::optional<int> import_inputs(ImportRun& run, InputWalk& walk, const Output& 
         if (step == InputFailed) {
             return report_name_trouble(PROGRAM_NAME, name, std::strerror(opened.error));
         }
+        // A regular file can be read again from a place it was read to.
         const InputTraits traits{is_stored_rotated(name, rot13_given, PROGRAM_NAME, stderr),
                                  is_regular_file(opened.file)};
         const InputEnd end = run.import_input(opened.file, name, traits);
