@@ -263,7 +263,7 @@ TEST(ImportRunOnAFullDisk, StopsAtTheFirstFailedBlock)
     }
     std::FILE* messages = output_file();
     {
-        ImportRun run(ImportSettings{true, FortuneFormat, false, 0, 0}, full, messages);
+        ImportRun run(ImportSettings{.format_given = true, .format = FortuneFormat}, full, messages);
         EXPECT_EQ(run.import_input(input, "q.txt"), OutputFailed);
         EXPECT_EQ(run.output_error(), ENOSPC);
     }
@@ -284,7 +284,7 @@ TEST_F(ImportRunOnAReadFailure, PassesOnWhatItMadeBefore)
     std::FILE* out = output_file();
     std::FILE* messages = output_file();
     {
-        ImportRun run(ImportSettings{true, FortuneFormat, false, 0, 0}, out, messages);
+        ImportRun run(ImportSettings{.format_given = true, .format = FortuneFormat}, out, messages);
         EXPECT_EQ(run.import_input(input, "q.txt"), InputReadFailed);
     }
     EXPECT_EQ(written_to(out), OWN_PREAMBLE_LINES + "*#* 0\r\nA\r\n*#* 1\r\nB\r\n");
@@ -310,10 +310,10 @@ TEST_P(DecodedFiles, AreNamedWhileTheyFitThenOnceMore)
     std::FILE* out = output_file();
     std::FILE* messages = output_file();
     {
-        ImportRun run(ImportSettings{true, FortuneFormat, false, 0, 0}, out, messages);
+        ImportRun run(ImportSettings{.format_given = true, .format = FortuneFormat}, out, messages);
         for (const std::string& name : GetParam().files) {
             std::FILE* input = file_holding("Uryyb\n");
-            EXPECT_EQ(run.import_input(input, name.c_str(), InputTraits{true, false}), InputImported);
+            EXPECT_EQ(run.import_input(input, name.c_str(), InputTraits{.rotated = true}), InputImported);
             std::fclose(input);
         }
         run.finish();

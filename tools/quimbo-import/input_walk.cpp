@@ -170,23 +170,25 @@ NameStep open_name(InputWalk& walk, const char* name, NamePlace place, OpenedInp
 
 InputWalk start_walk(const char* const* operands, int operand_count, const char* program, std::FILE* messages)
 {
-    return InputWalk{operands,
-                     operand_count,
-                     0,
-                     program,
-                     messages,
-                     nullptr,
-                     0,
-                     0,
-                     0,
-                     SeenFiles{nullptr, 0, 0},
-                     FileIdentity{0, 0},
-                     false,
-                     FileIdentity{0, 0},
-                     false,
-                     false,
-                     0,
-                     0};
+    return InputWalk{
+        .operands = operands,
+        .operand_count = operand_count,
+        .next_operand = 0,
+        .program = program,
+        .messages = messages,
+        .paths = nullptr,
+        .path_count = 0,
+        .path_room = 0,
+        .next_path = 0,
+        .seen = SeenFiles{nullptr, 0, 0},
+        .output = FileIdentity{0, 0},
+        .output_is_file = false,
+        .target = FileIdentity{0, 0},
+        .target_is_file = false,
+        .directory_given = false,
+        .files_read = 0,
+        .files_skipped = 0,
+    };
 }
 
 void skip_output_file(InputWalk& walk, std::FILE* output)

@@ -100,7 +100,7 @@ int fail(const char* subject, const char* problem) { return report_trouble(PROGR
 // with when one is wrong.
 std::optional<int> read_settings(ImportSettings& settings)
 {
-    settings = ImportSettings{false, FortuneFormat, false, 0, 0, fill_given, 0};
+    settings = ImportSettings{.fill = fill_given};
     if (quiet_given && verbose_given) {
         return fail(QUIET_OPTION, "not with --verbose (try --help)");
     }
@@ -256,8 +256,8 @@ std::optional<int> import_inputs(ImportRun& run, InputWalk& walk, const Output& 
             return report_name_trouble(PROGRAM_NAME, name, std::strerror(opened.error));
         }
         // A regular file can be read again from a place it was read to.
-        const InputTraits traits{is_stored_rotated(name, rot13_given, PROGRAM_NAME, stderr),
-                                 is_regular_file(opened.file)};
+        const InputTraits traits{.rotated = is_stored_rotated(name, rot13_given, PROGRAM_NAME, stderr),
+                                 .rereadable = is_regular_file(opened.file)};
         const InputEnd end = run.import_input(opened.file, name, traits);
         close_input(opened.file);
         switch (end) {
