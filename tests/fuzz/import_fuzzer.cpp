@@ -35,6 +35,7 @@
 #include "sgr_colours.h"
 #include "terminal_controls.h"
 #include "text_mending.h"
+#include "tool.h"
 #include "utf8.h"
 
 namespace {
@@ -476,6 +477,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
+    // The messages name the program as its runs do.
+    name_program("quimbo-import");
     const auto format = static_cast<InputFormat>(data[0] % 3);
     const std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::vector<std::string> files{input, filler(format)};

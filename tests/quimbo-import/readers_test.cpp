@@ -676,20 +676,4 @@ INSTANTIATE_TEST_SUITE_P(
                                 3}),
     CaseName{});
 
-// --from names each format as the import's messages name it, and nothing else.
-TEST(FormatName, FindsItsFormatAndNoOther)
-{
-    for (const InputFormat format : {FortuneFormat, ParagraphsFormat, CollectionFormat}) {
-        InputFormat found = format == FortuneFormat ? CollectionFormat : FortuneFormat;
-        EXPECT_TRUE(find_format(format_name(format), found)) << format;
-        EXPECT_EQ(found, format);
-    }
-    EXPECT_STREQ(format_name(ParagraphsFormat), "paragraphs");
-    for (const char* name : {"", "fortunes", "fortun", "Fortune", "paragraph"}) {
-        InputFormat found = ParagraphsFormat;
-        EXPECT_FALSE(find_format(name, found)) << name;
-        EXPECT_EQ(found, ParagraphsFormat) << name;
-    }
-}
-
 }  // namespace

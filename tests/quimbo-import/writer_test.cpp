@@ -18,6 +18,7 @@
 #include "quote_pick.h"
 #include "test_helpers.h"
 #include "test_streams.h"
+#include "tool.h"
 
 namespace {
 
@@ -307,6 +308,7 @@ class DecodedFiles : public testing::TestWithParam<DecodedCase> {};
 // left for one last ", ...".
 TEST_P(DecodedFiles, AreNamedWhileTheyFitThenOnceMore)
 {
+    name_program("quimbo-import");
     std::FILE* out = output_file();
     std::FILE* messages = output_file();
     {

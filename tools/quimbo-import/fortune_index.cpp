@@ -111,7 +111,7 @@ const char* index_verdict_text(IndexVerdict verdict)
     return "";
 }
 
-bool is_stored_rotated(const char* quote_file, bool rot13_asked, const char* program, std::FILE* messages)
+bool is_stored_rotated(const char* quote_file, bool rot13_asked, std::FILE* messages)
 {
     char name[MOST_NAME];
     if (std::strcmp(quote_file, STANDARD_INPUT_NAME) == 0 || !index_name(name, sizeof name, quote_file)) {
@@ -136,9 +136,7 @@ bool is_stored_rotated(const char* quote_file, bool rot13_asked, const char* pro
     if (verdict == IndexPlain || verdict == IndexRotated) {
         return verdict == IndexRotated;
     }
-    char quoted[QUOTED_NAME_SIZE];
-    (void)std::fprintf(messages, "%s: %s: %s\n", program, quote_name(name, quoted),
-                       index_verdict_text(verdict));
+    warn(messages, about_name(name), "%s", index_verdict_text(verdict));
     return rot13_asked;
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr char PROGRAM_NAME[] = "quimbo-import";
 constexpr unsigned long long DRAWS = DRAWABLE_QUOTES;
 // The encodings a file of quotes is most often in when it is not UTF-8.
 constexpr char ENCODING_EXAMPLES[] = "latin1, cp1252, cp437, ...";
@@ -113,9 +112,7 @@ int ImportRun::tell_format(std::FILE* input, bool rereadable, InputFormat& forma
         format = found ? CollectionFormat : format;
     }
     if (settings_.verbose) {
-        char quoted[QUOTED_NAME_SIZE];
-        (void)std::fprintf(messages_, "%s: %s: read as --from=%s\n", PROGRAM_NAME, quote_name(name_, quoted),
-                           format_name(format));
+        note(messages_, about_name(name_), "read as --from=%s", format_name(format));
     }
     return 0;
 }
@@ -196,7 +193,7 @@ void ImportRun::finish()
         char finding[FINDING_SIZE];
         describe_large_preamble(finding, writer_.preamble_bytes, writer_.quote_bytes);
         name_ = first_name_;
-        warn(1, finding);
+        warn_at(1, finding);
     }
     if (writer_.quotes > DRAWS) {
         char finding[FINDING_SIZE];
@@ -243,10 +240,10 @@ void ImportRun::write_summary(const char* files) const
         describe_fill(slots, sizeof slots, filled_from_);
         (void)std::snprintf(fill, sizeof fill, " (%s)", slots);
     }
-    (void)std::fprintf(messages_, "%s: %s%llu quote%s read%s, %llu written%s; %s\n", PROGRAM_NAME, files,
-                       quotes_read_, quotes_read_ == 1 ? "" : "s", left_out, writer_.quotes, fill, draws);
+    note(messages_, ABOUT_THE_RUN, "%s%llu quote%s read%s, %llu written%s; %s", files, quotes_read_,
+         quotes_read_ == 1 ? "" : "s", left_out, writer_.quotes, fill, draws);
     if (decoded_[0] != '\0') {
-        (void)std::fprintf(messages_, "%s: decoded from ROT13: %s\n", PROGRAM_NAME, decoded_);
+        note(messages_, about("decoded from ROT13"), "%s", decoded_);
     }
 }
 
@@ -320,17 +317,15 @@ void ImportRun::keep_line(const char* text, std::size_t length)
     }
 }
 
-void ImportRun::line_warning(long line, LineWarning warning) { warn(line, line_warning_text(warning)); }
+void ImportRun::line_warning(long line, LineWarning warning) { warn_at(line, line_warning_text(warning)); }
 
 void ImportRun::not_utf8(unsigned long long bytes)
 {
     ++warnings_;
-    char quoted[QUOTED_NAME_SIZE];
-    (void)std::fprintf(
-        messages_,
-        "%s: %s: %llu byte%s not UTF-8, shown as replacement characters: --encoding=NAME reads "
-        "a file of another encoding (%s)\n",
-        PROGRAM_NAME, quote_name(name_, quoted), bytes, bytes == 1 ? " is" : "s are", ENCODING_EXAMPLES);
+    warn(messages_, about_name(name_),
+         "%llu byte%s not UTF-8, shown as replacement characters: --encoding=NAME reads a file of another "
+         "encoding (%s)",
+         bytes, bytes == 1 ? " is" : "s are", ENCODING_EXAMPLES);
 }
 
 void ImportRun::text_mended(long first_line, unsigned long long mended, unsigned long long dropped)
@@ -341,27 +336,25 @@ void ImportRun::text_mended(long first_line, unsigned long long mended, unsigned
         "%llu character%s of mis-encoded text mended, %llu C1 control%s dropped, the first on "
         "this line",
         mended, mended == 1 ? "" : "s", dropped, dropped == 1 ? "" : "s");
-    warn(first_line, finding);
+    warn_at(first_line, finding);
 }
 
 void ImportRun::preamble_dropped(long line)
 {
-    warn(line, "preamble dropped: only the first file's preamble is kept");
+    warn_at(line, "preamble dropped: only the first file's preamble is kept");
 }
 
 // A warning about the collection written, as a whole, with what to do of it.
 void ImportRun::warn_of_collection(const char* message, const char* advice)
 {
     ++warnings_;
-    char quoted[QUOTED_NAME_SIZE];
-    const char* output =
-        settings_.output_name != nullptr ? quote_name(settings_.output_name, quoted) : "standard output";
-    (void)std::fprintf(messages_, "%s: %s: %s (%s)\n", PROGRAM_NAME, output, message, advice);
+    const Subject output =
+        settings_.output_name != nullptr ? about_name(settings_.output_name) : about(STANDARD_OUTPUT_SUBJECT);
+    warn(messages_, output, "%s (%s)", message, advice);
 }
 
-void ImportRun::warn(long line, const char* message)
+void ImportRun::warn_at(long line, const char* message)
 {
     ++warnings_;
-    char quoted[QUOTED_NAME_SIZE];
-    (void)std::fprintf(messages_, "%s: %s:%ld: %s\n", PROGRAM_NAME, quote_name(name_, quoted), line, message);
+    warn(messages_, about_name(name_, line), "%s", message);
 }

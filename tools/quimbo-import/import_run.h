@@ -92,7 +92,7 @@ public:
     bool wants_more() const override;
 
 private:
-    void warn(long line, const char* message);
+    void warn_at(long line, const char* message);
     void warn_of_collection(const char* message, const char* advice);
     int tell_format(std::FILE* input, bool rereadable, InputFormat& format, std::size_t& head_length);
     // A quote that is kept begins, and its lines: to the pick, the quotes

@@ -42,12 +42,7 @@ NameKind kind_of(const char* name)
 void note_skipped(InputWalk& walk, const char* name, InputChoice choice)
 {
     ++walk.files_skipped;
-    if (walk.messages == nullptr) {
-        return;
-    }
-    char quoted[QUOTED_NAME_SIZE];
-    (void)std::fprintf(walk.messages, "%s: %s: %s\n", walk.program, quote_name(name, quoted),
-                       skip_note(choice));
+    note(walk.notes, about_name(name), "%s", skip_note(choice));
 }
 
 // Whether the regular file of size bytes open as file is an index: its
@@ -168,14 +163,12 @@ NameStep open_name(InputWalk& walk, const char* name, NamePlace place, OpenedInp
 
 }  // namespace
 
-InputWalk start_walk(const char* const* operands, int operand_count, const char* program, std::FILE* messages)
+InputWalk start_walk(const Operands& operands, std::FILE* notes)
 {
     return InputWalk{
         .operands = operands,
-        .operand_count = operand_count,
         .next_operand = 0,
-        .program = program,
-        .messages = messages,
+        .notes = notes,
         .paths = nullptr,
         .path_count = 0,
         .path_room = 0,
@@ -212,10 +205,11 @@ WalkStep next_input(InputWalk& walk, OpenedInput& input)
 {
     for (;;) {
         const bool in_directory = walk.next_path < walk.path_count;
-        if (!in_directory && walk.next_operand == walk.operand_count) {
+        if (!in_directory && walk.next_operand == walk.operands.count) {
             return InputsEnded;
         }
-        const char* name = in_directory ? walk.paths[walk.next_path++] : walk.operands[walk.next_operand++];
+        const char* name =
+            in_directory ? walk.paths[walk.next_path++] : walk.operands.names[walk.next_operand++];
         switch (open_name(walk, name, in_directory ? FoundInDirectory : GivenByName, input)) {
             case NameOpened:
                 return InputOpened;
