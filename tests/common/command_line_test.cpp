@@ -270,8 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName{});
 
 // --help of a tool of one file, whose text fills its lines: each line holds
-// as many words as fit 79 columns, a word too long for a line stands alone
-// on one, and a '\n' ends a line where it stands.
+// as many words as fit 79 columns (the first of the description all 79), a
+// word too long for a line stands alone on one, and a '\n' ends a line where
+// it stands.
 TEST(Help, LaysOutEveryTextInLinesOf79Columns)
 {
     static const Option options[] = {
@@ -281,7 +282,7 @@ TEST(Help, LaysOutEveryTextInLinesOf79Columns)
     };
     const Tool tool{
         "tool",
-        "A description of more than one line, whose words go on the next one where the last would pass "
+        "A description of more than one line, whose words go on to the next line where a word would pass "
         "the line's end, and a word longer than a line: "
         "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz0123\n"
         "Typical use: tool",
@@ -293,8 +294,8 @@ TEST(Help, LaysOutEveryTextInLinesOf79Columns)
               (Read{{},
                     0,
                     "Usage: tool [--a-long-option-name=VALUE] [FILE]\n"
-                    "A description of more than one line, whose words go on the next one where the\n"
-                    "last would pass the line's end, and a word longer than a line:\n"
+                    "A description of more than one line, whose words go on to the next line where a\n"
+                    "word would pass the line's end, and a word longer than a line:\n"
                     "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz0123\n"
                     "Typical use: tool\n"
                     "\n"
