@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Every companion tool answers --help and --version on standard output,
 # without reading standard input, and ends with status 0; into a full disk
-# it says so and ends with status 2. An option it does not know ends it with
-# status 2 and a message that names the option. Each option its --help lists
-# stands in its manual page, with the value it takes.
+# it says so and ends with status 2. Its --help fits a terminal of 80 columns:
+# no line holds more than 79 characters. An option it does not know ends it
+# with status 2 and a message that names the option. Each option its --help
+# lists stands in its manual page, with the value it takes.
 #   help_version_test.sh PROGRAMS VERSION MANUAL_PAGES
 set -uo pipefail
 programs=$(cd "$1" && pwd) version=$2 pages=$(cd "$3" && pwd)
@@ -31,6 +32,8 @@ for tool in quimbo-check quimbo-colour quimbo-import; do
     if [ "$option" = --help ]; then
       usage="Usage: $tool "
       [ "$(head -c ${#usage} out)" = "$usage" ] || fail "$tool --help: the output does not begin with \"$usage\""
+      wide=$(LC_ALL=C awk 'length($0) > 79 { printf "\n  %d: %s", FNR, $0 }' out)
+      [ -z "$wide" ] || fail "$tool --help: lines wider than 79 columns:$wide"
       # The page on one line a paragraph, unhyphenated, as plain text.
       page=$(groff -man -Tascii -P-cbu -rLL=500n -rHY=0 "$pages/$tool.1" 2>/dev/null)
       while read -r name value; do

@@ -7,15 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "test_streams.h"
 #include "tool.h"
 
 #if !defined(_WIN32)
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -40,7 +43,86 @@ TEST(ReadAvailable, GivesAFileInReadsAndThenItsEnd)
     std::fclose(file);
 }
 
+TEST(IsRegularFile, TellsAFileAndItsLength)
+{
+    std::FILE* file = file_holding("abcde");
+    std::uint64_t length = 7;
+    EXPECT_TRUE(is_regular_file(file, length));
+    EXPECT_EQ(length, 5U);
+    EXPECT_TRUE(is_regular_file(file));
+    std::fclose(file);
+}
+
 #if !defined(_WIN32)
+
+// A pipe and a device are no regular files, and tell no length.
+TEST(IsRegularFile, IsNoPipeNorDevice)
+{
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(pipe(ends), 0);
+    std::FILE* in = fdopen(ends[0], "rb");
+    std::FILE* device = std::fopen("/dev/null", "rb");
+    ASSERT_NE(device, nullptr);
+    for (std::FILE* stream : {in, device}) {
+        std::uint64_t length = 7;
+        EXPECT_FALSE(is_regular_file(stream, length));
+        EXPECT_EQ(length, 7U);
+        EXPECT_FALSE(is_regular_file(stream));
+    }
+    std::fclose(device);
+    std::fclose(in);
+    close(ends[1]);
+}
+
+struct LookUpCase {
+    const char* name;
+    bool found;
+    FileKind kind;  // when found
+    int error;      // when not
+};
+
+// A name is looked up through its links, by itself or in a directory; one
+// that leads to no file says why.
+TEST(LookUpFile, TellsTheKindOfTheFileANameLeadsTo)
+{
+    char directory[] = "/tmp/quimbo-look-up-XXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    const std::string at = std::string(directory) + "/";
+    std::fclose(std::fopen((at + "file").c_str(), "wb"));
+    ASSERT_EQ(mkdir((at + "directory").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("file", (at + "link").c_str()), 0);
+    ASSERT_EQ(symlink("nothing", (at + "dangling").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/null", (at + "device").c_str()), 0);
+    const std::vector<LookUpCase> cases{
+        {"file", true, RegularFile, 0},        {"directory", true, DirectoryFile, 0},
+        {"link", true, RegularFile, 0},        {"device", true, OtherFile, 0},
+        {"missing", false, OtherFile, ENOENT}, {"dangling", false, OtherFile, ENOENT},
+        {"file/x", false, OtherFile, ENOTDIR},
+    };
+    const int descriptor = open(directory, O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(descriptor, 0);
+    for (const LookUpCase& test_case : cases) {
+        for (const bool in_directory : {false, true}) {
+            FileKind kind = test_case.kind == OtherFile ? RegularFile : OtherFile;
+            errno = 0;
+            const bool found = in_directory ? look_up_file_in(descriptor, test_case.name, kind)
+                                            : look_up_file((at + test_case.name).c_str(), kind);
+            const std::string where = std::string(test_case.name) + (in_directory ? " in its directory" : "");
+            EXPECT_EQ(found, test_case.found) << where;
+            if (found) {
+                EXPECT_EQ(kind, test_case.kind) << where;
+            } else {
+                EXPECT_EQ(errno, test_case.error) << where;
+            }
+        }
+    }
+    close(descriptor);
+    for (const char* name : {"file", "link", "dangling", "device"}) {
+        unlink((at + name).c_str());
+    }
+    rmdir((at + "directory").c_str());
+    rmdir(directory);
+}
 
 TEST(ReadAvailable, GivesWhatAPipeHoldsWithoutWaitingForMore)
 {

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "test_streams.h"
+
+#if defined(__GLIBC__)
+#include <sys/types.h>
+#endif
 
 namespace {
 
@@ -124,5 +131,76 @@ TEST(QuoteName, CutsOnlyWhatDoesNotFitAndSaysSo)
         }
     }
 }
+
+struct MessageCase {
+    const char* name;
+    Subject subject;
+    const char* written;
+};
+
+// Every message is "program: subject: message", whatever its kind; a name
+// from outside is quoted, and a line of it follows it.
+TEST(Messages, NameTheProgramAndTheirSubject)
+{
+    name_program("tool");
+    const std::vector<MessageCase> cases{
+        {"own_subject", about("--pick"), "tool: --pick: 3 of 'x'\n"},
+        {"own_subject_as_it_stands", about("it's"), "tool: it's: 3 of 'x'\n"},
+        {"name", about_name("my file"), "tool: 'my file': 3 of 'x'\n"},
+        {"name_and_line", about_name("f.txt", 12), "tool: f.txt:12: 3 of 'x'\n"},
+        {"name_that_sets_the_title", about_name("x\x1b]0;T\a", 1),
+         "tool: 'x'$'\\033'']0;T'$'\\a':1: 3 of 'x'\n"},
+        {"the_run", ABOUT_THE_RUN, "tool: 3 of 'x'\n"},
+    };
+    for (const MessageCase& test_case : cases) {
+        std::FILE* warnings = output_file();
+        std::FILE* notes = output_file();
+        warn(warnings, test_case.subject, "%d of '%s'", 3, "x");
+        note(notes, test_case.subject, "%d of '%s'", 3, "x");
+        EXPECT_EQ(written_to(warnings), test_case.written) << test_case.name;
+        EXPECT_EQ(written_to(notes), test_case.written) << test_case.name;
+        std::fclose(warnings);
+        std::fclose(notes);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(report_trouble(test_case.subject, "%d of '%s'", 3, "x"), EXIT_TROUBLE) << test_case.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), test_case.written) << test_case.name;
+    }
+    // A quiet run writes no note.
+    note(nullptr, about("x"), "nothing");
+}
+
+#if defined(__GLIBC__)
+ssize_t count_write(void* cookie, const char* /*bytes*/, std::size_t size)
+{
+    ++*static_cast<int*>(cookie);
+    return static_cast<ssize_t>(size);
+}
+
+// A message, however long, is written whole, in one write while its line
+// fits the room (as an unbuffered standard error takes it), so that the
+// lines of two programs that share a terminal never mix.
+TEST(Messages, AreWrittenWholeInOneWriteWhileTheyFit)
+{
+    name_program("tool");
+    const std::string prefix = "tool: x: ";
+    for (std::size_t length = MESSAGE_ROOM - prefix.size() - 3; length <= MESSAGE_ROOM + 2; ++length) {
+        const std::string text(length, 'a');
+        std::FILE* out = output_file();
+        warn(out, about("x"), "%s", text.c_str());
+        EXPECT_EQ(written_to(out), prefix + text + "\n") << length;
+        std::fclose(out);
+        int writes = 0;
+        cookie_io_functions_t functions{};
+        functions.write = count_write;
+        std::FILE* counted = fopencookie(&writes, "w", functions);
+        ASSERT_NE(counted, nullptr);
+        (void)std::setvbuf(counted, nullptr, _IONBF, 0);
+        warn(counted, about("x"), "%s", text.c_str());
+        std::fclose(counted);
+        EXPECT_EQ(writes == 1, prefix.size() + length < MESSAGE_ROOM)
+            << length << " in " << writes << " writes";
+    }
+}
+#endif
 
 }  // namespace

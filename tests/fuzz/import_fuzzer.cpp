@@ -37,6 +37,7 @@
 #include "terminal_controls.h"
 #include "text_encoding.h"
 #include "text_mending.h"
+#include "tool.h"
 #include "utf8.h"
 
 namespace {
@@ -102,16 +103,14 @@ Imported import(const std::vector<std::string>& files, const ImportSettings& set
 
 Imported import(const std::vector<std::string>& files, InputFormat format, InputTraits first_traits = {})
 {
-    return import(files, ImportSettings{true, format, false, 0, 0}, first_traits);
+    return import(files, ImportSettings{.format_given = true, .format = format}, first_traits);
 }
 
 // The import of one file whose format its start tells, which its messages
 // say; a rereadable one is read as a regular file is, else as a pipe.
 Imported import_told(const std::string& file, bool rereadable)
 {
-    ImportSettings told{false, FortuneFormat, false, 0, 0};
-    told.verbose = true;
-    return import({file}, told, InputTraits{false, rereadable});
+    return import({file}, ImportSettings{.verbose = true}, InputTraits{.rereadable = rereadable});
 }
 
 constexpr char TOLD_A_COLLECTION[] = "quimbo-import: fuzz: read as --from=collection\n";
@@ -459,8 +458,12 @@ void check_passed_is_told(const std::string& candidate)
 void check_pick(const std::vector<std::string>& files, InputFormat format, const Collection& all,
                 std::uint8_t byte)
 {
-    const Collection picked =
-        parse_collection(import(files, ImportSettings{true, format, true, byte % 16 + 1U, byte}).bytes);
+    const Collection picked = parse_collection(import(files, ImportSettings{.format_given = true,
+                                                                            .format = format,
+                                                                            .pick = true,
+                                                                            .pick_count = byte % 16 + 1U,
+                                                                            .seed = byte})
+                                                   .bytes);
     require(picked.quotes.size() == std::min<std::size_t>(byte % 16 + 1, all.quotes.size()),
             "N quotes picked");
     std::size_t next = 0;
@@ -520,6 +523,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
+    // The messages name the program as its runs do.
+    name_program("quimbo-import");
     const auto format = static_cast<InputFormat>(data[0] % 3);
     const std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::vector<std::string> files{input, filler(format)};
@@ -548,7 +553,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string rotated = input;
     decode_rot13(rotated.data(), rotated.size());
-    require(import({rotated, filler(format)}, format, InputTraits{true, false}).bytes == imported.bytes,
+    require(import({rotated, filler(format)}, format, InputTraits{.rotated = true}).bytes == imported.bytes,
             "stored rotated and decoded, it gives the same bytes");
 
     check_passed_is_told(input);

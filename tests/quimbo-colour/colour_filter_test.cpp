@@ -347,26 +347,6 @@ TEST(FilterRoom, HoldsTheLongestOutput)
               1000 * LONGEST_CARET_FORM + 10);
 }
 
-struct WhenCase {
-    const char* word;
-    bool known;
-    ColourWhen when;
-};
-
-TEST(ColourWhenWord, IsOneOfThree)
-{
-    const std::vector<WhenCase> cases{
-        {"auto", true, ColourAuto},        {"always", true, ColourAlways}, {"never", true, ColourNever},
-        {"", false, ColourNever},          {"Always", false, ColourNever}, {"alway", false, ColourNever},
-        {"nevermore", false, ColourNever},
-    };
-    for (const WhenCase& test_case : cases) {
-        ColourWhen when = ColourNever;
-        EXPECT_EQ(parse_colour_when(test_case.word, when), test_case.known) << test_case.word;
-        EXPECT_EQ(when, test_case.when) << test_case.word;
-    }
-}
-
 struct ModeCase {
     const char* name;
     ColourWhen when;

@@ -992,20 +992,4 @@ TEST(LongWrittenLine, OfMarksAloneIsWrittenAsNothing)
     EXPECT_EQ(got.changed, (std::vector<NearestTally>{{10000, 0, 1, 0}}));
 }
 
-// --from names each format as the import's messages name it, and nothing else.
-TEST(FormatName, FindsItsFormatAndNoOther)
-{
-    for (const InputFormat format : {FortuneFormat, ParagraphsFormat, CollectionFormat}) {
-        InputFormat found = format == FortuneFormat ? CollectionFormat : FortuneFormat;
-        EXPECT_TRUE(find_format(format_name(format), found)) << format;
-        EXPECT_EQ(found, format);
-    }
-    EXPECT_STREQ(format_name(ParagraphsFormat), "paragraphs");
-    for (const char* name : {"", "fortunes", "fortun", "Fortune", "paragraph"}) {
-        InputFormat found = ParagraphsFormat;
-        EXPECT_FALSE(find_format(name, found)) << name;
-        EXPECT_EQ(found, ParagraphsFormat) << name;
-    }
-}
-
 }  // namespace

@@ -18,6 +18,7 @@
 #include "quote_pick.h"
 #include "test_helpers.h"
 #include "test_streams.h"
+#include "tool.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ TEST(ImportRunOnAFullDisk, StopsAtTheFirstFailedBlock)
     }
     std::FILE* messages = output_file();
     {
-        ImportRun run(ImportSettings{true, FortuneFormat, false, 0, 0}, full, messages);
+        ImportRun run(ImportSettings{.format_given = true, .format = FortuneFormat}, full, messages);
         EXPECT_EQ(run.import_input(input, "q.txt"), OutputFailed);
         EXPECT_EQ(run.output_error(), ENOSPC);
     }
@@ -284,7 +285,7 @@ TEST_F(ImportRunOnAReadFailure, PassesOnWhatItMadeBefore)
     std::FILE* out = output_file();
     std::FILE* messages = output_file();
     {
-        ImportRun run(ImportSettings{true, FortuneFormat, false, 0, 0}, out, messages);
+        ImportRun run(ImportSettings{.format_given = true, .format = FortuneFormat}, out, messages);
         EXPECT_EQ(run.import_input(input, "q.txt"), InputReadFailed);
     }
     EXPECT_EQ(written_to(out), OWN_PREAMBLE_LINES + "*#* 0\r\nA\r\n*#* 1\r\nB\r\n");
@@ -307,13 +308,14 @@ class DecodedFiles : public testing::TestWithParam<DecodedCase> {};
 // left for one last ", ...".
 TEST_P(DecodedFiles, AreNamedWhileTheyFitThenOnceMore)
 {
+    name_program("quimbo-import");
     std::FILE* out = output_file();
     std::FILE* messages = output_file();
     {
-        ImportRun run(ImportSettings{true, FortuneFormat, false, 0, 0}, out, messages);
+        ImportRun run(ImportSettings{.format_given = true, .format = FortuneFormat}, out, messages);
         for (const std::string& name : GetParam().files) {
             std::FILE* input = file_holding("Uryyb\n");
-            EXPECT_EQ(run.import_input(input, name.c_str(), InputTraits{true, false}), InputImported);
+            EXPECT_EQ(run.import_input(input, name.c_str(), InputTraits{.rotated = true}), InputImported);
             std::fclose(input);
         }
         run.finish();

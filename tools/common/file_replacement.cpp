@@ -48,7 +48,8 @@ int open_directory(const char* /*name*/) { return WHOLE_NAMES; }
 
 void close_directory(int /*directory*/) {}
 
-int status_in(int /*directory*/, const char* path, struct stat& status) { return stat(path, &status); }
+// Names are used whole.
+const char* name_in_directory(const char* path) { return path; }
 
 int create_in(int /*directory*/, const char* path)
 {
@@ -315,11 +316,11 @@ ReplacementStart check_name(const char* target)
     if (length == 0 || !is_directory_separator(target[length - 1])) {
         return ReplacementBegun;
     }
-    struct stat status {};
-    if (stat(target, &status) != 0) {
+    FileKind kind = OtherFile;
+    if (!look_up_file(target, kind)) {
         return TargetUnusable;
     }
-    return S_ISDIR(status.st_mode) ? TargetIsDirectory : TargetNotRegular;
+    return kind == DirectoryFile ? TargetIsDirectory : TargetNotRegular;
 }
 
 // Only a regular file, or a name that is none yet, may be replaced: a device,
@@ -330,13 +331,13 @@ ReplacementStart check_name(const char* target)
 // reason than its absence is refused with that reason.
 ReplacementStart check_target(int directory, const char* target)
 {
-    struct stat status {};
-    const bool found = status_in(directory, target, status) == 0;
+    FileKind kind = OtherFile;
+    const bool found = look_up_file_in(directory, name_in_directory(target), kind);
     const int error = errno;
-    if (found && S_ISDIR(status.st_mode)) {
+    if (found && kind == DirectoryFile) {
         return TargetIsDirectory;
     }
-    if ((found && !S_ISREG(status.st_mode)) || names_a_descriptor(directory, target)) {
+    if ((found && kind != RegularFile) || names_a_descriptor(directory, target)) {
         return TargetNotRegular;
     }
     errno = error;

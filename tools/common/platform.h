@@ -1,7 +1,8 @@
 // The small layer that gives the tools the services they expect of every
 // system, in one form: binary mode, the terminal and its sequences, reads of
 // what is available, opens that do not wait, broken pipes, the null device,
-// the wall clock and what tells one file from another. Each system has its
+// the wall clock, what kind of file a name or a stream is and what tells one
+// file from another. Each system has its
 // file, platform_posix.cpp and platform_windows.cpp, which the build chooses;
 // they are the one place, with the replacement of a file whole, that knows
 // which system it runs on.
@@ -97,6 +98,30 @@ constexpr bool operator==(const FileIdentity& left, const FileIdentity& right)
 
 // The identity of the file open as stream; false when the system gives none.
 bool identify_file(std::FILE* stream, FileIdentity& identity);
+
+// What a file is: a regular file, a directory, or anything else (a device, a
+// FIFO, a socket).
+enum FileKind { RegularFile, DirectoryFile, OtherFile };
+
+// Whether the file open as stream is a regular file, one that can be read
+// again from a place it was read to, as a pipe, a terminal or a device
+// cannot; its length in bytes is then set in length.
+bool is_regular_file(std::FILE* stream, std::uint64_t& length);
+
+inline bool is_regular_file(std::FILE* stream)
+{
+    std::uint64_t length = 0;
+    return is_regular_file(stream, length);
+}
+
+// Looks up the file that name leads to, symbolic links followed, and sets
+// kind; false, with errno set, when there is none or it cannot be looked up.
+bool look_up_file(const char* name, FileKind& kind);
+
+// The same for a name in the directory open as directory, a descriptor of it,
+// as POSIX's calls of a directory take one. Windows has no such calls: there
+// names are looked up whole, and directory is not used.
+bool look_up_file_in(int directory, const char* name, FileKind& kind);
 
 // Whether name is itself a symbolic link, one that points to nothing
 // included (a reparse point, on Windows).

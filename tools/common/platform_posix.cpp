@@ -19,6 +19,14 @@ constexpr std::uint64_t NANOSECONDS_PER_SECOND = 1000000000U;
 // Whether SIGPIPE ended the program when it started.
 bool broken_pipe_ends = false;
 
+FileKind kind_of(const struct stat& status)
+{
+    if (S_ISREG(status.st_mode)) {
+        return RegularFile;
+    }
+    return S_ISDIR(status.st_mode) ? DirectoryFile : OtherFile;
+}
+
 }  // namespace
 
 // The standard streams pass every byte as they stand already.
@@ -99,6 +107,28 @@ bool identify_file(std::FILE* stream, FileIdentity& identity)
     }
     identity =
         FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    return true;
+}
+
+bool is_regular_file(std::FILE* stream, std::uint64_t& length)
+{
+    struct stat status {};
+    if (fstat(fileno(stream), &status) != 0 || kind_of(status) != RegularFile) {
+        return false;
+    }
+    length = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
+bool look_up_file(const char* name, FileKind& kind) { return look_up_file_in(AT_FDCWD, name, kind); }
+
+bool look_up_file_in(int directory, const char* name, FileKind& kind)
+{
+    struct stat status {};
+    if (fstatat(directory, name, &status, 0) != 0) {
+        return false;
+    }
+    kind = kind_of(status);
     return true;
 }
 

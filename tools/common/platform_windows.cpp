@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <climits>
@@ -27,6 +28,15 @@ HANDLE changed_console = INVALID_HANDLE_VALUE;
 DWORD found_console_mode = 0;
 
 HANDLE handle_of(std::FILE* stream) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))); }
+
+FileKind kind_of(const struct _stat64& status)
+{
+    const auto type = status.st_mode & _S_IFMT;
+    if (type == _S_IFREG) {
+        return RegularFile;
+    }
+    return type == _S_IFDIR ? DirectoryFile : OtherFile;
+}
 
 }  // namespace
 
@@ -111,6 +121,28 @@ bool identify_file(std::FILE* stream, FileIdentity& identity)
         static_cast<std::uint64_t>(information.nFileIndexHigh) << 32U | information.nFileIndexLow};
     return true;
 }
+
+bool is_regular_file(std::FILE* stream, std::uint64_t& length)
+{
+    struct _stat64 status {};
+    if (_fstat64(_fileno(stream), &status) != 0 || kind_of(status) != RegularFile) {
+        return false;
+    }
+    length = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
+bool look_up_file(const char* name, FileKind& kind)
+{
+    struct _stat64 status {};
+    if (_stat64(name, &status) != 0) {
+        return false;
+    }
+    kind = kind_of(status);
+    return true;
+}
+
+bool look_up_file_in(int /*directory*/, const char* name, FileKind& kind) { return look_up_file(name, kind); }
 
 bool is_symbolic_link(const char* name)
 {

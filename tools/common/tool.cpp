@@ -1,6 +1,7 @@
 #include "tool.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 
@@ -19,6 +20,9 @@ constexpr char EMPTY_NAME[] = "''";
 
 // Whether standard input was read by an input of the command line.
 bool standard_input_read = false;
+
+// The name in front of every message.
+const char* program_name = "";
 
 // The bytes of what begins text[0..end) as plain text, or 0 for a byte to escape.
 std::size_t plain_length(const unsigned char* text, const unsigned char* end)
@@ -108,6 +112,41 @@ std::size_t copy_quoted(const unsigned char*& at, const unsigned char* end, char
     return used + static_cast<std::size_t>(std::snprintf(quoted + used, QUOTED_NAME_SIZE - used, "'"));
 }
 
+// Writes "program: subject: " into line (MESSAGE_ROOM bytes); returns its length.
+std::size_t write_prefix(char* line, const Subject& subject)
+{
+    if (subject.text == nullptr) {
+        return static_cast<std::size_t>(std::snprintf(line, MESSAGE_ROOM, "%s: ", program_name));
+    }
+    char quoted[QUOTED_NAME_SIZE];
+    const char* shown = subject.from_outside ? quote_name(subject.text, quoted) : subject.text;
+    if (subject.line > 0) {
+        return static_cast<std::size_t>(
+            std::snprintf(line, MESSAGE_ROOM, "%s: %s:%ld: ", program_name, shown, subject.line));
+    }
+    return static_cast<std::size_t>(std::snprintf(line, MESSAGE_ROOM, "%s: %s: ", program_name, shown));
+}
+
+// A message, in one write when its line fits the room.
+void write_message(std::FILE* stream, const Subject& subject, const char* format, std::va_list arguments)
+{
+    char line[MESSAGE_ROOM];
+    const std::size_t used = write_prefix(line, subject);
+    std::va_list again;
+    va_copy(again, arguments);
+    const int length = std::vsnprintf(line + used, sizeof line - used, format, arguments);
+    if (length >= 0 && static_cast<std::size_t>(length) < sizeof line - used) {
+        const std::size_t whole = used + static_cast<std::size_t>(length);
+        line[whole] = '\n';
+        (void)std::fwrite(line, 1, whole + 1, stream);
+    } else {
+        (void)std::fwrite(line, 1, used, stream);
+        (void)std::vfprintf(stream, format, again);
+        (void)std::fputc('\n', stream);
+    }
+    va_end(again);
+}
+
 }  // namespace
 
 const char* quote_name(const char* name, char* quoted)
@@ -126,37 +165,54 @@ const char* quote_name(const char* name, char* quoted)
     return quoted;
 }
 
-int run_tool(int (*tool_main)(int, char**), int argc, char** argv)
+void name_program(const char* name) { program_name = name; }
+
+// The functions of messages take their arguments as printf does, so that the
+// compiler checks each call's format against them, which a parameter pack
+// would not let it do.
+// NOLINTNEXTLINE(cert-dcl50-cpp): variadic for the check of the format.
+void warn(std::FILE* messages, Subject subject, const char* format, ...)
 {
-    take_broken_pipes_as_errors();
-    const int status = tool_main(argc, argv);
-    return std::ferror(stderr) != 0 ? EXIT_TROUBLE : status;
+    std::va_list arguments;
+    va_start(arguments, format);
+    write_message(messages, subject, format, arguments);
+    va_end(arguments);
 }
 
-int report_trouble(const char* program, const char* subject, const char* problem)
+// NOLINTNEXTLINE(cert-dcl50-cpp): variadic for the check of the format.
+void note(std::FILE* notes, Subject subject, const char* format, ...)
 {
-    (void)std::fprintf(stderr, "%s: %s: %s\n", program, subject, problem);
+    if (notes == nullptr) {
+        return;
+    }
+    std::va_list arguments;
+    va_start(arguments, format);
+    write_message(notes, subject, format, arguments);
+    va_end(arguments);
+}
+
+// NOLINTNEXTLINE(cert-dcl50-cpp): variadic for the check of the format.
+int report_trouble(Subject subject, const char* format, ...)
+{
+    std::va_list arguments;
+    va_start(arguments, format);
+    write_message(stderr, subject, format, arguments);
+    va_end(arguments);
     return EXIT_TROUBLE;
 }
 
-int report_name_trouble(const char* program, const char* name, const char* problem)
-{
-    char quoted[QUOTED_NAME_SIZE];
-    return report_trouble(program, quote_name(name, quoted), problem);
-}
-
-int report_output_failure(const char* program, int error)
+int report_output_failure(int error)
 {
     if (error == EPIPE) {
         end_by_broken_pipe();
     }
-    return report_trouble(program, "standard output", std::strerror(error != 0 ? error : EIO));
+    return report_trouble(about(STANDARD_OUTPUT_SUBJECT), "%s", std::strerror(error != 0 ? error : EIO));
 }
 
-int finish_output(const char* program, int status)
+int finish_output(int status)
 {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        return report_output_failure(program, errno);
+        return report_output_failure(errno);
     }
     return status;
 }

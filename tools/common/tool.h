@@ -1,6 +1,6 @@
-// What the companion tools share beside their command line: trouble reported
-// as "tool: subject: problem" on standard error, inputs named on the command
-// line with "-" for standard input, and the statuses below.
+// What the companion tools share beside their command line: every message,
+// a warning, a note or trouble, as "tool: subject: message"; inputs named on
+// the command line with "-" for standard input; and the statuses below.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,9 @@ constexpr int EXIT_TROUBLE = 2;   // an input, an argument or the output failed
 
 // The name that stands for standard input among the files of a command line.
 constexpr char STANDARD_INPUT_NAME[] = "-";
+
+// What the messages call standard output.
+constexpr char STANDARD_OUTPUT_SUBJECT[] = "standard output";
 
 // Room for a name quoted by quote_name: every byte may take four.
 constexpr std::size_t QUOTED_NAME_SIZE = 4 * 4096 + 16;
@@ -25,29 +28,59 @@ constexpr std::size_t QUOTED_NAME_SIZE = 4 * 4096 + 16;
 // escape, and ends in "...". Returns quoted.
 const char* quote_name(const char* name, char* quoted);
 
-// Runs a tool's main, tool_main, with broken pipes taken as errors: a reader
-// of standard error that goes away, a closed or a full one, costs the
-// messages and never the output, and the status is then EXIT_TROUBLE when a
-// message could not be written. A reader of standard output that goes away
-// still ends the tool quietly, by SIGPIPE, as report_output_failure says.
-int run_tool(int (*tool_main)(int, char**), int argc, char** argv);
+// The name of the running tool, which begins every message: read_command_line
+// takes it from the tool's table, once, before anything is reported. A test of
+// a tool's parts that reports gives it here.
+void name_program(const char* name);
 
-// Writes "program: subject: problem" to standard error; returns EXIT_TROUBLE.
-// The subject is the program's own text ("standard output", "--pick").
-int report_trouble(const char* program, const char* subject, const char* problem);
+// What a message is about, between the program's name and the message: the
+// program's own text ("standard output", "--pick"), shown as it stands; a
+// name that came from outside, a file's, shown as quote_name shows it, with
+// the number of a line of it when line is above 0 ("NAME:12"); or nothing,
+// for a message about the run as a whole.
+struct Subject {
+    const char* text;  // null: nothing
+    bool from_outside;
+    long line;
+};
 
-// The same for a subject that came from outside, a file's name: it is quoted.
-int report_name_trouble(const char* program, const char* name, const char* problem);
+constexpr Subject about(const char* text) { return {text, false, 0}; }
+constexpr Subject about_name(const char* name, long line = 0) { return {name, true, line}; }
+constexpr Subject ABOUT_THE_RUN{nullptr, false, 0};
+
+// The messages' format strings are the program's own, and checked as printf's.
+#if defined(__MINGW32__)
+#define MESSAGE_FORMAT(format_at) __attribute__((format(gnu_printf, format_at, (format_at) + 1)))
+#else
+#define MESSAGE_FORMAT(format_at) __attribute__((format(printf, format_at, (format_at) + 1)))
+#endif
+
+// Room for a message's line written in one piece: the program's name, a
+// quoted name as the subject and a message that may quote another.
+constexpr std::size_t MESSAGE_ROOM = 2 * QUOTED_NAME_SIZE;
+
+// Writes a warning to messages: "program: subject: message" and a line end,
+// the message made of format and what follows it as printf makes it. Each
+// message is one line, written in one piece when it fits MESSAGE_ROOM, and
+// in more, whole, when it does not.
+void warn(std::FILE* messages, Subject subject, const char* format, ...) MESSAGE_FORMAT(3);
+
+// Writes a note, which is no warning, the same way to notes; nothing when
+// notes is null, as for a quiet run.
+void note(std::FILE* notes, Subject subject, const char* format, ...) MESSAGE_FORMAT(3);
+
+// Reports trouble the same way on standard error; returns EXIT_TROUBLE.
+int report_trouble(Subject subject, const char* format, ...) MESSAGE_FORMAT(2);
 
 // Flushes standard output. Returns status when every write to it succeeded;
 // otherwise reports the failed write with its reason and returns EXIT_TROUBLE.
-int finish_output(const char* program, int status);
+int finish_output(int status);
 
 // Reports that standard output failed, with the errno of the failure (EIO
 // when it gave none: a failure is never taken for success); returns
 // EXIT_TROUBLE. A reader that went away (EPIPE) ends the tool by SIGPIPE
 // instead, quietly, unless SIGPIPE was ignored when it started.
-int report_output_failure(const char* program, int error);
+int report_output_failure(int error);
 
 // Opens an input named on the command line, in binary mode, so that every
 // byte is read as it stands: "-" is standard input, and a directory is

@@ -49,9 +49,6 @@ constexpr SgrSequences sgr_sequences()
 constexpr SgrSequences SGR_SEQUENCES = sgr_sequences();
 constexpr int DEFAULT_COLOUR = 0;
 
-constexpr char WHEN_AUTO[] = "auto";
-constexpr char WHEN_ALWAYS[] = "always";
-constexpr char WHEN_NEVER[] = "never";
 constexpr char DUMB_TERMINAL[] = "dumb";
 
 constexpr auto CARRIAGE_RETURN_BYTE = static_cast<unsigned char>(CARRIAGE_RETURN);
@@ -339,20 +336,6 @@ std::size_t finish_colours(ColourFilter& filter, char* output)
     }
     filter = colour_filter(filter.mode, filter.encoding);
     return static_cast<std::size_t>(write - output);
-}
-
-bool parse_colour_when(const char* word, ColourWhen& when)
-{
-    if (std::strcmp(word, WHEN_AUTO) == 0) {
-        when = ColourAuto;
-    } else if (std::strcmp(word, WHEN_ALWAYS) == 0) {
-        when = ColourAlways;
-    } else if (std::strcmp(word, WHEN_NEVER) == 0) {
-        when = ColourNever;
-    } else {
-        return false;
-    }
-    return true;
 }
 
 ColourMode colour_mode(ColourWhen when, const ColourSetting& setting)

@@ -77,9 +77,8 @@ enum ColourWhen {
     ColourNever,   // never: the codes are removed
 };
 
-// Reads WHEN as given on the command line: "auto", "always" or "never".
-// Returns false, leaving when alone, for any other word.
-bool parse_colour_when(const char* word, ColourWhen& when);
+// The names of the modes, as --colour takes them, in their order.
+constexpr const char* COLOUR_WHEN_NAMES[] = {"auto", "always", "never"};
 
 // What the auto case looks at.
 struct ColourSetting {

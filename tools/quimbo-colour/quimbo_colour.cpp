@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "colour_filter.h"
 #include "command_line.h"
@@ -15,46 +16,33 @@
 
 namespace {
 
-constexpr char PROGRAM_NAME[] = "quimbo-colour";
-
-constexpr char WHEN_OPTION[] = "--colour";
-constexpr char ENCODING_OPTION[] = "--encoding";
-
-// The WHEN of --colour, as given; null when it is not.
-const char* when_given = nullptr;
-// The NAME of --encoding, as given; null when it is not.
-const char* encoding_given = nullptr;
+// The command line, as the table below sets it.
+std::optional<ColourWhen> colour_when;        // of --colour; none: auto
+const TextEncoding* file_encoding = nullptr;  // of --encoding; null: UTF-8
 
 constexpr Option OPTIONS[] = {
-    {WHEN_OPTION, "--color", takes_value(when_given, "WHEN"),
-     "auto (the default): colours when standard output is a\n"
-     "terminal, NO_COLOR is unset or empty and TERM is set and not\n"
-     "dumb (on Windows: a console that takes ECMA-48 sequences,\n"
-     "TERM not dumb); always; or never (the codes are removed, all\n"
-     "else passes as it is). --color is the same."},
-    {ENCODING_OPTION, nullptr, takes_value(encoding_given, "NAME"),
-     "show FILEs in NAME, an 8-bit encoding (cp437, cp850, cp866,\n"
-     "iso-8859-1 to -16, cp1252, koi8-r... as quimbo-import reads\n"
-     "them), converted to UTF-8; utf-8, the default, passes as is"},
+    {"--colour", "--color", takes_name(colour_when, "WHEN", {"a WHEN", COLOUR_WHEN_NAMES}),
+     "auto (the default): colours when standard output is a terminal, NO_COLOR is unset or empty and TERM "
+     "is set and not dumb (on Windows: a console that takes ECMA-48 sequences, TERM not dumb); always; or "
+     "never (the codes are removed, all else passes as it is). --color is the same."},
+    {"--encoding", nullptr, takes_encoding(file_encoding, "NAME"),
+     "show FILEs in NAME, an 8-bit encoding (cp437, cp850, cp866, iso-8859-1 to -16, cp1252, koi8-r... as "
+     "quimbo-import reads them), converted to UTF-8; utf-8, the default, passes as is"},
 };
 
 constexpr Tool TOOL{
-    PROGRAM_NAME,
-    "[--colour=WHEN] [--encoding=NAME] [FILE...]",
-    "Writes the FILEs (- or none: standard input) to standard output with quimbo's\n"
-    "colour codes, the byte 0x03 and one digit, shown as colours on a terminal or\n"
-    "removed. With colours, every other control byte but tab, LF and CR before LF is\n"
-    "shown as text in caret notation (ESC as ^[, the CSI 0x9B or U+009B as M-^[), so\n"
-    "no input acts on the terminal; without, every other byte passes unchanged.\n"
-    "Typical use: quimbo | quimbo-colour\n",
+    "quimbo-colour",
+    "Writes the FILEs (- or none: standard input) to standard output with quimbo's colour codes, the byte "
+    "0x03 and one digit, shown as colours on a terminal or removed. With colours, every other control byte "
+    "but tab, LF and CR before LF is shown as text in caret notation (ESC as ^[, the CSI 0x9B or U+009B as "
+    "M-^[), so no input acts on the terminal; without, every other byte passes unchanged.\n"
+    "Typical use: quimbo | quimbo-colour",
     OPTIONS,
     STANDARD_INPUT_NAME,
     ANY_OPERANDS,
-    "Exit status: 0 all shown, 2 a FILE could not be read, the output or a message\n"
-    "could not be written, or the arguments are wrong.\n",
+    "Exit status: 0 all shown, 2 a FILE could not be read, the output or a message could not be written, "
+    "or the arguments are wrong.",
 };
-
-constexpr char WHEN_WANTED[] = "a WHEN: auto, always or never";
 
 // The output of a read goes out in one write, at most some 17 KiB of it from
 // a read of 16 KiB: a pipe holds 64 KiB on Linux, so it takes a few before
@@ -111,15 +99,15 @@ FileShown show_file(const char* name, ColourFilter& filter)
 {
     std::FILE* input = open_input(name);
     if (input == nullptr) {
-        return {report_name_trouble(PROGRAM_NAME, name, std::strerror(errno)), false};
+        return {report_trouble(about_name(name), "%s", std::strerror(errno)), false};
     }
     const ShowEnd end = show_input(input, filter);
     close_input(input);
     if (end.write_error != 0) {
-        return {report_output_failure(PROGRAM_NAME, end.write_error), true};
+        return {report_output_failure(end.write_error), true};
     }
     if (end.read_error != 0) {
-        return {report_name_trouble(PROGRAM_NAME, name, std::strerror(end.read_error)), false};
+        return {report_trouble(about_name(name), "%s", std::strerror(end.read_error)), false};
     }
     return {EXIT_CLEAN, false};
 }
@@ -140,24 +128,11 @@ int show_files(const Operands& files, ColourMode mode, const TextEncoding* encod
     return status;
 }
 
-// The filter, with its status.
-int colour_main(int argc, char** argv)
+// The filter of the FILEs, with its status.
+int colour_main(const Operands& files)
 {
-    Operands files{};
-    if (const auto status = read_command_line(TOOL, argc, argv, files)) {
-        return *status;
-    }
     keep_standard_descriptors_open();
-    ColourWhen when = ColourAuto;
-    if (when_given != nullptr && !parse_colour_when(when_given, when)) {
-        return report_bad_value(PROGRAM_NAME, WHEN_OPTION, when_given, WHEN_WANTED);
-    }
-    const TextEncoding* encoding = nullptr;
-    if (encoding_given != nullptr) {
-        if (const auto status = read_encoding(PROGRAM_NAME, ENCODING_OPTION, encoding_given, encoding)) {
-            return *status;
-        }
-    }
+    const ColourWhen when = colour_when.value_or(ColourAuto);
     // The console is told to take the sequences only when they may be shown.
     const bool takes_sequences = when != ColourNever && enable_terminal_sequences(stdout);
     const ColourMode mode = colour_mode(
@@ -167,7 +142,7 @@ int colour_main(int argc, char** argv)
     // in the stream's blocks.
     use_binary_mode(stdout);
     (void)std::setvbuf(stdout, nullptr, _IONBF, 0);
-    const int status = show_files(files, mode, encoding);
+    const int status = show_files(files, mode, file_encoding);
     // Every write was flushed, whatever failed: the console gets back the
     // mode it had, for the programs that write to it next.
     restore_terminal_mode();
@@ -176,4 +151,4 @@ int colour_main(int argc, char** argv)
 
 }  // namespace
 
-int main(int argc, char** argv) { return run_tool(colour_main, argc, argv); }
+int main(int argc, char** argv) { return run_tool(TOOL, colour_main, argc, argv); }

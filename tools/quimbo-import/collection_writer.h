@@ -38,7 +38,20 @@ struct CollectionWriter {
 
 constexpr CollectionWriter writer_to(std::FILE* out)
 {
-    return CollectionWriter{out, {}, 0, 0, 0, 0, 0, 0, 0, 0, 0, UINT64_MAX};
+    return CollectionWriter{
+        .out = out,
+        .block = {},
+        .block_length = 0,
+        .quotes = 0,
+        .preamble_bytes = 0,
+        .quote_bytes = 0,
+        .error = 0,
+        .quote_lines = 0,
+        .long_quotes = 0,
+        .first_long_quote = 0,
+        .longest_quote = 0,
+        .repeats_from = UINT64_MAX,
+    };
 }
 
 void write_preamble_line(CollectionWriter& writer, const char* text, std::size_t length);

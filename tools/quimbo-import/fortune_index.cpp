@@ -1,7 +1,5 @@
 #include "fortune_index.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstring>
 
@@ -113,7 +111,7 @@ const char* index_verdict_text(IndexVerdict verdict)
     return "";
 }
 
-bool is_stored_rotated(const char* quote_file, bool rot13_asked, const char* program, std::FILE* messages)
+bool is_stored_rotated(const char* quote_file, bool rot13_asked, std::FILE* messages)
 {
     char name[MOST_NAME];
     if (std::strcmp(quote_file, STANDARD_INPUT_NAME) == 0 || !index_name(name, sizeof name, quote_file)) {
@@ -128,19 +126,17 @@ bool is_stored_rotated(const char* quote_file, bool rot13_asked, const char* pro
         return rot13_asked;
     }
     IndexVerdict verdict = IndexNotRegular;
-    struct stat status {};
-    if (fstat(fileno(index), &status) == 0 && S_ISREG(status.st_mode)) {
+    std::uint64_t index_length = 0;
+    if (is_regular_file(index, index_length)) {
         unsigned char header[FORTUNE_INDEX_HEADER];
         const std::size_t header_length = std::fread(header, 1, sizeof header, index);
-        verdict = judge_fortune_index(header, header_length, static_cast<unsigned long long>(status.st_size));
+        verdict = judge_fortune_index(header, header_length, index_length);
     }
     (void)std::fclose(index);
     if (verdict == IndexPlain || verdict == IndexRotated) {
         return verdict == IndexRotated;
     }
-    char quoted[QUOTED_NAME_SIZE];
-    (void)std::fprintf(messages, "%s: %s: %s\n", program, quote_name(name, quoted),
-                       index_verdict_text(verdict));
+    warn(messages, about_name(name), "%s", index_verdict_text(verdict));
     return rot13_asked;
 }
 

@@ -51,9 +51,10 @@ bool shared_index_name(char* name, std::size_t size, const char* quote_file);
 const char* index_verdict_text(IndexVerdict verdict);
 
 // Whether the quote file named is stored rotated: as its index beside it
-// (or the shared one of an X.u8) says, or, when it has none (or one ignored, with a warning to messages),
-// as rot13_asked says (--rot13). Standard input has no index.
-bool is_stored_rotated(const char* quote_file, bool rot13_asked, const char* program, std::FILE* messages);
+// (or the shared one of an X.u8) says, or, when it has none (or one ignored,
+// with a warning to messages), as rot13_asked says (--rot13). Standard input
+// has no index.
+bool is_stored_rotated(const char* quote_file, bool rot13_asked, std::FILE* messages);
 
 // Decodes ROT13 in place: the ASCII letters turn by 13, every other byte
 // stays as it is.

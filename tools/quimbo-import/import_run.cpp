@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr char PROGRAM_NAME[] = "quimbo-import";
 constexpr unsigned long long DRAWS = DRAWABLE_QUOTES;
 // The encodings a file of quotes is most often in when it is not UTF-8.
 constexpr char ENCODING_EXAMPLES[] = "latin1, cp1252, cp437, ...";
@@ -116,9 +115,7 @@ int ImportRun::tell_format(std::FILE* input, bool rereadable, InputFormat& forma
         format = found ? CollectionFormat : format;
     }
     if (settings_.verbose) {
-        char quoted[QUOTED_NAME_SIZE];
-        (void)std::fprintf(messages_, "%s: %s: read as --from=%s\n", PROGRAM_NAME, quote_name(name_, quoted),
-                           format_name(format));
+        note(messages_, about_name(name_), "read as --from=%s", format_name(format));
     }
     return 0;
 }
@@ -199,7 +196,7 @@ void ImportRun::finish()
         char finding[FINDING_SIZE];
         describe_large_preamble(finding, writer_.preamble_bytes, writer_.quote_bytes);
         name_ = first_name_;
-        warn(1, finding);
+        warn_at(1, finding);
     }
     if (writer_.quotes > DRAWS) {
         char finding[FINDING_SIZE];
@@ -265,11 +262,10 @@ void ImportRun::write_summary(const char* files) const
         (void)std::snprintf(unwritable, sizeof unwritable, ", %llu left out as mostly '?' in %s", unwritable_,
                             settings_.output_encoding->name);
     }
-    (void)std::fprintf(messages_, "%s: %s%llu quote%s read%s%s, %llu written%s; %s\n", PROGRAM_NAME, files,
-                       quotes_read_, quotes_read_ == 1 ? "" : "s", unwritable, left_out, writer_.quotes, fill,
-                       draws);
+    note(messages_, ABOUT_THE_RUN, "%s%llu quote%s read%s%s, %llu written%s; %s", files, quotes_read_,
+         quotes_read_ == 1 ? "" : "s", unwritable, left_out, writer_.quotes, fill, draws);
     if (decoded_[0] != '\0') {
-        (void)std::fprintf(messages_, "%s: decoded from ROT13: %s\n", PROGRAM_NAME, decoded_);
+        note(messages_, about("decoded from ROT13"), "%s", decoded_);
     }
 }
 
@@ -343,17 +339,15 @@ void ImportRun::keep_line(const char* text, std::size_t length)
     }
 }
 
-void ImportRun::line_warning(long line, LineWarning warning) { warn(line, line_warning_text(warning)); }
+void ImportRun::line_warning(long line, LineWarning warning) { warn_at(line, line_warning_text(warning)); }
 
 void ImportRun::not_utf8(unsigned long long bytes)
 {
     ++warnings_;
-    char quoted[QUOTED_NAME_SIZE];
-    (void)std::fprintf(messages_,
-                       "%s: %s: %llu byte%s not UTF-8, %s: --encoding=NAME reads a file of another encoding "
-                       "(%s)\n",
-                       PROGRAM_NAME, quote_name(name_, quoted), bytes, bytes == 1 ? " is" : "s are",
-                       output_ ? "written as '?'" : "shown as replacement characters", ENCODING_EXAMPLES);
+    warn(messages_, about_name(name_),
+         "%llu byte%s not UTF-8, %s: --encoding=NAME reads a file of another encoding (%s)", bytes,
+         bytes == 1 ? " is" : "s are", output_ ? "written as '?'" : "shown as replacement characters",
+         ENCODING_EXAMPLES);
 }
 
 void ImportRun::characters_changed(const NearestTally& tally)
@@ -378,23 +372,21 @@ void ImportRun::characters_changed(const NearestTally& tally)
             "line",
             tally.unknown, tally.unknown == 1 ? "" : "s", encoding);
     }
-    char finding[FINDING_SIZE];
-    (void)std::snprintf(finding, sizeof finding, "%s%s", changed, unknown);
-    warn(tally.changed > 0 ? tally.first_changed : tally.first_unknown, finding);
+    ++warnings_;
+    warn(messages_, about_name(name_, tally.changed > 0 ? tally.first_changed : tally.first_unknown), "%s%s",
+         changed, unknown);
 }
 
 void ImportRun::quotes_left_out(unsigned long long count, long first_line)
 {
     quotes_read_ += count;
     unwritable_ += count;
-    char finding[FINDING_SIZE];
-    (void)std::snprintf(
-        finding, sizeof finding,
-        "%llu quote%s left out: more than half of %s characters but blanks would be '?' in %s, "
-        "%s on this line",
-        count, count == 1 ? "" : "s", count == 1 ? "its" : "each one's", settings_.output_encoding->name,
-        count == 1 ? "beginning" : "the first beginning");
-    warn(first_line, finding);
+    ++warnings_;
+    warn(messages_, about_name(name_, first_line),
+         "%llu quote%s left out: more than half of %s characters but blanks would be '?' in %s, %s on this "
+         "line",
+         count, count == 1 ? "" : "s", count == 1 ? "its" : "each one's", settings_.output_encoding->name,
+         count == 1 ? "beginning" : "the first beginning");
 }
 
 void ImportRun::text_mended(long first_line, unsigned long long mended, unsigned long long dropped)
@@ -405,27 +397,25 @@ void ImportRun::text_mended(long first_line, unsigned long long mended, unsigned
         "%llu character%s of mis-encoded text mended, %llu C1 control%s dropped, the first on "
         "this line",
         mended, mended == 1 ? "" : "s", dropped, dropped == 1 ? "" : "s");
-    warn(first_line, finding);
+    warn_at(first_line, finding);
 }
 
 void ImportRun::preamble_dropped(long line)
 {
-    warn(line, "preamble dropped: only the first file's preamble is kept");
+    warn_at(line, "preamble dropped: only the first file's preamble is kept");
 }
 
 // A warning about the collection written, as a whole, with what to do of it.
 void ImportRun::warn_of_collection(const char* message, const char* advice)
 {
     ++warnings_;
-    char quoted[QUOTED_NAME_SIZE];
-    const char* output =
-        settings_.output_name != nullptr ? quote_name(settings_.output_name, quoted) : "standard output";
-    (void)std::fprintf(messages_, "%s: %s: %s (%s)\n", PROGRAM_NAME, output, message, advice);
+    const Subject output =
+        settings_.output_name != nullptr ? about_name(settings_.output_name) : about(STANDARD_OUTPUT_SUBJECT);
+    warn(messages_, output, "%s (%s)", message, advice);
 }
 
-void ImportRun::warn(long line, const char* message)
+void ImportRun::warn_at(long line, const char* message)
 {
     ++warnings_;
-    char quoted[QUOTED_NAME_SIZE];
-    (void)std::fprintf(messages_, "%s: %s:%ld: %s\n", PROGRAM_NAME, quote_name(name_, quoted), line, message);
+    warn(messages_, about_name(name_, line), "%s", message);
 }

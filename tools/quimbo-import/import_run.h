@@ -16,11 +16,11 @@
 #include "quote_readers.h"
 
 struct ImportSettings {
-    bool format_given;  // every input is read in format; otherwise each is recognised from its start
-    InputFormat format;
-    bool pick;  // keep pick_count quotes at random, chosen by seed
-    std::uint64_t pick_count;
-    std::uint64_t seed;
+    bool format_given = false;  // every input is read in format; otherwise each is recognised from its start
+    InputFormat format = FortuneFormat;
+    bool pick = false;  // keep pick_count quotes at random, chosen by seed
+    std::uint64_t pick_count = 0;
+    std::uint64_t seed = 0;
     bool fill = false;                  // fewer quotes kept than quimbo draws numbers fill every draw's slot
     std::uint64_t max_lines = 0;        // keep only the quotes of at most this many made lines; 0: all
     const char* output_name = nullptr;  // the collection's file, as messages name it; null: standard output
@@ -99,7 +99,7 @@ public:
     bool wants_more() const override;
 
 private:
-    void warn(long line, const char* message);
+    void warn_at(long line, const char* message);
     void warn_of_collection(const char* message, const char* advice);
     int tell_format(std::FILE* input, bool rereadable, InputFormat& format, std::size_t& head_length);
     // A quote that is kept begins, and its lines: to the pick, the quotes

@@ -1,9 +1,9 @@
 #include "input_walk.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,8 +22,8 @@ enum NameStep { NameOpened, NameSkipped, NameFailed };
 
 NameKind kind_of(const char* name)
 {
-    struct stat status {};
-    if (stat(name, &status) != 0) {
+    FileKind kind = OtherFile;
+    if (!look_up_file(name, kind)) {
         const int error = errno;
         if (error == ELOOP) {
             return NameLinkLoop;
@@ -33,26 +33,21 @@ NameKind kind_of(const char* name)
         }
         return error == ENOENT && is_symbolic_link(name) ? NameDanglingLink : NameNotFound;
     }
-    if (S_ISDIR(status.st_mode)) {
+    if (kind == DirectoryFile) {
         return NameDirectory;
     }
-    return S_ISREG(status.st_mode) ? NameRegular : NameOther;
+    return kind == RegularFile ? NameRegular : NameOther;
 }
 
 void note_skipped(InputWalk& walk, const char* name, InputChoice choice)
 {
     ++walk.files_skipped;
-    if (walk.messages == nullptr) {
-        return;
-    }
-    char quoted[QUOTED_NAME_SIZE];
-    (void)std::fprintf(walk.messages, "%s: %s: %s\n", walk.program, quote_name(name, quoted),
-                       skip_note(choice));
+    note(walk.notes, about_name(name), "%s", skip_note(choice));
 }
 
 // Whether the regular file of size bytes open as file is an index: its
 // header is read, and the file is read again from its start.
-bool is_index_file(std::FILE* file, unsigned long long file_length)
+bool is_index_file(std::FILE* file, std::uint64_t file_length)
 {
     if (file_length <= FORTUNE_INDEX_HEADER) {
         return false;
@@ -61,16 +56,6 @@ bool is_index_file(std::FILE* file, unsigned long long file_length)
     const std::size_t header_length = std::fread(header, 1, sizeof header, file);
     std::rewind(file);
     return is_fortune_index(header, header_length, file_length);
-}
-
-bool is_regular(std::FILE* file, unsigned long long& size)
-{
-    struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return false;
-    }
-    size = static_cast<unsigned long long>(status.st_size);
-    return true;
 }
 
 // A path for the entry name of directory, kept in the walk.
@@ -125,8 +110,8 @@ OpenedFacts facts_of(const InputWalk& walk, std::FILE* file, NamePlace place, Fi
                      bool& identified)
 {
     identified = identify_file(file, identity);
-    unsigned long long size = 0;
-    const bool regular = file != stdin && is_regular(file, size);
+    std::uint64_t size = 0;
+    const bool regular = file != stdin && is_regular_file(file, size);
     const bool is_output =
         identified && ((walk.output_is_file && identity == walk.output) ||
                        (place == FoundInDirectory && walk.target_is_file && identity == walk.target));
@@ -178,31 +163,30 @@ NameStep open_name(InputWalk& walk, const char* name, NamePlace place, OpenedInp
 
 }  // namespace
 
-InputWalk start_walk(const char* const* operands, int operand_count, const char* program, std::FILE* messages)
+InputWalk start_walk(const Operands& operands, std::FILE* notes)
 {
-    return InputWalk{operands,
-                     operand_count,
-                     0,
-                     program,
-                     messages,
-                     nullptr,
-                     0,
-                     0,
-                     0,
-                     SeenFiles{nullptr, 0, 0},
-                     FileIdentity{0, 0},
-                     false,
-                     FileIdentity{0, 0},
-                     false,
-                     false,
-                     0,
-                     0};
+    return InputWalk{
+        .operands = operands,
+        .next_operand = 0,
+        .notes = notes,
+        .paths = nullptr,
+        .path_count = 0,
+        .path_room = 0,
+        .next_path = 0,
+        .seen = SeenFiles{nullptr, 0, 0},
+        .output = FileIdentity{0, 0},
+        .output_is_file = false,
+        .target = FileIdentity{0, 0},
+        .target_is_file = false,
+        .directory_given = false,
+        .files_read = 0,
+        .files_skipped = 0,
+    };
 }
 
 void skip_output_file(InputWalk& walk, std::FILE* output)
 {
-    unsigned long long size = 0;
-    walk.output_is_file = is_regular(output, size) && identify_file(output, walk.output);
+    walk.output_is_file = is_regular_file(output) && identify_file(output, walk.output);
 }
 
 void skip_output_target(InputWalk& walk, const char* target)
@@ -212,8 +196,7 @@ void skip_output_target(InputWalk& walk, const char* target)
     }
     std::FILE* file = open_without_waiting(target);
     if (file != nullptr) {
-        unsigned long long size = 0;
-        walk.target_is_file = is_regular(file, size) && identify_file(file, walk.target);
+        walk.target_is_file = is_regular_file(file) && identify_file(file, walk.target);
         (void)std::fclose(file);
     }
 }
@@ -222,10 +205,11 @@ WalkStep next_input(InputWalk& walk, OpenedInput& input)
 {
     for (;;) {
         const bool in_directory = walk.next_path < walk.path_count;
-        if (!in_directory && walk.next_operand == walk.operand_count) {
+        if (!in_directory && walk.next_operand == walk.operands.count) {
             return InputsEnded;
         }
-        const char* name = in_directory ? walk.paths[walk.next_path++] : walk.operands[walk.next_operand++];
+        const char* name =
+            in_directory ? walk.paths[walk.next_path++] : walk.operands.names[walk.next_operand++];
         switch (open_name(walk, name, in_directory ? FoundInDirectory : GivenByName, input)) {
             case NameOpened:
                 return InputOpened;

@@ -1,22 +1,21 @@
 // The inputs of a run as the command line names them, opened one at a time:
 // each FILE, or each file of a directory, as input_choice.h decides from what
 // the file system says of them. Each file skipped gets a note on the
-// messages, "quimbo-import: NAME: skipped: why", which is no warning about the
+// notes, "quimbo-import: NAME: skipped: why", which is no warning about the
 // collection; the files read and skipped are counted for the summary.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 
+#include "command_line.h"
 #include "input_choice.h"
 #include "platform.h"
 
 struct InputWalk {
-    const char* const* operands;
-    int operand_count;
+    Operands operands;
     int next_operand;
-    const char* program;
-    std::FILE* messages;  // of the notes; null: none is written
+    std::FILE* notes;  // null: none is written
     // The paths of the files of every directory given, each directory's in
     // the order they are read; they live as long as the walk, as the run
     // names its first input at its end. next_path < path_count while a
@@ -35,10 +34,9 @@ struct InputWalk {
     unsigned long long files_skipped;
 };
 
-// The walk of the given operands; the notes go to messages, behind
-// "program: ", or nowhere when it is null.
-InputWalk start_walk(const char* const* operands, int operand_count, const char* program,
-                     std::FILE* messages);
+// The walk of the given operands; the notes go to notes, or nowhere when it
+// is null.
+InputWalk start_walk(const Operands& operands, std::FILE* notes);
 
 // The collection is written to output: when it is a file, a name that
 // reaches it is skipped, standard input too, so that no run reads what it

@@ -33,9 +33,6 @@ const char* find_byte(const char* from, const char* end, char byte)
     return static_cast<const char*>(std::memchr(from, byte, static_cast<std::size_t>(end - from)));
 }
 
-// The names of the formats, in the order of InputFormat.
-constexpr const char* FORMAT_NAMES[] = {"fortune", "paragraphs", "collection"};
-
 // Whether line[0..length), its line end taken off, is a fortune separator.
 bool is_separator_line(const char* line, std::size_t length)
 {
@@ -473,17 +470,6 @@ InputFormat recognise_format(const char* head, std::size_t length, bool whole)
 }
 
 const char* format_name(InputFormat format) { return FORMAT_NAMES[format]; }
-
-bool find_format(const char* name, InputFormat& format)
-{
-    for (std::size_t known = 0; known < std::size(FORMAT_NAMES); ++known) {
-        if (std::strcmp(name, FORMAT_NAMES[known]) == 0) {
-            format = static_cast<InputFormat>(known);
-            return true;
-        }
-    }
-    return false;
-}
 
 int read_quotes(std::FILE* file, const char* head, std::size_t head_length, InputFormat format,
                 bool keep_preamble, QuoteSink& sink, bool rotated, const TextEncoding* encoding,

@@ -19,6 +19,10 @@
 
 enum InputFormat { FortuneFormat, ParagraphsFormat, CollectionFormat };
 
+// The names of the formats, as --from takes them and the messages name them,
+// in the order of InputFormat.
+constexpr const char* FORMAT_NAMES[] = {"fortune", "paragraphs", "collection"};
+
 // The line that separates the quotes of the fortune format.
 constexpr char FORTUNE_SEPARATOR = '%';
 
@@ -97,9 +101,6 @@ InputFormat recognise_format(const char* head, std::size_t length, bool whole);
 
 // The name of a format, as --from names it.
 const char* format_name(InputFormat format);
-
-// The format that name names; false, with format left alone, when none does.
-bool find_format(const char* name, InputFormat& format);
 
 struct OutputEncoding;
 
