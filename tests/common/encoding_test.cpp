@@ -276,49 +276,4 @@ TEST(EncodingList, NamesEveryEncoding)
     EXPECT_EQ(listed[0], "utf-8");
 }
 
-// The count of the bytes that are no part of a UTF-8 character.
-struct CountCase {
-    const char* name;
-    std::string bytes;
-    unsigned long long invalid;
-};
-
-void PrintTo(const CountCase& test_case, std::ostream* os) { *os << test_case.name; }
-
-class Utf8Counting : public testing::TestWithParam<CountCase> {};
-
-TEST_P(Utf8Counting, CountsTheBytesOfNoValidCharacter)
-{
-    const std::vector<char> bytes(GetParam().bytes.begin(), GetParam().bytes.end());  // held to its size
-    EXPECT_EQ(count_not_utf8(bytes.data(), bytes.size()), GetParam().invalid);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8Counting,
-    testing::Values(CountCase{"ascii", "Caf\x01\x7F", 0}, CountCase{"nothing", "", 0},
-                    CountCase{"each_shape", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 0},
-                    CountCase{"lowest_of_each_shape", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80", 0},
-                    CountCase{"highest_of_each_shape", "\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF", 0},
-                    CountCase{"last_before_the_surrogates", "\xED\x9F\xBF", 0},
-                    CountCase{"latin1_bytes", "Caf\xE9 au lait, s'il vous pla\xEEt.", 2},
-                    CountCase{"lone_continuation", "\x80", 1},
-                    CountCase{"c1_byte",
-                              "a\x9B"
-                              "b",
-                              1},
-                    CountCase{"byte_0xff", "\xFF\xFE", 2}, CountCase{"overlong_lead", "\xC0\xAF", 2},
-                    CountCase{"overlong_three_bytes", "\xE0\x9F\xBF", 3},
-                    CountCase{"surrogate", "\xED\xA0\x80", 3},
-                    CountCase{"past_the_last_code_point", "\xF4\x90\x80\x80", 4},
-                    CountCase{"lead_before_ascii", "\xC3(", 1}, CountCase{"third_byte_wrong", "\xE2\x82(", 2},
-                    CountCase{"fourth_byte_wrong", "\xF0\x9F\x98(", 3},
-                    CountCase{"cut_by_a_lead", "\xE2\x82\xC3\xA9", 2},
-                    CountCase{"past_the_continuation_bytes", "\xC3\xC0", 2},
-                    CountCase{"words_after_a_character", "\xC3\xA9" + run_of(17, 'a'), 0},
-                    CountCase{"cut_by_the_end", "ab\xF0\x9F\x98", 3},
-                    CountCase{"continuation_after_a_word", run_of(8, 'a') + "\x80" + run_of(8, 'b'), 1},
-                    CountCase{"continuation_after_nuls", run_of(8, '\0') + "\x80" + run_of(8, '\0'), 1},
-                    CountCase{"after_a_long_run", run_of(17, 'a') + "\xE9" + run_of(9, 'b') + "\xC3\xA9", 1}),
-    CaseName{});
-
 }  // namespace

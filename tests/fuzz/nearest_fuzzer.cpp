@@ -78,20 +78,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             holds_a_control(text) || !is_control(character_of(encoding, static_cast<unsigned char>(byte))),
             "no control is written for a character that is none");
     }
-    require(marks >= whole.count.unknown, "every '?' of no character is counted");
+    require(marks >= whole.count.unknown + whole.count.not_utf8, "every '?' of no character is counted");
 
     std::string by_lines;
-    NearestCount counted{0, 0};
+    NearestCount counted{0, 0, 0};
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
         const Written line = written(nearest, text.substr(at, end - at));
         by_lines += line.bytes;
         counted.changed += line.count.changed;
         counted.unknown += line.count.unknown;
+        counted.not_utf8 += line.count.not_utf8;
         at = end;
     }
     require(by_lines == whole.bytes && counted.changed == whole.count.changed &&
-                counted.unknown == whole.count.unknown,
+                counted.unknown == whole.count.unknown && counted.not_utf8 == whole.count.not_utf8,
             "a line at a time, the same as the text whole");
     return 0;
 }

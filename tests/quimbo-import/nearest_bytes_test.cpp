@@ -20,17 +20,19 @@ struct Nearest {
     std::string bytes;
     std::size_t changed;
     std::size_t unknown;
+    std::size_t not_utf8 = 0;  // bytes of no character
 
     bool operator==(const Nearest& other) const
     {
-        return bytes == other.bytes && changed == other.changed && unknown == other.unknown;
+        return bytes == other.bytes && changed == other.changed && unknown == other.unknown &&
+               not_utf8 == other.not_utf8;
     }
 };
 
 void PrintTo(const Nearest& nearest, std::ostream* os)
 {
     *os << testing::PrintToString(nearest.bytes) << ", " << nearest.changed << " changed, " << nearest.unknown
-        << " unknown";
+        << " unknown, " << nearest.not_utf8 << " not UTF-8";
 }
 
 const TextEncoding& encoding_named(const char* name)
@@ -51,7 +53,8 @@ Nearest nearest(const NearestEncoding& encoding, const std::string& utf8)
     std::vector<char> room(nearest_room(text.size()));
     const NearestWritten written = write_nearest(encoding, text.data(), text.size(), room.data());
     EXPECT_LE(written.length, room.size());
-    return {std::string(room.data(), written.length), written.count.changed, written.count.unknown};
+    return {std::string(room.data(), written.length), written.count.changed, written.count.unknown,
+            written.count.not_utf8};
 }
 
 Nearest nearest(const char* encoding, const std::string& utf8)
@@ -129,9 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A piece after letters that stand as they are, and what follows it.
         NearestCase{"a_piece_after_letters", "cp437", "\u00FC\u00E9\u0301x", {"\x81\x82x", 1, 0}},
         NearestCase{"a_piece_after_letters_at_the_end", "cp437", "\u00FC\u00E9\u0301", {"\x81\x82", 1, 0}},
-        NearestCase{"a_character_cut_by_the_end", "cp437", "a\xC3", {"a?", 0, 1}},
-        NearestCase{"a_character_cut_by_the_end_of_later_ascii", "cp437", "\u00E9 a\xC3", {"\x82 a?", 0, 1}},
-        NearestCase{"a_character_cut_by_the_end_after_a_letter", "cp437", "\u00E9\xE2\x82", {"\x82??", 0, 2}},
+        NearestCase{"a_character_cut_by_the_end", "cp437", "a\xC3", {"a?", 0, 0, 1}},
+        NearestCase{
+            "a_character_cut_by_the_end_of_later_ascii", "cp437", "\u00E9 a\xC3", {"\x82 a?", 0, 0, 1}},
+        NearestCase{
+            "a_character_cut_by_the_end_after_a_letter", "cp437", "\u00E9\xE2\x82", {"\x82??", 0, 0, 2}},
         // The compatibility decomposition whole, else its letter.
         NearestCase{"ligatures_whole", "cp437", "\u0133 \uFB01 \u2122 \u2026", {"ij fi TM ...", 4, 0}},
         NearestCase{"fullwidth_and_superscript", "iso-8859-2", "\uFF21\u00B2", {"A2", 2, 0}},
@@ -185,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "cp437",
                     "a\xFF"
                     "b\xC3\xE9\xED\xA0\x80",
-                    {"a?b?????", 0, 6}},
-        NearestCase{"a_mark_after_a_broken_byte", "cp437", "\xFF\u0301", {"?", 1, 1}},
+                    {"a?b?????", 0, 0, 6}},
+        NearestCase{"a_mark_after_a_broken_byte", "cp437", "\xFF\u0301", {"?", 1, 0, 1}},
         NearestCase{"nothing", "cp437", "", {"", 0, 0}}),
     CaseName{});
 
@@ -313,6 +318,53 @@ INSTANTIATE_TEST_SUITE_P(
                               "\xFF\xE4\xB8"
                               "a",
                               "???a"}),
+    CaseName{});
+
+// Each byte that is no part of a UTF-8 character is one '?', counted once
+// as not UTF-8 (a valid character cp437 lacks is counted apart).
+struct NotUtf8Case {
+    const char* name;
+    std::string bytes;
+    std::size_t invalid;
+};
+
+void PrintTo(const NotUtf8Case& test_case, std::ostream* os) { *os << test_case.name; }
+
+class BytesOfNoCharacter : public testing::TestWithParam<NotUtf8Case> {};
+
+TEST_P(BytesOfNoCharacter, AreEachAQuestionMarkCountedOnce)
+{
+    const Nearest got = nearest("cp437", GetParam().bytes);
+    EXPECT_EQ(got.not_utf8, GetParam().invalid);
+    EXPECT_GE(static_cast<std::size_t>(std::count(got.bytes.begin(), got.bytes.end(), '?')), got.not_utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BytesOfNoCharacter,
+    testing::Values(
+        NotUtf8Case{"ascii", "Caf\x01\x7F", 0}, NotUtf8Case{"nothing", "", 0},
+        NotUtf8Case{"each_shape", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 0},
+        NotUtf8Case{"lowest_of_each_shape", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80", 0},
+        NotUtf8Case{"highest_of_each_shape", "\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF", 0},
+        NotUtf8Case{"last_before_the_surrogates", "\xED\x9F\xBF", 0},
+        NotUtf8Case{"latin1_bytes", "Caf\xE9 au lait, s'il vous pla\xEEt.", 2},
+        NotUtf8Case{"lone_continuation", "\x80", 1},
+        NotUtf8Case{"c1_byte",
+                    "a\x9B"
+                    "b",
+                    1},
+        NotUtf8Case{"byte_0xff", "\xFF\xFE", 2}, NotUtf8Case{"overlong_lead", "\xC0\xAF", 2},
+        NotUtf8Case{"overlong_three_bytes", "\xE0\x9F\xBF", 3}, NotUtf8Case{"surrogate", "\xED\xA0\x80", 3},
+        NotUtf8Case{"past_the_last_code_point", "\xF4\x90\x80\x80", 4},
+        NotUtf8Case{"lead_before_ascii", "\xC3(", 1}, NotUtf8Case{"third_byte_wrong", "\xE2\x82(", 2},
+        NotUtf8Case{"fourth_byte_wrong", "\xF0\x9F\x98(", 3},
+        NotUtf8Case{"cut_by_a_lead", "\xE2\x82\xC3\xA9", 2},
+        NotUtf8Case{"past_the_continuation_bytes", "\xC3\xC0", 2},
+        NotUtf8Case{"words_after_a_character", "\xC3\xA9" + run_of(17, 'a'), 0},
+        NotUtf8Case{"cut_by_the_end", "ab\xF0\x9F\x98", 3},
+        NotUtf8Case{"continuation_after_a_word", run_of(8, 'a') + "\x80" + run_of(8, 'b'), 1},
+        NotUtf8Case{"continuation_after_nuls", run_of(8, '\0') + "\x80" + run_of(8, '\0'), 1},
+        NotUtf8Case{"after_a_long_run", run_of(17, 'a') + "\xE9" + run_of(9, 'b') + "\xC3\xA9", 1}),
     CaseName{});
 
 }  // namespace

@@ -64,28 +64,3 @@ Conversion convert_to_utf8(const TextEncoding& encoding, const char* bytes, std:
     }
     return done;
 }
-
-unsigned long long count_not_utf8(const char* bytes, std::size_t length)
-{
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
-    unsigned long long invalid = 0;
-    std::size_t at = 0;
-    while (at < length) {
-        if (in[at] < ASCII_END) {
-            at += ascii_prefix(in + at, length - at);
-            continue;
-        }
-        // Most characters are valid and all there: one look at their lead's shape.
-        if (const std::size_t valid = utf8_character_length(in + at, length - at); valid > 0) {
-            at += valid;
-            continue;
-        }
-        // A byte that begins no character, or the bytes of one cut short by
-        // a byte that cannot go on with it, which is read again, or by the end.
-        const std::size_t present = utf8_bytes_present(in + at, length - at, utf8_shape(in[at]));
-        const std::size_t alone = present > 0 ? present : 1;
-        invalid += alone;
-        at += alone;
-    }
-    return invalid;
-}

@@ -77,7 +77,3 @@ struct Conversion {
 // A reader that gives one warning a line converts a line, or a part of one,
 // at a time: an LF is the same byte before and after.
 Conversion convert_to_utf8(const TextEncoding& encoding, const char* bytes, std::size_t length, char* output);
-
-// How many bytes of bytes[0..length) are no part of a valid UTF-8 character:
-// each byte alone, and those of a character cut short, its end included.
-unsigned long long count_not_utf8(const char* bytes, std::size_t length);

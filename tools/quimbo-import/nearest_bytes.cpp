@@ -132,7 +132,8 @@ std::size_t write_run(Writer& writer, const unsigned char* bytes, std::size_t le
     std::size_t at = 0;
     for (;;) {
         if (character.length == 0) {
-            put_unknown(writer);
+            *writer.write++ = UNKNOWN;
+            ++writer.count.not_utf8;
             return at + 1;
         }
         const std::size_t next = at + character.length;
@@ -179,7 +180,7 @@ NearestEncoding nearest_encoding(const TextEncoding& encoding)
 NearestWritten write_nearest(const NearestEncoding& encoding, const char* utf8, std::size_t length,
                              char* output)
 {
-    Writer writer{encoding, output, {0, 0}};
+    Writer writer{encoding, output, {0, 0, 0}};
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
     std::size_t at = 0;
     while (at < length) {

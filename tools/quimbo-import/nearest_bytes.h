@@ -63,11 +63,13 @@ struct NearestEncoding {
 // Of an encoding that converts (an 8-bit one, not UTF-8).
 NearestEncoding nearest_encoding(const TextEncoding& encoding);
 
-// What a call changed: the characters written as others or as nothing, and
-// those written as '?' (with the bytes that are no part of a character).
+// What a call changed: the characters written as others or as nothing,
+// those written as '?', and the bytes that are no part of a character, each
+// written as '?' too.
 struct NearestCount {
     std::size_t changed;
     std::size_t unknown;
+    std::size_t not_utf8;
 };
 
 struct NearestWritten {
