@@ -30,6 +30,7 @@
 
 #include "break_classes.h"
 #include "collection_check.h"
+#include "format_recognition.h"
 #include "fortune_index.h"
 #include "import_run.h"
 #include "line_making.h"

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "delimiter_search.h"
 #include "encoded_quotes.h"
+#include "format_recognition.h"
 #include "import_expected.h"
 #include "test_helpers.h"
 #include "test_streams.h"

@@ -44,30 +44,6 @@ void note_decoded(char* list, bool& cut, const char* name)
     (void)std::snprintf(list + used, FINDING_SIZE - used, "%s%s", separator, cut ? MORE : name);
 }
 
-// Whether the rest of a file, after its head, the bytes already read from it,
-// holds a delimiter line; the file is then read on from where the head ended.
-// A file that cannot be put back there is not searched. Returns the errno of
-// a failed read, or 0.
-int search_past_the_head(std::FILE* input, const char* head, std::size_t head_length, bool& found)
-{
-    found = false;
-    std::fpos_t after_head{};
-    if (std::fgetpos(input, &after_head) != 0) {
-        return 0;
-    }
-    DelimiterSearch search;
-    (void)finds_delimiter_line(search, head, head_length);
-    char block[READ_BLOCK];
-    std::size_t count = 0;
-    while (!found && (count = read_block(input, block, sizeof block)) > 0) {
-        found = finds_delimiter_line(search, block, count);
-    }
-    if (std::ferror(input) != 0 || std::fsetpos(input, &after_head) != 0) {
-        return last_failure_reason();
-    }
-    return 0;
-}
-
 }  // namespace
 
 ImportRun::ImportRun(const ImportSettings& settings, std::FILE* out, std::FILE* messages)
@@ -77,8 +53,7 @@ ImportRun::ImportRun(const ImportSettings& settings, std::FILE* out, std::FILE* 
       pick_(start_pick(settings.pick ? settings.pick_count : FILLED_SLOTS, settings.seed)),
       holding_(settings.pick || settings.fill),
       held_(start_holding(settings.max_lines)),
-      messages_(messages),
-      head_{}
+      messages_(messages)
 {
     if (settings.output_encoding != nullptr && converts(*settings.output_encoding)) {
         output_.emplace(output_encoding(*settings.output_encoding, settings.for_dos));
@@ -91,35 +66,6 @@ ImportRun::~ImportRun()
     release_held_quote(held_);
 }
 
-// The format given, or the one the start of the input tells, which is then
-// read into the head and counted in head_length. Returns the errno of a
-// failed read, or 0.
-int ImportRun::tell_format(std::FILE* input, bool rereadable, InputFormat& format, std::size_t& head_length)
-{
-    head_length = 0;
-    format = settings_.format;
-    if (settings_.format_given) {
-        return 0;
-    }
-    head_length = read_block(input, head_, sizeof head_);
-    if (std::ferror(input) != 0) {
-        return last_failure_reason();
-    }
-    const bool whole = head_length < sizeof head_;
-    format = recognise_format(head_, head_length, whole);
-    if (format != CollectionFormat && !whole && rereadable) {
-        bool found = false;
-        if (const int error = search_past_the_head(input, head_, head_length, found)) {
-            return error;
-        }
-        format = found ? CollectionFormat : format;
-    }
-    if (settings_.verbose) {
-        note(messages_, about_name(name_), "read as --from=%s", format_name(format));
-    }
-    return 0;
-}
-
 InputEnd ImportRun::import_input(std::FILE* input, const char* name, InputTraits traits)
 {
     if (traits.rotated) {
@@ -127,22 +73,15 @@ InputEnd ImportRun::import_input(std::FILE* input, const char* name, InputTraits
         note_decoded(decoded_, decoded_cut_, quote_name(name, quoted));
     }
     name_ = name;
-    std::size_t head_length = 0;
-    InputFormat format = settings_.format;
-    read_error_ = tell_format(input, traits.rereadable, format, head_length);
-    if (read_error_ != 0) {
-        return InputReadFailed;
-    }
-    const bool first = first_name_ == nullptr;
-    if (first) {
-        first_name_ = name;
-        collection_first_ = format == CollectionFormat;
-        if (!collection_first_) {
-            write_own_preamble(writer_);
-        }
-    }
-    read_error_ = read_quotes(input, head_, head_length, format, first, *this, traits.rotated,
-                              settings_.encoding, output_ ? &*output_ : nullptr);
+    const QuoteReading reading{
+        .format = settings_.format_given ? std::optional(settings_.format) : std::nullopt,
+        .rereadable = traits.rereadable,
+        .keep_preamble = first_name_ == nullptr,
+        .rotated = traits.rotated,
+        .encoding = settings_.encoding,
+        .output = output_ ? &*output_ : nullptr,
+    };
+    read_error_ = read_input_quotes(input, reading, *this);
     // The end of a file ends its last quote.
     end_held_quote();
     const InputEnd end = end_of_input();
@@ -151,6 +90,20 @@ InputEnd ImportRun::import_input(std::FILE* input, const char* name, InputTraits
         flush_collection(writer_);
     }
     return end;
+}
+
+void ImportRun::format_known(InputFormat format, bool told)
+{
+    if (told && settings_.verbose) {
+        note(messages_, about_name(name_), "read as --from=%s", format_name(format));
+    }
+    if (first_name_ == nullptr) {
+        first_name_ = name_;
+        collection_first_ = format == CollectionFormat;
+        if (!collection_first_) {
+            write_own_preamble(writer_);
+        }
+    }
 }
 
 InputEnd ImportRun::end_of_input() const

@@ -96,12 +96,12 @@ public:
     void text_mended(long first_line, unsigned long long mended, unsigned long long dropped) override;
     void characters_changed(const NearestTally& tally) override;
     void quotes_left_out(unsigned long long count, long first_line) override;
+    void format_known(InputFormat format, bool told) override;
     bool wants_more() const override;
 
 private:
     void warn_at(long line, const char* message);
     void warn_of_collection(const char* message, const char* advice);
-    int tell_format(std::FILE* input, bool rereadable, InputFormat& format, std::size_t& head_length);
     // A quote that is kept begins, and its lines: to the pick, the quotes
     // held for the fill or the collection.
     void keep_quote();
@@ -125,7 +125,6 @@ private:
     const char* first_name_ = nullptr;
     bool collection_first_ = false;  // the first input was a collection, whose preamble is kept
     int read_error_ = 0;
-    char head_[FORMAT_LOOK];
     unsigned long long quotes_read_ = 0;
     long warnings_ = 0;
     char decoded_[FINDING_SIZE] = "";  // the names of the files decoded, as many as fit

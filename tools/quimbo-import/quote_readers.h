@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 
 #include "line_making.h"
 #include "text_encoding.h"
@@ -25,6 +26,12 @@ constexpr const char* FORMAT_NAMES[] = {"fortune", "paragraphs", "collection"};
 
 // The line that separates the quotes of the fortune format.
 constexpr char FORTUNE_SEPARATOR = '%';
+
+// Whether line[0..length), its line end taken off, is a fortune separator.
+inline bool is_separator_line(const char* line, std::size_t length)
+{
+    return length == 1 && line[0] == FORTUNE_SEPARATOR;
+}
 
 // Lines of the fortune and paragraphs formats are read a block at a time;
 // a line longer than the block is made a block at a time.
@@ -63,6 +70,9 @@ public:
     // It held quotes more than half of whose characters other than blanks
     // would be '?': they were left out, the first from first_line on.
     virtual void quotes_left_out(unsigned long long count, long first_line) = 0;
+    // The format the file is read in, before any of its lines: told when
+    // its start told it, not given.
+    virtual void format_known(InputFormat /*format*/, bool /*told*/) {}
     // Whether reading is to go on: a sink whose output failed stops it.
     virtual bool wants_more() const { return true; }
 
@@ -72,32 +82,6 @@ protected:
     QuoteSink& operator=(const QuoteSink&) = default;
     ~QuoteSink() = default;
 };
-
-// How much of the start of a file is looked at to tell its format: the first
-// block the readers read.
-constexpr std::size_t FORMAT_LOOK = READ_BLOCK;
-
-// The search for a delimiter line, one that begins with "*#*", in bytes that
-// come a block at a time: how far the line in progress matches so far. It
-// begins at the start of a line.
-struct DelimiterSearch {
-    std::size_t matched = 0;  // of the delimiter's bytes, at the start of the line
-    bool ruled_out = false;   // the line in progress begins otherwise
-};
-
-// Goes on with the search through the next bytes; returns whether a
-// delimiter line begins there (or began before them, and its first bytes end
-// there). A line cut short by the end of the bytes goes on in the next ones.
-bool finds_delimiter_line(DelimiterSearch& search, const char* bytes, std::size_t length);
-
-// The format of a file whose first bytes are head[0..length): whole is set
-// when they are the whole file. A file with a delimiter line is a
-// collection, whatever "%" lines stand in it (in its preamble or its quotes);
-// else one with a line that holds only "%" is a fortune file; any other is
-// read as paragraphs. Of a last line cut short by the look, a "%" line
-// counts only when the file ends there, and a delimiter line by its first
-// bytes. A file that is not whole may yet hold a delimiter line past them.
-InputFormat recognise_format(const char* head, std::size_t length, bool whole);
 
 // The name of a format, as --from names it.
 const char* format_name(InputFormat format);
@@ -117,3 +101,21 @@ struct OutputEncoding;
 int read_quotes(std::FILE* file, const char* head, std::size_t head_length, InputFormat format,
                 bool keep_preamble, QuoteSink& sink, bool rotated = false,
                 const TextEncoding* encoding = nullptr, const OutputEncoding* output = nullptr);
+
+// How a file is read.
+struct QuoteReading {
+    std::optional<InputFormat> format;  // the format given; none: the file's start tells it
+    // A file that can be read again past its start: one whose start holds no
+    // delimiter line is searched to its end for one (format_recognition.h).
+    bool rereadable = false;
+    bool keep_preamble = false;  // of a collection
+    bool rotated = false;
+    const TextEncoding* encoding = nullptr;  // of the bytes; null: UTF-8
+    const OutputEncoding* output = nullptr;  // of the quotes; null: UTF-8
+};
+
+// Reads file to its end, as read_quotes does, in the format given or the one
+// its start tells, which the sink learns first. Returns the errno of a read
+// failure, or 0; ENOMEM when a quote could not be held to be written in the
+// output encoding.
+int read_input_quotes(std::FILE* file, const QuoteReading& reading, QuoteSink& sink);
