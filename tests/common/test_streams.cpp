@@ -28,6 +28,24 @@ ssize_t read_then_fail(void* cookie, char* buffer, std::size_t size)
     return static_cast<ssize_t>(count);
 }
 
+// Moves within the bytes, as fgetpos and fsetpos ask.
+int seek_source(void* cookie, off64_t* offset, int whence)
+{
+    auto* source = static_cast<FailingSource*>(cookie);
+    const auto size = static_cast<off64_t>(source->bytes.size());
+    const off64_t base = whence == SEEK_SET   ? 0
+                         : whence == SEEK_CUR ? static_cast<off64_t>(source->position)
+                                              : size;
+    const off64_t to = base + *offset;
+    if (to < 0 || to > size) {
+        errno = EINVAL;
+        return -1;
+    }
+    source->position = static_cast<std::size_t>(to);
+    *offset = to;
+    return 0;
+}
+
 int free_source(void* cookie)
 {
     delete static_cast<FailingSource*>(cookie);
@@ -40,6 +58,7 @@ std::FILE* file_failing_after(std::string_view bytes)
 {
     cookie_io_functions_t functions{};
     functions.read = read_then_fail;
+    functions.seek = seek_source;
     functions.close = free_source;
     return fopencookie(new FailingSource{std::string(bytes), 0}, "r", functions);
 }

@@ -11,8 +11,9 @@
 // A temporary file holding bytes, positioned at its start.
 std::FILE* file_holding(std::string_view bytes);
 
-// A stream that delivers bytes and then fails every read that follows. Only
-// some C libraries can make one; elsewhere this gives null.
+// A stream that delivers bytes and then fails every read that follows; it
+// can be put back to a place within them. Only some C libraries can make
+// one; elsewhere this gives null.
 std::FILE* file_failing_after(std::string_view bytes);
 
 // The tests of a read failure, skipped where no failing stream can be made.

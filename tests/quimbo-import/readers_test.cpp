@@ -48,6 +48,7 @@ struct Read {
     std::vector<Mended> mended;         // once the file was read
     std::vector<NearestTally> changed;  // in an output encoding, once the file was read
     std::vector<std::pair<unsigned long long, long>> left_out;  // quotes, and the first's line
+    std::vector<std::pair<InputFormat, bool>> formats;          // known, and whether told by the start
 };
 
 class Collect final : public QuoteSink {
@@ -73,6 +74,7 @@ public:
     {
         got.left_out.emplace_back(count, first_line);
     }
+    void format_known(InputFormat format, bool told) override { got.formats.emplace_back(format, told); }
 
     Read got{};
 };
@@ -467,6 +469,50 @@ INSTANTIATE_TEST_SUITE_P(Formats, QuotesReadOnFailure,
                          [](const testing::TestParamInfo<FailureCase>& param_info) {
                              return std::string(param_info.param.name);
                          });
+
+// A file read with no format given is told one by its start, searched past
+// it when it can be read again; a read that fails there tells none, and is
+// the reading's failure.
+struct TellingCase {
+    const char* name;
+    std::string bytes;
+    bool fails_after;  // the bytes; else the file holds them
+    std::vector<std::pair<InputFormat, bool>> formats;
+    bool read;
+};
+
+void PrintTo(const TellingCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class TellingTheFormat : public testing::TestWithParam<TellingCase> {};
+
+TEST_P(TellingTheFormat, ComesBeforeTheLinesOrFailsWithTheRead)
+{
+    const TellingCase& test_case = GetParam();
+    std::FILE* file =
+        test_case.fails_after ? file_failing_after(test_case.bytes) : file_holding(test_case.bytes);
+    if (file == nullptr) {
+        GTEST_SKIP() << "this C library cannot make a stream whose reads fail";
+    }
+    Collect collect;
+    const QuoteReading reading{.rereadable = true, .keep_preamble = true};
+    collect.got.read = read_input_quotes(file, reading, collect) == 0;
+    std::fclose(file);
+    EXPECT_EQ(collect.got.formats, test_case.formats);
+    EXPECT_EQ(collect.got.read, test_case.read);
+}
+
+// More than the look, with a delimiter line past it.
+const std::string LONG_START = repeated("a\n", static_cast<int>(FORMAT_LOOK));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TellingTheFormat,
+    testing::Values(
+        TellingCase{
+            "collection_past_the_look", LONG_START + "*#*\nA\n", false, {{CollectionFormat, true}}, true},
+        TellingCase{"failed_at_the_start", "", true, {}, false},
+        TellingCase{"failed_past_the_look", LONG_START, true, {}, false},
+        TellingCase{"fortune_file_whole", "A\n%\nB\n", false, {{FortuneFormat, true}}, true}),
+    CaseName{});
 
 struct SearchCase {
     const char* name;

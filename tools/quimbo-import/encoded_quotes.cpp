@@ -156,14 +156,12 @@ void EncodedQuotes::begin_quote(long line)
     quote_not_utf8_ = 0;
 }
 
-bool EncodedQuotes::hold(const char* text, std::size_t length)
+void EncodedQuotes::hold(const char* text, std::size_t length)
 {
     shown_ += shown_characters(text, length);
     if (hold_line(held_, text, length) == HoldFailed) {
         out_of_memory_ = true;
-        return false;
     }
-    return true;
 }
 
 void EncodedQuotes::end_quote()

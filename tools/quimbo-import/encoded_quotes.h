@@ -73,8 +73,8 @@ public:
 
     // A quote begins on line; its lines, encoded, are held.
     void begin_quote(long line);
-    // False when memory ran out: the file cannot be read on.
-    bool hold(const char* text, std::size_t length);
+    // When memory runs out the file cannot be read on: out_of_memory says so.
+    void hold(const char* text, std::size_t length);
     // The quote ends: passed on to the sink, or left out.
     void end_quote();
     bool out_of_memory() const { return out_of_memory_; }

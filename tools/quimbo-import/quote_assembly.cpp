@@ -166,7 +166,7 @@ void QuoteAssembly::begin_quote()
 void QuoteAssembly::pass_quote_line(const char* text, std::size_t length)
 {
     if (encoded_) {
-        (void)encoded_->hold(text, length);
+        encoded_->hold(text, length);
     } else {
         sink_.quote_line(text, length);
     }

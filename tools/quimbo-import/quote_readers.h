@@ -104,7 +104,7 @@ int read_quotes(std::FILE* file, const char* head, std::size_t head_length, Inpu
 
 // How a file is read.
 struct QuoteReading {
-    std::optional<InputFormat> format;  // the format given; none: the file's start tells it
+    std::optional<InputFormat> format = std::nullopt;  // given; none: the file's start tells it
     // A file that can be read again past its start: one whose start holds no
     // delimiter line is searched to its end for one (format_recognition.h).
     bool rereadable = false;
