@@ -29,6 +29,11 @@
 
 constexpr std::size_t STRAYS_HELD = UTF8_MOST_BYTES - 1;
 
+// A run of letters this long at most is copied onto a piece in one move of
+// this length, and the piece has room for it past its end.
+constexpr std::size_t RUN_COPY = 8;
+static_assert(RUN_COPY >= UTF8_MOST_BYTES);
+
 // A place in the piece where it may end, and the colour in force there.
 struct CutPoint {
     std::size_t offset;  // 0: none
@@ -37,7 +42,7 @@ struct CutPoint {
 
 struct Wrap {
     LineOutput* output;
-    char piece[MADE_LINE_LIMIT + UTF8_MOST_BYTES];  // room for a whole character's copy past the end
+    char piece[MADE_LINE_LIMIT + RUN_COPY];  // room for a run's copy, or a whole character's, past the end
     std::size_t length;
     std::size_t text_start;      // where the piece's text begins, after its indent: a cut falls after it
     std::size_t removable;       // of the piece's indent, what may go: a continuation's
