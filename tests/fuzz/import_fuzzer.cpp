@@ -9,7 +9,8 @@
 // leaves no delimiter line there; else as a pipe is, by those alone);
 // quimbo-check reads it and counts the same quotes, and finds nothing in it
 // when no warning was given. A pick keeps some of the same quotes, in their
-// order. The input stored rotated (ROT13) and decoded gives the same bytes. A
+// order. Written in an 8-bit encoding, its lines fit, and it reads back the
+// same. The input stored rotated (ROT13) and decoded gives the same bytes. A
 // collection that quimbo-check passes (the input, or the input before 188
 // quotes of filler) is told to be a collection.
 //
@@ -34,6 +35,7 @@
 #include "line_making.h"
 #include "sgr_colours.h"
 #include "terminal_controls.h"
+#include "text_encoding.h"
 #include "text_mending.h"
 #include "utf8.h"
 
@@ -470,6 +472,47 @@ void check_pick(const std::vector<std::string>& files, InputFormat format, const
     }
 }
 
+// The quotes that a warning of the messages says were left out as mostly '?'.
+std::size_t quotes_left_out(const std::string& messages)
+{
+    const std::size_t warning = messages.find(" left out: more than half");
+    if (warning == std::string::npos) {
+        return 0;
+    }
+    return std::strtoull(messages.c_str() + messages.rfind(": ", warning) + 2, nullptr, 10);
+}
+
+// Written for a DOS screen, in CP437, or, as the byte says, in KOI8-R with its
+// colour codes: every line of at most 77 bytes, or 79, with no control byte,
+// nor for DOS a colour code; no more quotes than in UTF-8 but for those left
+// out as mostly '?', which their warning counts (a quote of characters that
+// are written as nothing is none); read back in its encoding and written in
+// it again, the same bytes.
+void check_encoded(const std::vector<std::string>& files, InputFormat format, const Collection& all,
+                   std::uint8_t byte)
+{
+    const bool for_dos = byte % 2 == 0;
+    ImportSettings settings{true, format, false, 0, 0};
+    settings.output_encoding = find_encoding(for_dos ? "cp437" : "koi8-r");
+    settings.for_dos = for_dos;
+    const Imported encoded = import(files, settings);
+    const Collection written = parse_collection(encoded.bytes);
+    for (const auto& quote : written.quotes) {
+        for (const std::string& line : quote) {
+            require(line.size() <= (for_dos ? MOST_LINE_BYTES - 2 : MOST_LINE_BYTES),
+                    "every line written for DOS holds at most 77 bytes");
+            require(!for_dos || line.find('\x03') == std::string::npos, "no colour code in a line for DOS");
+        }
+    }
+    require(written.quotes.size() + quotes_left_out(encoded.messages) <= all.quotes.size(),
+            "no more quotes than in UTF-8, but those left out");
+    ImportSettings again = settings;
+    again.format_given = false;
+    again.encoding = settings.output_encoding;
+    require(import({encoded.bytes}, again, InputTraits{false, true}).bytes == encoded.bytes,
+            "read back in its encoding and written in it again, the same bytes");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -501,6 +544,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(again.bytes == imported.bytes, "read back without --from, it gives the same bytes");
     check_the_check(imported.bytes, imported);
     check_pick(files, format, collection, data[0]);
+    check_encoded(files, format, collection, data[0]);
 
     std::string rotated = input;
     decode_rot13(rotated.data(), rotated.size());

@@ -8,7 +8,9 @@
 // the terminal's line and the wrap each given the same characters as runs
 // and one at a time, and a line that passes as it stands against the way of
 // its runs. The first byte tells whether the lines are those of a
-// collection, whose 0x03 and a digit is a colour code.
+// collection, whose 0x03 and a digit is a colour code, and how the wrap is
+// set: as for UTF-8, a character a byte, or for a DOS screen; each made line
+// takes no more than the limit, and without colour codes holds none.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -58,6 +60,7 @@ LineMaker whole_maker;
 LineMaker told_maker;
 LineMaker parts_maker;
 LineMaker byte_maker;
+WrapSettings wrap_settings;  // of every wrap, for the whole input
 
 void check_pipeline(const char* line, std::size_t length)
 {
@@ -89,6 +92,12 @@ void check_pipeline(const char* line, std::size_t length)
     finish_line(byte_maker);
     require(whole.same_as(by_byte), "a line whole makes what it makes a byte at a time");
     require(parts.same_as(by_byte), "a line in parts makes what it makes a byte at a time");
+    for (const std::string& made : whole.lines) {
+        require(taken_by(wrap_settings, made.data(), made.size()) <= wrap_settings.limit,
+                "a made line fits its limit");
+        require(wrap_settings.colour_codes || made.find(COLOUR_CODE_MARK) == std::string::npos,
+                "a wrap set without colour codes writes none");
+    }
 }
 
 // What the terminal's line and the wrap are given: runs of plain text, each
@@ -153,10 +162,10 @@ void check_wrap(const std::vector<Token>& tokens)
 {
     Collect runs;
     LineOutput runs_output{&runs, 0};
-    start_wrap(wrap_of_runs, runs_output);
+    start_wrap(wrap_of_runs, runs_output, wrap_settings);
     Collect characters;
     LineOutput characters_output{&characters, 0};
-    start_wrap(wrap_of_characters, characters_output);
+    start_wrap(wrap_of_characters, characters_output, wrap_settings);
     for (const Token& token : tokens) {
         const std::size_t blanks = token.length % TAB_STOP + 1;
         switch (token.kind) {
@@ -201,11 +210,11 @@ void check_terminal_line(const unsigned char* bytes, std::size_t length, const s
 {
     Collect runs;
     LineOutput runs_output{&runs, 0};
-    start_wrap(wrap_of_runs, runs_output);
+    start_wrap(wrap_of_runs, runs_output, wrap_settings);
     start_terminal_line(line_of_runs, wrap_of_runs, reinterpret_cast<const char*>(bytes), length);
     Collect characters;
     LineOutput characters_output{&characters, 0};
-    start_wrap(wrap_of_characters, characters_output);
+    start_wrap(wrap_of_characters, characters_output, wrap_settings);
     start_terminal_line(line_of_characters, wrap_of_characters, reinterpret_cast<const char*>(bytes), length);
     for (const Token& token : tokens) {
         switch (token.kind) {
@@ -238,7 +247,8 @@ void check_terminal_line(const unsigned char* bytes, std::size_t length, const s
             "the terminal's line writes a run as it writes its characters one at a time");
     // Such a line is plain text, or printable ASCII and tabs, in the line colour.
     Collect as_it_stands;
-    if (pass_through_as_it_stands(as_it_stands, bytes, length, QUOTE_LINE_COLOUR, false)) {
+    if (lines_may_pass_as_they_stand(wrap_settings) &&
+        pass_through_as_it_stands(as_it_stands, bytes, length, QUOTE_LINE_COLOUR, false)) {
         require(as_it_stands.same_as(runs), "a line that passes as it stands makes what its runs make");
     }
 }
@@ -258,8 +268,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const bool collection = (data[0] & 1U) != 0;
+    // As for UTF-8; a character a byte; for a DOS screen.
+    constexpr WrapSettings SETTINGS[] = {
+        {}, {MADE_LINE_LIMIT, true, true}, {MADE_LINE_LIMIT - 2, true, false}};
+    wrap_settings = SETTINGS[(data[0] >> 1U) % 3];
     for (LineMaker* maker : {&whole_maker, &told_maker, &parts_maker, &byte_maker}) {
         maker->reads_colour_codes = collection;
+        maker->wrap_settings = wrap_settings;
         start_quote(*maker);
     }
     const char* at = reinterpret_cast<const char*>(data + 1);

@@ -8,18 +8,20 @@ void PrintTo(const Made& made, std::ostream* os)
     *os << made.warnings.size() << " warnings";
 }
 
-Made made_whole(const std::string& line)
+Made made_whole(const std::string& line, const WrapSettings& settings)
 {
     static LineMaker maker;
+    maker.wrap_settings = settings;
     start_quote(maker);
     Collect collect;
     make_line(maker, collect, line.data(), line.size());
     return collect.made;
 }
 
-Made made_byte_by_byte(const std::string& line)
+Made made_byte_by_byte(const std::string& line, const WrapSettings& settings)
 {
     static LineMaker maker;
+    maker.wrap_settings = settings;
     start_quote(maker);
     Collect collect;
     start_line(maker, collect);
@@ -35,8 +37,8 @@ void PrintTo(const LineCase& test_case, std::ostream* os) { *os << test_case.nam
 void expect_made_both_ways(const LineCase& test_case)
 {
     const Made expected{test_case.lines, test_case.warnings};
-    EXPECT_EQ(made_whole(test_case.input), expected);
-    EXPECT_EQ(made_byte_by_byte(test_case.input), expected);
+    EXPECT_EQ(made_whole(test_case.input, test_case.settings), expected);
+    EXPECT_EQ(made_byte_by_byte(test_case.input, test_case.settings), expected);
 }
 
 std::string code(char digit) { return std::string{COLOUR_CODE_MARK, digit}; }

@@ -32,16 +32,17 @@ public:
 };
 
 // A line of a quote of its own, made whole through make_line.
-Made made_whole(const std::string& line);
+Made made_whole(const std::string& line, const WrapSettings& settings = {});
 
 // The same line a byte at a time.
-Made made_byte_by_byte(const std::string& line);
+Made made_byte_by_byte(const std::string& line, const WrapSettings& settings = {});
 
 struct LineCase {
     const char* name;
     std::string input;
     std::vector<std::string> lines;
     std::vector<LineWarning> warnings;
+    WrapSettings settings = {};
 };
 
 void PrintTo(const LineCase& test_case, std::ostream* os);

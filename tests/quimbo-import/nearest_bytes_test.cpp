@@ -271,4 +271,48 @@ TEST(NearestCharacter, NeverWritesAControlForAnotherCharacter)
     }
 }
 
+// A made line, whose characters the encoding has, is written a byte a
+// character, as the wrap counts them, with nothing composed; what the
+// encoding lacks, and a byte alone, is '?'.
+struct BytesCase {
+    const char* name;
+    const char* encoding;
+    std::string utf8;
+    std::string bytes;
+};
+
+void PrintTo(const BytesCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class MadeLineBytes : public testing::TestWithParam<BytesCase> {};
+
+TEST_P(MadeLineBytes, AreAByteACharacter)
+{
+    const BytesCase& c = GetParam();
+    const std::vector<char> text(c.utf8.begin(), c.utf8.end());
+    std::vector<char> room(text.size());
+    const std::size_t length =
+        write_bytes(nearest_encoding(encoding_named(c.encoding)), text.data(), text.size(), room.data());
+    EXPECT_EQ(std::string(room.data(), length), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MadeLineBytes,
+    testing::Values(BytesCase{"ascii_and_colour_codes_as_they_are", "cp437",
+                              "a\x03"
+                              "4b\t",
+                              "a\x03"
+                              "4b\t"},
+                    BytesCase{"letters_and_signs_it_has", "cp437", "\xC3\xA9\xC2\xAB\xC2\xBB\xC2\xA0",
+                              "\x82\xAE\xAF\xFF"},
+                    BytesCase{"character_of_three_bytes", "cp437", "x\xE2\x94\x80y", "x\xC4y"},
+                    BytesCase{"first_of_the_table_and_last", "cp850", "\xC3\x87\xC2\xA0", "\x80\xFF"},
+                    BytesCase{"cyrillic", "koi8-r", "\xD0\x96\xD1\x8F", "\xF6\xD1"},
+                    BytesCase{"character_it_lacks_has_no_nearest_here", "cp437", "\xC5\x93", "?"},
+                    BytesCase{"marks_not_composed", "cp437", "e\xCC\x81", "e?"},
+                    BytesCase{"bytes_alone_each_a_question_mark", "cp437",
+                              "\xFF\xE4\xB8"
+                              "a",
+                              "???a"}),
+    CaseName{});
+
 }  // namespace

@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "encoded_quotes.h"
 #include "import_expected.h"
 #include "test_helpers.h"
 #include "test_streams.h"
+
+// Found by the printing of GoogleTest where the type is declared.
+void PrintTo(const NearestTally& tally, std::ostream* os)
+{
+    *os << tally.changed << " changed from line " << tally.first_changed << ", " << tally.unknown
+        << " unknown from line " << tally.first_unknown;
+}
 
 namespace {
 
@@ -34,7 +43,9 @@ struct Read {
     std::vector<long> preamble_dropped;
     unsigned long long not_utf8;  // bytes, counted once the file was read
     bool read;
-    std::vector<Mended> mended;  // once the file was read
+    std::vector<Mended> mended;         // once the file was read
+    std::vector<NearestTally> changed;  // in an output encoding, once the file was read
+    std::vector<std::pair<unsigned long long, long>> left_out;  // quotes, and the first's line
 };
 
 class Collect final : public QuoteSink {
@@ -55,6 +66,11 @@ public:
     {
         got.mended.push_back({first_line, mended, dropped});
     }
+    void characters_changed(const NearestTally& tally) override { got.changed.push_back(tally); }
+    void quotes_left_out(unsigned long long count, long first_line) override
+    {
+        got.left_out.emplace_back(count, first_line);
+    }
 
     Read got{};
 };
@@ -62,13 +78,14 @@ public:
 // Reads file as the import does, its first head_bytes already taken from it
 // to tell its format.
 Read read_from(std::FILE* file, InputFormat format, bool keep_preamble = true, std::size_t head_bytes = 0,
-               bool rotated = false, const TextEncoding* encoding = nullptr)
+               bool rotated = false, const TextEncoding* encoding = nullptr,
+               const OutputEncoding* output = nullptr)
 {
     Collect collect;
     std::vector<char> head(head_bytes + 1);
     const std::size_t head_length = std::fread(head.data(), 1, head_bytes, file);
-    collect.got.read =
-        read_quotes(file, head.data(), head_length, format, keep_preamble, collect, rotated, encoding) == 0;
+    collect.got.read = read_quotes(file, head.data(), head_length, format, keep_preamble, collect, rotated,
+                                   encoding, output) == 0;
     std::fclose(file);
     return collect.got;
 }
@@ -675,6 +692,305 @@ INSTANTIATE_TEST_SUITE_P(
                                 {},
                                 3}),
     CaseName{});
+
+// Written in an 8-bit encoding, each line takes the nearest characters the
+// encoding has before it is made, and its wrap counts them as the bytes they
+// become; the made lines are the encoding's bytes; controls keep their
+// meaning; a quote more than half '?' is left out; what was changed is
+// counted for the file, with the first line of each.
+struct WrittenCase {
+    const char* name;
+    InputFormat format;
+    const char* output;  // --output-encoding's NAME
+    bool for_dos;
+    std::string input;  // UTF-8, but for the bytes not UTF-8
+    Quotes quotes;
+    std::vector<std::string> preamble;
+    std::vector<NearestTally> changed;
+    std::vector<std::pair<unsigned long long, long>> left_out = {};
+    unsigned long long not_utf8 = 0;
+    std::vector<std::pair<long, LineWarning>> warnings = {};
+    const char* input_encoding = nullptr;
+};
+
+void PrintTo(const WrittenCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class WrittenText : public testing::TestWithParam<WrittenCase> {};
+
+Read read_written(const WrittenCase& test_case, std::size_t head_bytes = 0)
+{
+    const OutputEncoding output = output_encoding(*find_encoding(test_case.output), test_case.for_dos);
+    const TextEncoding* input =
+        test_case.input_encoding != nullptr ? find_encoding(test_case.input_encoding) : nullptr;
+    return read_from(file_holding(test_case.input), test_case.format, true, head_bytes, false, input,
+                     &output);
+}
+
+TEST_P(WrittenText, TakesTheNearestCharactersTheEncodingHas)
+{
+    const WrittenCase& test_case = GetParam();
+    const Read got = read_written(test_case);
+    EXPECT_EQ(got.quotes, test_case.quotes);
+    EXPECT_EQ(got.preamble, test_case.preamble);
+    EXPECT_EQ(got.changed, test_case.changed);
+    EXPECT_EQ(got.left_out, test_case.left_out);
+    EXPECT_EQ(got.not_utf8, test_case.not_utf8);
+    EXPECT_EQ(got.warnings, test_case.warnings);
+    EXPECT_TRUE(got.read);
+}
+
+TEST_P(WrittenText, TheSameAfterAHeadOfAnyLength)
+{
+    const Read whole = read_written(GetParam());
+    for (std::size_t head = 1; head <= GetParam().input.size(); ++head) {
+        const Read split = read_written(GetParam(), head);
+        EXPECT_EQ(split.quotes, whole.quotes) << "head of " << head;
+        EXPECT_EQ(split.changed, whole.changed) << "head of " << head;
+        EXPECT_EQ(split.left_out, whole.left_out) << "head of " << head;
+    }
+}
+
+const std::string ELLIPSIS = "\xE2\x80\xA6";
+const std::string EN_DASH = "\xE2\x80\x93";
+const std::string ZH = "\xE4\xB8\xAD";  // 中
+const std::string ACUTE = "\xCC\x81";   // a combining acute accent
+const std::string CP437_E_ACUTE = "\x82";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrittenText,
+    testing::Values(WrittenCase{"letters_it_has_as_their_bytes_others_as_the_nearest",
+                                FortuneFormat,
+                                "cp437",
+                                false,
+                                "Gr\xC3\xBC\xC3\x9F " + EN_DASH +
+                                    " \xE2\x80\x9E\xC3\x84pfel\xE2\x80\x9C\xC2\xAB" + ELLIPSIS + "\n",
+                                {{"Gr\x81\xE1 - \"\x8Epfel\"\xAE..."}},
+                                {},
+                                {{4, 0, 1, 0}}},
+                    WrittenCase{"line_of_79_characters_stays_one",
+                                FortuneFormat,
+                                "cp437",
+                                false,
+                                repeated(E_ACUTE, 79) + "\n%\n" + repeated(E_ACUTE, 80) + "\n",
+                                {{std::string(79, '\x82')}, {std::string(79, '\x82'), CP437_E_ACUTE}},
+                                {},
+                                {}},
+                    // The wrap places the three dots that the ellipsis becomes.
+                    WrittenCase{"ellipsis_takes_its_three_dots_in_the_wrap",
+                                FortuneFormat,
+                                "cp437",
+                                false,
+                                run_of(77) + ELLIPSIS + "\n",
+                                {{run_of(77) + "..", "."}},
+                                {},
+                                {{1, 0, 1, 0}}},
+                    WrittenCase{"for_dos_77_characters_and_no_colour_code",
+                                FortuneFormat,
+                                "cp437",
+                                true,
+                                "\x1B[31m" + repeated(E_ACUTE, 78) + "\n",
+                                {{std::string(77, '\x82'), CP437_E_ACUTE}},
+                                {},
+                                {}},
+                    WrittenCase{"colour_codes_kept_without_for_dos",
+                                FortuneFormat,
+                                "cp850",
+                                false,
+                                "a\x1B[31m" + E_ACUTE + "\n",
+                                {{"a" + code('4') + CP437_E_ACUTE}},
+                                {},
+                                {}},
+                    WrittenCase{"marks_composed_first_and_counted_for_nothing",
+                                FortuneFormat,
+                                "cp437",
+                                false,
+                                "e" + ACUTE + "\n",
+                                {{CP437_E_ACUTE}},
+                                {},
+                                {}},
+                    WrittenCase{"quote_more_than_half_unknown_left_out",
+                                FortuneFormat,
+                                "cp437",
+                                false,
+                                "ab\n%\n" + repeated(ZH, 3) + " ab\n\n" + ZH + "\n%\ncd\n%\n" + ZH + "\n",
+                                {{"ab"}, {"cd"}},
+                                {},
+                                {},
+                                {{2, 3}}},
+                    WrittenCase{"quote_of_half_unknown_kept",
+                                FortuneFormat,
+                                "cp437",
+                                false,
+                                repeated(ZH, 2) + " a" + EN_DASH + "\n",
+                                {{"?? a-"}},
+                                {},
+                                {{1, 2, 1, 1}}},
+                    WrittenCase{"first_line_of_each_counted",
+                                FortuneFormat,
+                                "cp437",
+                                false,
+                                "a\n%\n" + EN_DASH + "x\n%\nb\n" + ZH + " xy\n" + EN_DASH + "\n",
+                                {{"a"}, {"-x"}, {"b", "? xy", "-"}},
+                                {},
+                                {{2, 1, 3, 6}}},
+                    WrittenCase{"preamble_written_and_counted",
+                                CollectionFormat,
+                                "cp437",
+                                false,
+                                "Pr" + E_ACUTE + " " + EN_DASH + "\n*#*\nA\n",
+                                {{"A"}},
+                                {"Pr\x82 -"},
+                                {{1, 0, 1, 0}}},
+                    WrittenCase{"line_of_nothing_but_a_format_character_counted",
+                                ParagraphsFormat,
+                                "cp437",
+                                false,
+                                "a\n\xE2\x80\x8B\nb\n",
+                                {{"a"}, {"b"}},
+                                {},
+                                {{1, 0, 2, 0}}},
+                    WrittenCase{"bytes_not_utf8_written_as_question_marks_and_counted_apart",
+                                FortuneFormat,
+                                "cp437",
+                                false,
+                                "caf\xE9\n",
+                                {{"caf?"}},
+                                {},
+                                {},
+                                {},
+                                1},
+                    WrittenCase{"c1_colour_sequence_stays_a_colour",
+                                FortuneFormat,
+                                "cp437",
+                                false,
+                                "\xC2\x9B" + std::string("31mab\n"),
+                                {{code('4') + "ab"}},
+                                {},
+                                {}},
+                    WrittenCase{"c1_control_dropped_not_written_as_a_question_mark",
+                                FortuneFormat,
+                                "cp437",
+                                false,
+                                "a\x85\xE9\n",
+                                {{"a" + CP437_E_ACUTE}},
+                                {},
+                                {},
+                                {},
+                                0,
+                                {{1, ControlByteDropped}},
+                                "latin1"},
+                    WrittenCase{"c1_colour_byte_of_latin1_stays_a_colour",
+                                FortuneFormat,
+                                "cp437",
+                                false,
+                                "x\x9B" + std::string("31mb\n"),
+                                {{"x" + code('4') + "b"}},
+                                {},
+                                {},
+                                {},
+                                0,
+                                {},
+                                "latin1"},
+                    // A byte of no character is one '?', counted as not UTF-8 and
+                    // not as a character without a nearest one, so that the quote
+                    // stays: a character cut short, a continuation alone, an
+                    // overlong form, a surrogate, a lead past U+10FFFF; the
+                    // bytes 0x80 to 0x9F among them go as the controls they are.
+                    WrittenCase{
+                        "bytes_of_no_character_each_a_question_mark",
+                        FortuneFormat,
+                        "cp437",
+                        false,
+                        "\xE4\xB8" + std::string("a\xB8 \xC0\x80 \xED\xA0\x80 \xF4\x90\x80\x80 is left\n"),
+                        {{"??a? ? ?? ? is left"}},
+                        {},
+                        {},
+                        {},
+                        7,
+                        {{1, ControlByteDropped}}},
+                    // The lead of a character cut short is a byte alone, and the byte
+                    // after it is read afresh: here a C1 control, dropped.
+                    WrittenCase{"c1_byte_after_a_lead_cut_short_dropped",
+                                FortuneFormat,
+                                "cp437",
+                                false,
+                                "\xE4\x85" + std::string("A\n"),
+                                {{"?A"}},
+                                {},
+                                {},
+                                {},
+                                1,
+                                {{1, ControlByteDropped}}},
+                    WrittenCase{"cyrillic_in_koi8_r",
+                                FortuneFormat,
+                                "koi8-r",
+                                false,
+                                "\xD0\x96\xD0\xB0\xD0\xB1\xD0\xBA\xD0\xB0 " + EN_DASH + "\n",
+                                {{"\xF6\xC1\xC2\xCB\xC1 -"}},
+                                {},
+                                {{1, 0, 1, 0}}}),
+    CaseName{});
+
+// A line longer than the block, or than a part of the writing, keeps what
+// composes together where it is cut: its letters and their marks.
+struct LongWrittenCase {
+    const char* name;
+    const char* output;
+    std::string input;
+    Quotes quotes;
+};
+
+void PrintTo(const LongWrittenCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class LongWrittenLine : public testing::TestWithParam<LongWrittenCase> {};
+
+TEST_P(LongWrittenLine, ComposesAcrossItsParts)
+{
+    const OutputEncoding output = output_encoding(*find_encoding(GetParam().output), false);
+    const Read got =
+        read_from(file_holding(GetParam().input), FortuneFormat, true, 0, false, nullptr, &output);
+    EXPECT_EQ(got.quotes, GetParam().quotes);
+    EXPECT_TRUE(got.changed.empty());
+}
+
+// count words "é" of CP437 between blanks, wrapped: 40 a piece.
+std::vector<std::string> accented_words_in_pieces(int count)
+{
+    std::vector<std::string> pieces;
+    for (int left = count; left > 0; left -= 40) {
+        pieces.push_back(repeated(CP437_E_ACUTE + " ", std::min(left, 40) - 1) + CP437_E_ACUTE);
+    }
+    return pieces;
+}
+
+// и with a breve, of four bytes, is й in CP866.
+const std::string SHORT_I = "\xD0\xB8\xCC\x86";
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongWrittenLine,
+                         testing::Values(LongWrittenCase{"letters_and_marks_longer_than_a_part",
+                                                         "cp437",
+                                                         repeated("e" + ACUTE, 3000) + "\n",
+                                                         {cut_in_79s(std::string(3000, '\x82'))}},
+                                         LongWrittenCase{"letters_and_marks_without_ascii",
+                                                         "cp866",
+                                                         repeated(SHORT_I, 3000) + "\n",
+                                                         {cut_in_79s(std::string(3000, '\xA9'))}},
+                                         LongWrittenCase{"words_longer_than_the_block",
+                                                         "cp437",
+                                                         repeated("e" + ACUTE + " ", READ_BLOCK / 2),
+                                                         {accented_words_in_pieces(READ_BLOCK / 2)}}),
+                         CaseName{});
+
+// Marks with nothing to compose with are written as nothing, and counted.
+TEST(LongWrittenLine, OfMarksAloneIsWrittenAsNothing)
+{
+    const OutputEncoding output = output_encoding(*find_encoding("cp437"), false);
+    const Read got =
+        read_from(file_holding("x" + repeated(ACUTE, 5000) + "\n" + repeated(ACUTE, 5000) + "\nb\n"),
+                  FortuneFormat, true, 0, false, nullptr, &output);
+    EXPECT_EQ(got.quotes, (Quotes{{"x", "", "b"}}));
+    EXPECT_EQ(got.changed, (std::vector<NearestTally>{{10000, 0, 1, 0}}));
+}
 
 // --from names each format as the import's messages name it, and nothing else.
 TEST(FormatName, FindsItsFormatAndNoOther)

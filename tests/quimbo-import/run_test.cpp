@@ -9,6 +9,8 @@
 #include <numeric>
 #include <optional>
 #include <ostream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "import_expected.h"
 #include "run_fixture.h"
 #include "test_helpers.h"
+#include "utf8.h"
 
 namespace {
 
@@ -62,6 +65,15 @@ std::string undrawn(const std::string& output, int quotes)
     return "quimbo-import: " + output + ": " + which +
            " never drawn: quimbo draws quotes 0 to 187 (--pick 188 keeps a random 188)\n";
 }
+
+// What a draw of a collection of one quote leaves.
+const std::string ONE_DRAWN = "quimbo's draws 1 to 187 show nothing";
+
+// The encodings an unknown NAME is told of.
+const std::string ENCODING_LIST =
+    "utf-8, iso-8859-1, iso-8859-2, iso-8859-3, iso-8859-4, iso-8859-5, iso-8859-6, iso-8859-7, "
+    "iso-8859-8, iso-8859-9, iso-8859-10, iso-8859-11, iso-8859-13, iso-8859-14, iso-8859-15, "
+    "iso-8859-16, cp1252, cp437, koi8-r, koi8-u, cp850, cp866, cp1251, cp1250, mac-roman (try --help)\n";
 
 // What q.txt makes, and the collection that a failed run must leave as it was.
 const std::string Q_COLLECTION = collection_of(numbered_lines({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
@@ -217,12 +229,58 @@ INSTANTIATE_TEST_SUITE_P(
                        summary(2, 2, TWO_DRAWN)},
         ImportCase{"encoding_converted", "printf 'caf\\351\\n' >l.txt", "--encoding=latin1 l.txt", 0,
                    collection_of({{"caf\xC3\xA9"}}), summary(1, 1, "quimbo's draws 1 to 187 show nothing")},
+        ImportCase{"encoding_unknown", "true", "--encoding=klingon q.txt", 2, "",
+                   "quimbo-import: --encoding: \"klingon\" is not an encoding: " + ENCODING_LIST},
         ImportCase{
-            "encoding_unknown", "true", "--encoding=klingon q.txt", 2, "",
-            "quimbo-import: --encoding: \"klingon\" is not an encoding: utf-8, iso-8859-1, iso-8859-2, "
-            "iso-8859-3, iso-8859-4, iso-8859-5, iso-8859-6, iso-8859-7, iso-8859-8, iso-8859-9, "
-            "iso-8859-10, iso-8859-11, iso-8859-13, iso-8859-14, iso-8859-15, iso-8859-16, cp1252, cp437, "
-            "koi8-r, koi8-u, cp850, cp866, cp1251, cp1250, mac-roman (try --help)\n"},
+            "output_encoding_writes_each_character_as_the_nearest_it_has",
+            "printf 'Gr\\303\\274\\303\\237e \\342\\200\\223 caf\\303\\251 "
+            "\\344\\270\\255\\n%%\\n\\344\\270\\255\\344\\270\\255 a\\n' >u.txt",
+            "--output-encoding=cp437 u.txt", 0,
+            collection_of({{"Gr\x81\xE1"
+                            "e - caf\x82 ?"}}),
+            "quimbo-import: u.txt:1: 1 character that cp437 lacks changed to the nearest it has, the "
+            "first on this line; 1 with no nearest written as '?', the first on line 1\n"
+            "quimbo-import: u.txt:3: 1 quote left out: more than half of its characters but blanks "
+            "would be '?' in cp437, beginning on this line\n"
+            "quimbo-import: 2 quotes read, 1 left out as mostly '?' in cp437, 1 written; quimbo's draws "
+            "1 to 187 show nothing\n"},
+        ImportCase{"for_dos_leaves_colour_codes_out_and_lines_at_77",
+                   "printf '\\033[31m%s\\033[m\\n' \"$(head -c 78 /dev/zero | tr '\\0' x)\" >d.txt",
+                   "--for-dos d.txt", 0, collection_of({{run_of(77), "x"}}), summary(1, 1, ONE_DRAWN)},
+        ImportCase{"for_dos_in_the_dos_code_page_named",
+                   "printf '\\320\\226\\320\\260\\320\\261\\320\\260 \\342\\200\\224\\n' >r.txt",
+                   "--for-dos --output-encoding=ibm866 r.txt", 0, collection_of({{"\x86\xA0\xA1\xA0 -"}}),
+                   "quimbo-import: r.txt:1: 1 character that cp866 lacks changed to the nearest it has, the "
+                   "first on this line\n" +
+                       summary(1, 1, ONE_DRAWN)},
+        ImportCase{"for_dos_of_an_encoding_of_no_dos_screen", "true",
+                   "--for-dos --output-encoding=latin1 q.txt", 2, "",
+                   "quimbo-import: --for-dos: is for a DOS code page (cp437, cp850, cp866), not iso-8859-1 "
+                   "(try --help)\n"},
+        ImportCase{"output_encoding_unknown", "true", "--output-encoding=klingon q.txt", 2, "",
+                   "quimbo-import: --output-encoding: \"klingon\" is not an encoding: " + ENCODING_LIST},
+        ImportCase{"output_encoding_utf8_writes_as_ever", "true", "--output-encoding=UTF-8 q.txt", 0,
+                   Q_COLLECTION, summary(10, 10, "quimbo's draws 10 to 187 show nothing")},
+        ImportCase{
+            "bytes_not_utf8_written_as_question_marks", "printf 'caf\\351\\n' >l.txt", "--for-dos l.txt", 0,
+            collection_of({{"caf?"}}),
+            "quimbo-import: l.txt: 1 byte is not UTF-8, written as '?': --encoding=NAME reads a file of "
+            "another encoding (latin1, cp1252, cp437, ...)\n" +
+                summary(1, 1, ONE_DRAWN)},
+        ImportCase{"no_quote_to_write_of_quotes_mostly_question_marks", "printf '\\344\\270\\255\\n' >z.txt",
+                   "--for-dos z.txt", 2, "",
+                   "quimbo-import: z.txt:1: 1 quote left out: more than half of its characters but blanks "
+                   "would be '?' in cp437, beginning on this line\n"
+                   "quimbo-import: standard output: no quote to write (the 1 read would be mostly '?' in "
+                   "cp437): nothing written\n"},
+        ImportCase{
+            "no_quote_to_write_of_quotes_mostly_question_marks_and_long",
+            "printf '\\344\\270\\255\\n%%\\n\\344\\270\\255\\n%%\\nA\\nB\\n' >z.txt",
+            "--for-dos --max-lines 1 z.txt", 2, "",
+            "quimbo-import: z.txt:1: 2 quotes left out: more than half of each one's characters but "
+            "blanks would be '?' in cp437, the first beginning on this line\n"
+            "quimbo-import: standard output: no quote to write (of the 3 read, 2 would be mostly '?' in "
+            "cp437 and the rest has more than 1 line, --max-lines): nothing written\n"},
         ImportCase{
             "preamble_larger_than_the_quotes", "printf 'Notes on notes on notes\\n*#*\\nA\\n' >c.txt",
             "c.txt --from=collection", 0, collection_of({{"A"}}, "Notes on notes on notes\r\n"),
@@ -1142,6 +1200,194 @@ INSTANTIATE_TEST_SUITE_P(
             {"\xC2\xA3\xC2\xB1\xC2\xB7%\xC3\x99\xC3\xA9\xC3\x9E{\xC3\x96r\xC2\xB2\xC2\xAB \xC2\xB1\xC2\xB3"
              "\xC2\xAC~/_z<\xC2\xB6\xC2\xB7\xC2\xBA\xE2\x80\xB9 Timofonica Taglines."}}),
     CaseName{});
+
+// The text of each quote of a collection as quimbo-colour shows it without
+// colours, its lines joined and its blanks left out, as characters: valid
+// UTF-8 ones, or bytes alone.
+std::vector<std::vector<std::string>> quote_texts(const std::string& shown)
+{
+    std::vector<std::vector<std::string>> quotes;
+    std::istringstream lines(shown);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("*#*", 0) == 0) {
+            quotes.emplace_back();
+            continue;
+        }
+        if (quotes.empty()) {
+            continue;
+        }
+        const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+        for (std::size_t at = 0; at < line.size();) {
+            const std::size_t character =
+                std::max<std::size_t>(utf8_character_length(bytes + at, line.size() - at), 1);
+            if (line[at] != ' ' && line[at] != '\r') {
+                quotes.back().push_back(line.substr(at, character));
+            }
+            at += character;
+        }
+    }
+    if (!quotes.empty()) {
+        quotes.pop_back();  // what follows "*#* end"
+    }
+    return quotes;
+}
+
+// How many characters of shown are not among written, taken in order: every
+// character that the encoding has stands in written where it stood, among the
+// nearest characters of the others, which it lacks.
+unsigned long long characters_not_written(const std::vector<std::string>& shown,
+                                          const std::vector<std::string>& written)
+{
+    unsigned long long missing = 0;
+    auto next = written.begin();
+    for (const std::string& character : shown) {
+        const auto found = std::find(next, written.end(), character);
+        if (found == written.end()) {
+            ++missing;
+        } else {
+            next = found + 1;
+        }
+    }
+    return missing;
+}
+
+// The sum of the numbers that the pattern's first group matches in text.
+unsigned long long sum_of(const std::string& text, const std::string& pattern)
+{
+    unsigned long long sum = 0;
+    const std::regex counted(pattern);
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), counted);
+         match != std::sregex_iterator(); ++match) {
+        sum += std::stoull((*match)[1]);
+    }
+    return sum;
+}
+
+// What quimbo-check finds in a collection, its line numbers and its
+// summary left out.
+std::multiset<std::string> findings(const std::string& check)
+{
+    std::multiset<std::string> found;
+    const std::regex finding("^[^:]+:[0-9]+: (.*)$");
+    std::istringstream lines(check);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_match(line, match, finding)) {
+            found.insert(match[1]);
+        }
+    }
+    return found;
+}
+
+// Debian's quote files, written for a DOS screen or in DOS's Cyrillic code
+// page: each line fits; quimbo-check of the encoding finds nothing but what
+// it finds in the collection in UTF-8; quimbo-colour of the encoding shows
+// the text of the collection in UTF-8, but for the characters that the
+// warnings count; the encoding's letters are its bytes; and imported again
+// it gives the same bytes.
+struct ScreenCase {
+    const char* name;
+    const char* directory;  // under /usr/share/games/fortunes
+    const char* package;
+    const char* options;
+    const char* encoding;
+    std::size_t most_bytes;  // of a line
+    std::string letters;     // a word in the encoding's bytes, which the collection holds
+};
+
+void PrintTo(const ScreenCase& test_case, std::ostream* os) { *os << test_case.name; }
+
+class QuotesForAScreen : public ImportRun, public testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(QuotesForAScreen, KeepTheirTextButTheCharactersCounted)
+{
+    const ScreenCase& c = GetParam();
+    const std::string directory = std::string("/usr/share/games/fortunes/") + c.directory;
+    if (shell("test -d " + directory) != 0) {
+        GTEST_SKIP() << "Debian's " << c.package << " is not installed";
+    }
+    const std::string encoding = std::string(" --encoding=") + c.encoding;
+    ASSERT_EQ(run("quimbo-import --quiet " + directory + " >utf8.txt && quimbo-import --quiet " + c.options +
+                  " " + directory +
+                  " >written.txt 2>warnings && quimbo-check utf8.txt >utf8.check; "
+                  "quimbo-check" +
+                  encoding +
+                  " written.txt >written.check; "
+                  "quimbo-colour --colour=never utf8.txt >utf8.shown && "
+                  "quimbo-colour --colour=never" +
+                  encoding + " written.txt >written.shown && quimbo-import --quiet" + encoding + " " +
+                  c.options + " written.txt >again.txt")
+                  .status,
+              0);
+    const std::string written = read_file(path("written.txt"));
+    std::istringstream lines(written);
+    std::size_t longest = 0;
+    for (std::string line; std::getline(lines, line);) {
+        longest = std::max(longest, line.size() - 1);
+    }
+    EXPECT_LE(longest, c.most_bytes);
+    EXPECT_NE(written.find(c.letters), std::string::npos);
+
+    const std::multiset<std::string> utf8_findings = findings(read_file(path("utf8.check")));
+    const std::multiset<std::string> written_findings = findings(read_file(path("written.check")));
+    EXPECT_TRUE(std::includes(utf8_findings.begin(), utf8_findings.end(), written_findings.begin(),
+                              written_findings.end()))
+        << read_file(path("written.check"));
+
+    const std::string warnings = read_file(path("warnings"));
+    EXPECT_EQ(warnings.find(" left out: "), std::string::npos) << warnings;
+    const auto shown = quote_texts(read_file(path("utf8.shown")));
+    const auto shown_written = quote_texts(read_file(path("written.shown")));
+    ASSERT_EQ(shown.size(), shown_written.size());
+    unsigned long long not_written = 0;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        not_written += characters_not_written(shown[k], shown_written[k]);
+    }
+    const unsigned long long counted = sum_of(warnings, "([0-9]+) characters? that [^ ]+ lacks") +
+                                       sum_of(warnings, "; ([0-9]+) with no nearest") +
+                                       sum_of(warnings, "([0-9]+) bytes? (is|are) not UTF-8");
+    EXPECT_EQ(not_written, counted) << warnings;
+
+    EXPECT_TRUE(read_file(path("again.txt")) == written) << "imported again, the collection changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Debian, QuotesForAScreen,
+    testing::Values(ScreenCase{"german", "de", "fortunes-de", "--for-dos", "cp437", 77, "f\x81r"},
+                    ScreenCase{"spanish", "es", "fortunes-es", "--for-dos", "cp437", 77, "espa\xA4"},
+                    ScreenCase{"italian", "it", "fortunes-it", "--for-dos", "cp437", 77, " \x8A "},
+                    ScreenCase{"czech", "cs", "fortunes-cs", "--for-dos", "cp437", 77, "vykon\xA0"},
+                    ScreenCase{"russian", "ru", "fortunes-ru", "--output-encoding=cp866", "cp866", 79,
+                               "\xE7\xE2\xAE"}),
+    CaseName{});
+
+// Quotes of accents, signs, colours, tabs, long lines and characters an
+// encoding lacks, written in it for every draw: quimbo-check of the encoding
+// finds nothing, and imported again the collection is the same.
+TEST_F(ImportRun, WrittenInAnEncodingIsTheSameImportedAgain)
+{
+    write_file(
+        path("accents.txt"),
+        "\x1B[31mGr\xC3\xBC\xC3\x9F\x1B[m aus K\xC3\xB6ln \xE2\x80\x93 \xE2\x80\x9E\xC3\x84pfel\xE2\x80\x9C "
+        "f\xC3\xBCr \xC2\xAB"
+        "alle\xC2\xBB\xE2\x80\xA6 und ein Satz, der so lang ist, dass er umbrochen "
+        "wird\n\t-- Stra\xC3\x9F"
+        "e \xE4\xB8\xAD\n%\n\xC5\x93uvre\xC2\xA0"
+        "d'art "
+        "\xE2\x94\x80\xE2\x94\x80\n    " +
+            repeated("\xC3\xA9t\xC3\xA9 ", 30) + "\n%\n");
+    for (const std::string options : {"--for-dos", "--output-encoding=cp850"}) {
+        const std::string encoding = options == "--for-dos" ? "cp437" : "cp850";
+        const RunResult made = import("quimbo-import --quiet --from=fortune --fill " + options +
+                                      " accents.txt >written.txt && quimbo-check --encoding=" + encoding +
+                                      " written.txt && quimbo-import --quiet --encoding=" + encoding + " " +
+                                      options + " written.txt");
+        EXPECT_EQ(made.status, 0) << options;
+        EXPECT_EQ(made.out.substr(made.out.find('\n') + 1),
+                  "written.txt: no findings\n" + read_file(path("written.txt")))
+            << options;
+    }
+}
 
 TEST_F(ImportRun, MadeLinesShowAsATerminalShowsTheirSource)
 {

@@ -15,6 +15,18 @@ run_import_formats() {
   expect_status $? 0
 }
 
+run_import_for_dos() {
+  # Written for a DOS screen and in KOI8-R: the letters each encoding has as
+  # its bytes, the others as the nearest, a quote of '?' left out, warned.
+  printf '\033[31mGr\303\274\303\237e\033[m aus K\303\266ln \342\200\223 \320\226 \344\270\255\n%%\n' >quotes.txt
+  printf '\344\270\255\344\270\255 a\n%%\n' >>quotes.txt
+  for encoding in --for-dos --output-encoding=koi8-r; do
+    compare_imports /dev/null "$encoding" quotes.txt
+    expect_status $? 0
+  done
+  grep -q "1 quote left out" windows.err || fail "no warning of the quote left out: $(cat windows.err)"
+}
+
 run_import_output_replaces() {
   # --output over an existing file, which Windows renames over only when told.
   numbered_quote_file 300 >quotes.txt

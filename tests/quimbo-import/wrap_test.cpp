@@ -387,6 +387,58 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"star_hash_star_later_is_fine", "x*#*", {"x*#*"}, {}}),
     CaseName{});
 
+// A collection written in an 8-bit encoding: a character takes one byte;
+// and for a DOS screen: 77 of them at most, and no colour code.
+constexpr WrapSettings ONE_BYTE_EACH{MADE_LINE_LIMIT, true, true};
+constexpr WrapSettings DOS_SCREEN{77, true, false};
+
+const std::string BOX_RULE = "\xE2\x94\x80";  // ─, of three bytes
+
+class SetLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(SetLine, TakesWhatItsSettingsSay) { expect_made_both_ways(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetLine,
+    testing::Values(
+        LineCase{"accented_line_of_79_characters_stays", e_acutes(79), {e_acutes(79)}, {}, ONE_BYTE_EACH},
+        LineCase{"accented_word_of_80_characters_cut_at_79",
+                 e_acutes(80),
+                 {e_acutes(79), e_acutes(1)},
+                 {},
+                 ONE_BYTE_EACH},
+        LineCase{"accented_words_wrap_at_79_characters", cafes(17), {cafes(16), cafes(1)}, {}, ONE_BYTE_EACH},
+        LineCase{"character_of_three_bytes_takes_one",
+                 repeated(BOX_RULE, 79) + "x",
+                 {repeated(BOX_RULE, 79), "x"},
+                 {},
+                 ONE_BYTE_EACH},
+        LineCase{"indent_of_no_break_spaces_takes_a_byte_each",
+                 NBSP + NBSP + " " + e_acutes(78),
+                 {NBSP + NBSP + " " + e_acutes(76), NBSP + NBSP + " " + e_acutes(2)},
+                 {},
+                 ONE_BYTE_EACH},
+        LineCase{"colour_code_takes_its_two_bytes",
+                 "\x1B[31m" + e_acutes(78),
+                 {code('4') + e_acutes(77), code('4') + e_acutes(1)},
+                 {},
+                 ONE_BYTE_EACH},
+        LineCase{"bytes_alone_take_one_each",
+                 std::string(100, '\xA0'),
+                 {std::string(79, '\xA0'), std::string(21, '\xA0')},
+                 {},
+                 ONE_BYTE_EACH},
+        LineCase{"dos_line_of_77_stays", x(77), {x(77)}, {}, DOS_SCREEN},
+        LineCase{"dos_line_of_78_cut_at_77", x(78), {x(77), "x"}, {}, DOS_SCREEN},
+        LineCase{"dos_accented_word_cut_at_77", e_acutes(78), {e_acutes(77), e_acutes(1)}, {}, DOS_SCREEN},
+        LineCase{"dos_tab_that_ends_past_77_breaks", x(70) + "\tabcdef", {x(70), "abcdef"}, {}, DOS_SCREEN},
+        LineCase{"dos_colours_give_no_code",
+                 "\x1B[31m" + x(40) + "\x1B[m " + x(10) + "\x1B[35m " + x(30),
+                 {x(40) + " " + x(10), x(30)},
+                 {},
+                 DOS_SCREEN}),
+    CaseName{});
+
 class StrayBytes : public testing::TestWithParam<LineCase> {};
 
 TEST_P(StrayBytes, MakeNoCharacterTogether) { expect_made_both_ways(GetParam()); }

@@ -99,6 +99,24 @@ collection_long_first_quote() {
   } >QUIMBO.TXT
 }
 
+# Debian's German and Spanish quotes made for a DOS screen: CP437's bytes
+# for their letters (ü 0x81, ñ 0xA4), no colour code inside a line, at most
+# 77 characters a line. Without fortunes-de and fortunes-es, lines of such
+# letters of the suite's own.
+collection_for_dos() {
+  local debian=/usr/share/games/fortunes sources=(quotes.txt)
+  if [ -f "$debian/de/zitate" ] && [ -f "$debian/es/refranes.fortunes" ]; then
+    sources=("$debian/de/zitate" "$debian/es/refranes.fortunes")
+  else
+    echo "fortunes-de or fortunes-es is not installed: the collection for DOS is made of the suite's own lines" >&2
+    printf 'Gr\303\274\303\237e aus K\303\266ln \342\200\223 \302\253f\303\274r alle\302\273\342\200\246\n%%\n' >quotes.txt
+    printf '\033[31mEspa\303\261a\033[m: \302\277a\303\261o nuevo?\n%%\n' >>quotes.txt
+  fi
+  "$linux/quimbo-import" --quiet --for-dos --max-lines 20 --pick 188 --seed 1 --fill "${sources[@]}" \
+    --output QUIMBO.TXT 2>/dev/null &&
+    LC_ALL=C grep -q $'\x81' QUIMBO.TXT && LC_ALL=C grep -q $'\xA4' QUIMBO.TXT && ! LC_ALL=C grep -q $'\x03' QUIMBO.TXT
+}
+
 # The last quote unclosed, its last line without a line end.
 collection_unclosed() { { printf '*#*\r\nQuote %s\r\n' $(seq 0 187); printf 'no end'; } >QUIMBO.TXT; }
 

@@ -81,6 +81,9 @@ ImportRun::ImportRun(const ImportSettings& settings, std::FILE* out, std::FILE* 
       messages_(messages),
       head_{}
 {
+    if (settings.output_encoding != nullptr && converts(*settings.output_encoding)) {
+        output_.emplace(output_encoding(*settings.output_encoding, settings.for_dos));
+    }
 }
 
 ImportRun::~ImportRun()
@@ -141,8 +144,8 @@ InputEnd ImportRun::import_input(std::FILE* input, const char* name, InputTraits
             write_own_preamble(writer_);
         }
     }
-    read_error_ =
-        read_quotes(input, head_, head_length, format, first, *this, traits.rotated, settings_.encoding);
+    read_error_ = read_quotes(input, head_, head_length, format, first, *this, traits.rotated,
+                              settings_.encoding, output_ ? &*output_ : nullptr);
     // The end of a file ends its last quote.
     end_held_quote();
     const InputEnd end = end_of_input();
@@ -221,10 +224,24 @@ void ImportRun::describe_no_quote(char* text) const
         (void)std::snprintf(text, FINDING_SIZE, "none read");
         return;
     }
+    const char* const all = quotes_read_ == 1 ? "the" : "all";
+    if (unwritable_ == quotes_read_) {
+        (void)std::snprintf(text, FINDING_SIZE, "%s %llu read would be mostly '?' in %s", all, quotes_read_,
+                            settings_.output_encoding->name);
+        return;
+    }
     const auto limit = static_cast<unsigned long long>(settings_.max_lines);
-    (void)std::snprintf(text, FINDING_SIZE, "%s %llu read %s more than %llu line%s, --max-lines",
-                        quotes_read_ == 1 ? "the" : "all", quotes_read_, quotes_read_ == 1 ? "has" : "have",
-                        limit, limit == 1 ? "" : "s");
+    const unsigned long long long_ones = quotes_read_ - unwritable_;
+    char read[FINDING_SIZE / 2];
+    if (unwritable_ > 0) {
+        (void)std::snprintf(read, sizeof read,
+                            "of the %llu read, %llu would be mostly '?' in %s and the rest", quotes_read_,
+                            unwritable_, settings_.output_encoding->name);
+    } else {
+        (void)std::snprintf(read, sizeof read, "%s %llu read", all, quotes_read_);
+    }
+    (void)std::snprintf(text, FINDING_SIZE, "%s %s more than %llu line%s, --max-lines", read,
+                        long_ones == 1 ? "has" : "have", limit, limit == 1 ? "" : "s");
 }
 
 void ImportRun::write_summary(const char* files) const
@@ -243,8 +260,14 @@ void ImportRun::write_summary(const char* files) const
         describe_fill(slots, sizeof slots, filled_from_);
         (void)std::snprintf(fill, sizeof fill, " (%s)", slots);
     }
-    (void)std::fprintf(messages_, "%s: %s%llu quote%s read%s, %llu written%s; %s\n", PROGRAM_NAME, files,
-                       quotes_read_, quotes_read_ == 1 ? "" : "s", left_out, writer_.quotes, fill, draws);
+    char unwritable[FINDING_SIZE] = "";
+    if (unwritable_ > 0) {
+        (void)std::snprintf(unwritable, sizeof unwritable, ", %llu left out as mostly '?' in %s", unwritable_,
+                            settings_.output_encoding->name);
+    }
+    (void)std::fprintf(messages_, "%s: %s%llu quote%s read%s%s, %llu written%s; %s\n", PROGRAM_NAME, files,
+                       quotes_read_, quotes_read_ == 1 ? "" : "s", unwritable, left_out, writer_.quotes, fill,
+                       draws);
     if (decoded_[0] != '\0') {
         (void)std::fprintf(messages_, "%s: decoded from ROT13: %s\n", PROGRAM_NAME, decoded_);
     }
@@ -326,11 +349,52 @@ void ImportRun::not_utf8(unsigned long long bytes)
 {
     ++warnings_;
     char quoted[QUOTED_NAME_SIZE];
-    (void)std::fprintf(
-        messages_,
-        "%s: %s: %llu byte%s not UTF-8, shown as replacement characters: --encoding=NAME reads "
-        "a file of another encoding (%s)\n",
-        PROGRAM_NAME, quote_name(name_, quoted), bytes, bytes == 1 ? " is" : "s are", ENCODING_EXAMPLES);
+    (void)std::fprintf(messages_,
+                       "%s: %s: %llu byte%s not UTF-8, %s: --encoding=NAME reads a file of another encoding "
+                       "(%s)\n",
+                       PROGRAM_NAME, quote_name(name_, quoted), bytes, bytes == 1 ? " is" : "s are",
+                       output_ ? "written as '?'" : "shown as replacement characters", ENCODING_EXAMPLES);
+}
+
+void ImportRun::characters_changed(const NearestTally& tally)
+{
+    const char* const encoding = settings_.output_encoding->name;
+    char changed[FINDING_SIZE / 2] = "";
+    if (tally.changed > 0) {
+        (void)std::snprintf(changed, sizeof changed,
+                            "%llu character%s that %s lacks changed to the nearest it has, the first on "
+                            "this line",
+                            tally.changed, tally.changed == 1 ? "" : "s", encoding);
+    }
+    char unknown[FINDING_SIZE / 2] = "";
+    if (tally.unknown > 0 && tally.changed > 0) {
+        (void)std::snprintf(unknown, sizeof unknown,
+                            "; %llu with no nearest written as '?', the first on line %ld", tally.unknown,
+                            tally.first_unknown);
+    } else if (tally.unknown > 0) {
+        (void)std::snprintf(
+            unknown, sizeof unknown,
+            "%llu character%s that %s lacks with no nearest written as '?', the first on this "
+            "line",
+            tally.unknown, tally.unknown == 1 ? "" : "s", encoding);
+    }
+    char finding[FINDING_SIZE];
+    (void)std::snprintf(finding, sizeof finding, "%s%s", changed, unknown);
+    warn(tally.changed > 0 ? tally.first_changed : tally.first_unknown, finding);
+}
+
+void ImportRun::quotes_left_out(unsigned long long count, long first_line)
+{
+    quotes_read_ += count;
+    unwritable_ += count;
+    char finding[FINDING_SIZE];
+    (void)std::snprintf(
+        finding, sizeof finding,
+        "%llu quote%s left out: more than half of %s characters but blanks would be '?' in %s, "
+        "%s on this line",
+        count, count == 1 ? "" : "s", count == 1 ? "its" : "each one's", settings_.output_encoding->name,
+        count == 1 ? "beginning" : "the first beginning");
+    warn(first_line, finding);
 }
 
 void ImportRun::text_mended(long first_line, unsigned long long mended, unsigned long long dropped)

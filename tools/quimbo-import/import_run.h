@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "collection_rules.h"
 #include "collection_writer.h"
+#include "encoded_quotes.h"
 #include "line_limit.h"
 #include "quote_pick.h"
 #include "quote_readers.h"
@@ -24,6 +26,9 @@ struct ImportSettings {
     const char* output_name = nullptr;  // the collection's file, as messages name it; null: standard output
     const TextEncoding* encoding = nullptr;  // of every input, converted to UTF-8; null: UTF-8
     bool verbose = false;  // the messages say how each input whose start told its format was read
+    // The collection's, an 8-bit one (encoded_quotes.h); null: UTF-8.
+    const TextEncoding* output_encoding = nullptr;
+    bool for_dos = false;  // with output_encoding: for a DOS screen
 };
 
 enum InputEnd {
@@ -89,6 +94,8 @@ public:
     void preamble_dropped(long line) override;
     void not_utf8(unsigned long long bytes) override;
     void text_mended(long first_line, unsigned long long mended, unsigned long long dropped) override;
+    void characters_changed(const NearestTally& tally) override;
+    void quotes_left_out(unsigned long long count, long first_line) override;
     bool wants_more() const override;
 
 private:
@@ -110,7 +117,9 @@ private:
     HeldQuote held_;  // under max_lines
     bool held_failed_ = false;
     unsigned long long left_out_ = 0;  // longer than max_lines
-    std::size_t filled_from_ = 0;      // the quotes that filled the slots; 0: no fill
+    std::optional<OutputEncoding> output_;
+    unsigned long long unwritable_ = 0;  // left out as mostly '?' in the output encoding
+    std::size_t filled_from_ = 0;        // the quotes that filled the slots; 0: no fill
     std::FILE* messages_;
     const char* name_ = nullptr;
     const char* first_name_ = nullptr;

@@ -1,6 +1,7 @@
 // The making of a line that quimbo shows as it was written: a line of a quote
-// file goes in, and lines of at most 79 bytes come out, with no tab, no
-// control byte and no trailing blank, none of which reads as a delimiter line.
+// file goes in, and lines of at most 79 bytes come out (or as its wrap is
+// set: 77 characters for a DOS screen), with no tab, no control byte and no
+// trailing blank, none of which reads as a delimiter line.
 // Bytes are never converted: a made line holds the bytes of the characters
 // that a terminal shows, and the colour codes of their colours.
 //
@@ -28,7 +29,8 @@
 #include "wrap.h"
 
 struct LineMaker {
-    bool reads_colour_codes;  // the input is a collection, whose 0x03 and digit is a colour code
+    bool reads_colour_codes;     // the input is a collection, whose 0x03 and digit is a colour code
+    WrapSettings wrap_settings;  // what a made line may take, for the wrap of every line
     LineOutput output;
     ByteReader reader;
     TerminalLine line;

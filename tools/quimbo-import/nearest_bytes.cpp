@@ -166,10 +166,13 @@ NearestEncoding nearest_encoding(const TextEncoding& encoding)
             nearest.byte_of[character] = static_cast<unsigned char>(byte);
         }
     }
-    std::stable_sort(nearest.bytes, nearest.bytes + nearest.count,
-                     [](const ByteOfCharacter& one, const ByteOfCharacter& other) {
-                         return one.character < other.character;
-                     });
+    // By character, and of one character by byte, as they were added: a sort
+    // that allocates nothing, as the tools link no C++ library.
+    std::sort(nearest.bytes, nearest.bytes + nearest.count,
+              [](const ByteOfCharacter& one, const ByteOfCharacter& other) {
+                  return one.character != other.character ? one.character < other.character
+                                                          : one.byte < other.byte;
+              });
     return nearest;
 }
 
@@ -197,4 +200,26 @@ NearestWritten write_nearest(const NearestEncoding& encoding, const char* utf8, 
         at += write_run(writer, bytes + at, length - at, first);
     }
     return {static_cast<std::size_t>(writer.write - output), writer.count};
+}
+
+std::size_t write_bytes(const NearestEncoding& encoding, const char* utf8, std::size_t length, char* output)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
+    char* write = output;
+    std::size_t at = 0;
+    while (at < length) {
+        const std::size_t ascii = ascii_prefix(bytes + at, length - at);
+        std::memcpy(write, utf8 + at, ascii);
+        write += ascii;
+        at += ascii;
+        if (at == length) {
+            break;
+        }
+        const std::size_t character = utf8_character_length(bytes + at, length - at);
+        unsigned char byte = 0;
+        const bool found = character > 0 && byte_in(encoding, utf8_code_point(bytes + at, character), byte);
+        *write++ = found ? static_cast<char>(byte) : UNKNOWN;
+        at += character > 0 ? character : 1;
+    }
+    return static_cast<std::size_t>(write - output);
 }

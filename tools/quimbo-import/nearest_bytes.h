@@ -79,3 +79,10 @@ struct NearestWritten {
 // room for nearest_room(length) bytes.
 NearestWritten write_nearest(const NearestEncoding& encoding, const char* utf8, std::size_t length,
                              char* output);
+
+// Writes the UTF-8 text utf8[0..length), whose characters the encoding has
+// (text that write_nearest wrote, read back as UTF-8), as their bytes at
+// output, which has room for length bytes: one byte a character, nothing
+// composed or changed. A character the encoding lacks, and a byte that is no
+// part of a valid character, are written as '?'. Returns the bytes written.
+std::size_t write_bytes(const NearestEncoding& encoding, const char* utf8, std::size_t length, char* output);

@@ -31,6 +31,10 @@ constexpr char OUTPUT_OPTION[] = "--output";
 constexpr char FILL_OPTION[] = "--fill";
 constexpr char MAX_LINES_OPTION[] = "--max-lines";
 constexpr char ENCODING_OPTION[] = "--encoding";
+constexpr char OUTPUT_ENCODING_OPTION[] = "--output-encoding";
+constexpr char FOR_DOS_OPTION[] = "--for-dos";
+// The code page of --for-dos when no other DOS code page is named.
+constexpr char DOS_SCREEN_ENCODING[] = "cp437";
 constexpr char QUIET_OPTION[] = "--quiet";
 // The numbers of --pick, --max-lines and --seed.
 constexpr NumberRange QUOTE_COUNTS{"a number of quotes", 1, UINT64_MAX};
@@ -47,6 +51,8 @@ bool rot13_given = false;
 bool fill_given = false;
 const char* max_lines_given = nullptr;
 const char* encoding_given = nullptr;
+const char* output_encoding_given = nullptr;
+bool for_dos_given = false;
 bool verbose_given = false;
 bool quiet_given = false;
 
@@ -75,6 +81,14 @@ constexpr Option OPTIONS[] = {
      "read every FILE as text in NAME and convert it to UTF-8: utf-8 (the\n"
      "default), iso-8859-1 to -16, cp1252, cp437, koi8-r and others\n"
      "(their aliases too: latin1, windows-1252, ibm437...)"},
+    {OUTPUT_ENCODING_OPTION, nullptr, takes_value(output_encoding_given, "NAME"),
+     "write the collection in NAME, an 8-bit encoding\n"
+     "of those above, a byte a character: each one it\n"
+     "lacks as the nearest it has, or '?'"},
+    {FOR_DOS_OPTION, nullptr, sets_flag(for_dos_given),
+     "for a DOS screen: in cp437 (or the DOS code page\n"
+     "of --output-encoding), no colour code inside\n"
+     "lines, at most 77 characters a line"},
     {"--verbose", nullptr, sets_flag(verbose_given),
      "also say how each FILE whose start told its format was read"},
     {QUIET_OPTION, nullptr, sets_flag(quiet_given),
@@ -84,7 +98,8 @@ constexpr Option OPTIONS[] = {
 constexpr Tool TOOL{
     PROGRAM_NAME,
     "[--from=FORMAT] [--encoding=NAME] [--rot13] [--max-lines N] [--pick N [--seed S]]\n"
-    "                     [--fill] [--output FILE] [--verbose | --quiet] [FILE...]",
+    "                     [--fill] [--output-encoding=NAME] [--for-dos]\n"
+    "                     [--output FILE] [--verbose | --quiet] [FILE...]",
     "Reads quote files in order (none or - for standard input; a directory: the regular\n"
     "files it holds, by name, strfile indexes skipped; each file once) and writes one\n"
     "quimbo collection to standard output: every line made to show as written (tabs\n"
@@ -97,6 +112,46 @@ constexpr Tool TOOL{
 };
 
 int fail(const char* subject, const char* problem) { return report_trouble(PROGRAM_NAME, subject, problem); }
+
+// The names of the DOS code pages, "cp437, cp850, ...", in text of size bytes.
+void list_dos_code_pages(char* text, std::size_t size)
+{
+    std::size_t length = 0;
+    text[0] = '\0';
+    for (std::size_t each = 0; each < TEXT_ENCODING_COUNT; ++each) {
+        if (TEXT_ENCODINGS[each].dos_code_page && length < size) {
+            const int written = std::snprintf(text + length, size - length, "%s%s", length == 0 ? "" : ", ",
+                                              TEXT_ENCODINGS[each].name);
+            length += written > 0 ? static_cast<std::size_t>(written) : 0;
+        }
+    }
+}
+
+// The collection's encoding and screen, from --output-encoding and
+// --for-dos; returns the status to end with when one is wrong.
+std::optional<int> read_output_encoding(ImportSettings& settings)
+{
+    settings.output_encoding = find_encoding(DOS_SCREEN_ENCODING);
+    if (output_encoding_given != nullptr) {
+        if (const auto status = read_encoding(PROGRAM_NAME, OUTPUT_ENCODING_OPTION, output_encoding_given,
+                                              settings.output_encoding)) {
+            return status;
+        }
+    }
+    if (for_dos_given && !settings.output_encoding->dos_code_page) {
+        char problem[FINDING_SIZE];
+        char pages[FINDING_SIZE / 2];
+        list_dos_code_pages(pages, sizeof pages);
+        (void)std::snprintf(problem, sizeof problem, "is for a DOS code page (%s), not %s (try --help)",
+                            pages, settings.output_encoding->name);
+        return fail(FOR_DOS_OPTION, problem);
+    }
+    settings.for_dos = for_dos_given;
+    if (output_encoding_given == nullptr && !for_dos_given) {
+        settings.output_encoding = nullptr;
+    }
+    return std::nullopt;
+}
 
 // The settings of the import from its options; returns the status to end
 // with when one is wrong.
@@ -152,7 +207,7 @@ std::optional<int> read_settings(ImportSettings& settings)
             return status;
         }
     }
-    return std::nullopt;
+    return read_output_encoding(settings);
 }
 
 // The collection's output: standard output, or the replacement of the file

@@ -1,11 +1,14 @@
 #include "quote_readers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "byte_names.h"
+#include "encoded_quotes.h"
 #include "failure_reason.h"
 #include "fortune_index.h"
 #include "quote_file.h"
@@ -44,7 +47,8 @@ bool is_separator_line(const char* line, std::size_t length)
 // follows them.
 class QuoteAssembly final : public MadeLineSink {
 public:
-    QuoteAssembly(InputFormat format, bool keep_preamble, QuoteSink& sink, const TextEncoding* encoding)
+    QuoteAssembly(InputFormat format, bool keep_preamble, QuoteSink& sink, const TextEncoding* encoding,
+                  const OutputEncoding* output)
         : format_(format),
           keep_preamble_(keep_preamble),
           in_preamble_(format == CollectionFormat),
@@ -52,10 +56,19 @@ public:
           sink_(sink)
     {
         maker_.reads_colour_codes = format == CollectionFormat;
+        if (output != nullptr) {
+            encoded_.emplace(*output, sink);
+            maker_.wrap_settings = output->wrap;
+        }
     }
 
     void made_line(const char* text, std::size_t length) override
     {
+        if (encoded_) {
+            const EncodedLine& encoded = encoded_->encode(text, length);
+            text = encoded.bytes;
+            length = encoded.length;
+        }
         if (in_preamble_) {
             preamble_line(text, length);
         } else if (length == 0) {
@@ -66,13 +79,13 @@ public:
             }
         } else {
             if (!quote_open_) {
-                sink_.quote_begins();
+                begin_quote();
                 quote_open_ = true;
             }
             for (; empty_lines_waiting_ > 0; --empty_lines_waiting_) {
-                sink_.quote_line("", 0);
+                pass_quote_line("", 0);
             }
-            sink_.quote_line(text, length);
+            pass_quote_line(text, length);
         }
     }
 
@@ -83,6 +96,9 @@ public:
 
     void end_quote()
     {
+        if (quote_open_ && encoded_) {
+            encoded_->end_quote();
+        }
         start_quote(maker_);
         quote_open_ = false;
         empty_lines_waiting_ = 0;
@@ -96,6 +112,9 @@ public:
 
     void next_line()
     {
+        if (encoded_) {
+            encoded_->end_line(line_, quote_open_);
+        }
         ++line_;
         undefined_reported_ = false;
     }
@@ -108,12 +127,20 @@ public:
             end_quote();
         } else if (printable) {
             make_printable_line(maker_, *this, bytes, length);
-        } else if (encoding_ != nullptr) {
-            const char* text = text_of(bytes, length);
-            make_line(maker_, *this, text, length);
         } else {
-            const char* text = mend(bytes, length, true);
-            make_line(maker_, *this, text, length);
+            const char* text = encoding_ != nullptr ? text_of(bytes, length) : mend(bytes, length, true);
+            if (!encoded_) {
+                make_line(maker_, *this, text, length);
+            } else if (length <= NEAREST_PART) {
+                // Its nearest characters come whole, and the quick ways apply.
+                encoded_->write_part(text, length, true, [this](const char* nearest, std::size_t written) {
+                    make_line(maker_, *this, nearest, written);
+                });
+            } else {
+                start_line(maker_, *this);
+                add_text(text, length, true);
+                finish_line(maker_);
+            }
         }
     }
 
@@ -126,24 +153,30 @@ public:
     void continue_long_line(const char* bytes, std::size_t length)
     {
         const char* text = text_of(bytes, length);
-        add_to_line(maker_, text, length);
+        add_text(text, length, false);
     }
 
     void end_long_line()
     {
-        if (encoding_ == nullptr) {
-            std::size_t length = 0;
-            const char* rest = mend(nullptr, length, true);
-            add_to_line(maker_, rest, length);
-        }
+        std::size_t length = 0;
+        const char* rest = encoding_ == nullptr ? mend(nullptr, length, true) : "";
+        add_text(rest, length, true);
         finish_line(maker_);
     }
 
-    bool wants_more() const { return sink_.wants_more(); }
+    bool wants_more() const { return sink_.wants_more() && !(encoded_ && encoded_->out_of_memory()); }
+
+    bool out_of_memory() const { return encoded_ && encoded_->out_of_memory(); }
 
     // The file was read to its end.
     void finish()
     {
+        if (encoded_) {
+            // A last line without its line end, and the quote it ends.
+            encoded_->end_line(line_, quote_open_);
+            end_quote();
+            not_utf8_ += encoded_->not_utf8();
+        }
         if (encoding_ == nullptr) {
             if (not_utf8_ > 0) {
                 sink_.not_utf8(not_utf8_);
@@ -152,9 +185,43 @@ public:
                 sink_.text_mended(first_mended_line_, mending_.mended, mending_.dropped);
             }
         }
+        if (encoded_) {
+            encoded_->report();
+        }
     }
 
 private:
+    // A part of the line's text, ending it when at_end, to the line being
+    // made: as it stands, or its nearest characters in the output encoding.
+    void add_text(const char* text, std::size_t length, bool at_end)
+    {
+        if (!encoded_) {
+            add_to_line(maker_, text, length);
+            return;
+        }
+        encoded_->write_part(text, length, at_end, [this](const char* nearest, std::size_t written) {
+            add_to_line(maker_, nearest, written);
+        });
+    }
+
+    void begin_quote()
+    {
+        if (encoded_) {
+            encoded_->begin_quote(line_);
+        } else {
+            sink_.quote_begins();
+        }
+    }
+
+    void pass_quote_line(const char* text, std::size_t length)
+    {
+        if (encoded_) {
+            (void)encoded_->hold(text, length);
+        } else {
+            sink_.quote_line(text, length);
+        }
+    }
+
     // The mended text of bytes[0..length) of the line, whose length it sets;
     // the line of the first mending is kept.
     const char* mend(const char* bytes, std::size_t& length, bool at_end)
@@ -209,6 +276,7 @@ private:
     long line_ = 1;
     QuoteSink& sink_;
     LineMaker maker_{};
+    std::optional<EncodedQuotes> encoded_;  // with an output encoding
 };
 
 // A line's end: by_lf when an LF ends it, whose CR LF loses its CR; begun
@@ -418,14 +486,15 @@ bool find_format(const char* name, InputFormat& format)
 }
 
 int read_quotes(std::FILE* file, const char* head, std::size_t head_length, InputFormat format,
-                bool keep_preamble, QuoteSink& sink, bool rotated, const TextEncoding* encoding)
+                bool keep_preamble, QuoteSink& sink, bool rotated, const TextEncoding* encoding,
+                const OutputEncoding* output)
 {
     // Each file has an assembly of its own: its end ends its last quote.
-    QuoteAssembly assembly(format, keep_preamble, sink, encoding);
+    QuoteAssembly assembly(format, keep_preamble, sink, encoding, output);
     const int error = format == CollectionFormat ? read_collection(file, head, head_length, assembly, rotated)
                                                  : read_lines(file, head, head_length, assembly, rotated);
     if (error == 0 && assembly.wants_more()) {
         assembly.finish();
     }
-    return error;
+    return error == 0 && assembly.out_of_memory() ? ENOMEM : error;
 }

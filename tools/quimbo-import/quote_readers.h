@@ -26,6 +26,17 @@ constexpr char FORTUNE_SEPARATOR = '%';
 // a line longer than the block is made a block at a time.
 constexpr std::size_t READ_BLOCK = 65536;
 
+// What the characters of a file written in an 8-bit encoding came to
+// (encoded_quotes.h), and the line of the first of each.
+struct NearestTally {
+    unsigned long long changed = 0;  // written as other characters or as nothing
+    unsigned long long unknown = 0;  // written as '?'
+    long first_changed = 0;          // 0: none
+    long first_unknown = 0;
+
+    bool operator==(const NearestTally& other) const = default;
+};
+
 // Where the quotes go, line by line; line numbers are those of the file.
 class QuoteSink {
 public:
@@ -41,6 +52,13 @@ public:
     // (text_mending.h), the first on this line: mended characters were
     // written in its place, and C1 controls dropped.
     virtual void text_mended(long first_line, unsigned long long mended, unsigned long long dropped) = 0;
+    // A file written in an 8-bit encoding held characters that the encoding
+    // lacks, in the quotes kept: written as their nearest or as nothing, and
+    // as '?'.
+    virtual void characters_changed(const NearestTally& tally) = 0;
+    // It held quotes more than half of whose characters other than blanks
+    // would be '?': they were left out, the first from first_line on.
+    virtual void quotes_left_out(unsigned long long count, long first_line) = 0;
     // Whether reading is to go on: a sink whose output failed stops it.
     virtual bool wants_more() const { return true; }
 
@@ -83,14 +101,18 @@ const char* format_name(InputFormat format);
 // The format that name names; false, with format left alone, when none does.
 bool find_format(const char* name, InputFormat& format);
 
+struct OutputEncoding;
+
 // Reads file to its end, after head[0..head_length), the bytes already read
 // from it, and passes its quotes to sink; of a collection, the preamble too
 // when keep_preamble is set. A rotated file, of any format, is decoded
 // (ROT13) as it is read; then the bytes of each line are converted from an
 // 8-bit encoding to UTF-8, or, with none (or UTF-8), its text mis-encoded
 // with C1 controls is mended (text_mending.h) and the bytes that are no part
-// of a UTF-8 character are counted for the sink. Stops early when the sink
-// wants no more. Returns the errno of a read failure, or 0.
+// of a UTF-8 character are counted for the sink. With an output encoding the
+// lines are written in it (encoded_quotes.h). Stops early when the sink
+// wants no more. Returns the errno of a read failure, or 0; ENOMEM when a
+// quote could not be held to be written in the output encoding.
 int read_quotes(std::FILE* file, const char* head, std::size_t head_length, InputFormat format,
                 bool keep_preamble, QuoteSink& sink, bool rotated = false,
-                const TextEncoding* encoding = nullptr);
+                const TextEncoding* encoding = nullptr, const OutputEncoding* output = nullptr);

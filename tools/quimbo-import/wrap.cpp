@@ -156,8 +156,9 @@ void cut_at(Wrap& wrap, CutPoint point, bool at_break, bool blank_has_mark)
     wrap.guarded = false;
     wrap.continuation = true;
     const std::size_t code = carried_length > 0 ? code_bytes(wrap, colour) : 0;
-    const std::size_t indent =
-        wrap.indent_length + code + carried_length <= MADE_LINE_LIMIT ? wrap.indent_length : 0;
+    const std::size_t taken = taken_by(wrap.settings, wrap.indent, wrap.indent_length) + code +
+                              taken_by(wrap.settings, wrap.piece + from, carried_length);
+    const std::size_t indent = taken <= wrap.settings.limit ? wrap.indent_length : 0;
     std::memmove(wrap.piece + indent + code, wrap.piece + from, carried_length);
     std::memcpy(wrap.piece, wrap.indent, indent);
     wrap.length = indent;
@@ -183,6 +184,17 @@ void drop_indent(Wrap& wrap)
     wrap.text_start = 0;
     wrap.removable = 0;
     guard_delimiter(wrap);
+}
+
+// Whether a character of length bytes in colour fits on the piece after the
+// blanks that wait for it: it takes its bytes, or one.
+bool fits(const Wrap& wrap, std::size_t length, char colour)
+{
+    const std::size_t before = wrap.pending_blanks + code_bytes(wrap, colour);
+    if (wrap.settings.one_byte_a_character) {
+        return characters_in(wrap.piece, wrap.length) + before + 1 <= wrap.settings.limit;
+    }
+    return wrap.length + before + length <= wrap.settings.limit;
 }
 
 // One step towards room for a character of length bytes in colour, before
@@ -228,9 +240,13 @@ struct Placing {
     std::size_t pending;      // blanks that arrived after the last text, not placed yet
     std::size_t break_at;     // the last break found, or 0
     std::size_t boundary_at;  // the last cluster boundary found, or 0
+    std::size_t limit;        // the most the piece takes: here a character takes its bytes
 };
 
-inline Placing placing_of(const Wrap& wrap) { return Placing{wrap.length, wrap.pending_blanks, 0, 0}; }
+inline Placing placing_of(const Wrap& wrap)
+{
+    return Placing{wrap.length, wrap.pending_blanks, 0, 0, wrap.settings.limit};
+}
 
 // Takes what placing found and changed, in the colour in force at its breaks.
 inline void take_placing(Wrap& wrap, const Placing& placing, char colour)
@@ -334,7 +350,7 @@ void place_found(Wrap& wrap, unsigned int found, bool ends_leading_run, const ch
     note_break(breaking, found);
     take_placing(wrap, breaking, wrap.piece_colour);
     note_undecided(wrap, found);
-    while (wrap.length + wrap.pending_blanks + code_bytes(wrap, colour) + length > MADE_LINE_LIMIT) {
+    while (!fits(wrap, length, colour)) {
         make_room(wrap, found);
     }
     Placing placing = placing_of(wrap);
@@ -511,14 +527,14 @@ RunEnd place_words(Placing& placing, char* piece, const unsigned char* from, con
 {
     RunEnd words{from, nullptr};
     for (;;) {
-        const RunEnd letters = find_run(words.end, stop, MADE_LINE_LIMIT - placing.end, letter_length);
+        const RunEnd letters = find_run(words.end, stop, placing.limit - placing.end, letter_length);
         place_found_run(placing, piece, FOUND_AMONG_LETTERS, words.end, letters, stop);
         words = RunEnd{letters.end, letters.last != nullptr ? letters.last : words.last};
         const std::size_t blanks = blanks_at(words.end, stop);
         const unsigned char* const word = words.end + blanks;
         const std::size_t letter =
             blanks > 0 && word < stop ? letter_length(word, static_cast<std::size_t>(stop - word)) : 0;
-        if (letter == 0 || placing.end + blanks + letter > MADE_LINE_LIMIT) {
+        if (letter == 0 || placing.end + blanks + letter > placing.limit) {
             return words;
         }
         place_blank_at(placing, FOUND_AFTER_WORD);
@@ -554,7 +570,7 @@ const unsigned char* place_run(Placing& placing, WrapBreaks& breaks, char* piece
     }
     if (first_length == IDEOGRAPH_BYTES && is_ideograph(first, first_length)) {
         const RunEnd run =
-            find_run(from, stop, MADE_LINE_LIMIT - placing.end, [](const unsigned char* bytes, std::size_t length) {
+            find_run(from, stop, placing.limit - placing.end, [](const unsigned char* bytes, std::size_t length) {
                 return is_ideograph(bytes, length) ? IDEOGRAPH_BYTES : 0;
             });
         place_found_run(placing, piece, FOUND_AMONG_IDEOGRAPHS, from, run, stop);
@@ -608,7 +624,7 @@ std::size_t place_quickly(Wrap& wrap, const unsigned char* bytes, std::size_t le
         const auto left = static_cast<std::size_t>(stop - at);
         const std::size_t character = text_follows ? plain_character(at, left, code_point) : 0;
         const std::size_t code_length = code != '\0' ? COLOUR_CODE_LENGTH : 0;
-        if (character == 0 || placing.end + placing.pending + code_length + character > MADE_LINE_LIMIT) {
+        if (character == 0 || placing.end + placing.pending + code_length + character > placing.limit) {
             break;
         }
         const BreakTraits traits = traits_of_plain(at, code_point);
@@ -642,9 +658,24 @@ std::size_t place_quickly(Wrap& wrap, const unsigned char* bytes, std::size_t le
 
 }  // namespace
 
-void start_wrap(Wrap& wrap, LineOutput& output)
+// Out of line: only a character that takes one byte asks for it, and inlined
+// it grows the wrap's way for every other line, which the compiler then
+// makes slower.
+[[gnu::noinline]] std::size_t characters_in(const char* text, std::size_t length)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < length; ++characters) {
+        const std::size_t valid = utf8_character_length(bytes + at, length - at);
+        at += valid > 0 ? valid : 1;
+    }
+    return characters;
+}
+
+void start_wrap(Wrap& wrap, LineOutput& output, const WrapSettings& settings)
 {
     wrap.output = &output;
+    wrap.settings = settings;
     empty_piece(wrap);
     wrap.pending_blanks = 0;
     wrap.breaks = WrapBreaks{};
@@ -658,6 +689,10 @@ void wrap_character(Wrap& wrap, const Character& character)
 {
     if (character.length == 1 && static_cast<unsigned char>(character.bytes[0]) == BLANK) {
         wrap_blank(wrap);
+    } else if (!wrap.settings.colour_codes) {
+        Character plain = character;
+        plain.colour = QUOTE_LINE_COLOUR;
+        wrap_text_character(wrap, plain);
     } else {
         wrap_text_character(wrap, character);
     }
@@ -675,9 +710,13 @@ void wrap_blanks(Wrap& wrap, std::size_t count)
 
 std::size_t wrap_text(Wrap& wrap, const unsigned char* bytes, std::size_t length, char colour)
 {
+    colour = wrap.settings.colour_codes ? colour : QUOTE_LINE_COLOUR;
+    // The quick way counts a character's bytes: one that takes one byte
+    // whatever its bytes is placed with every rule.
+    const bool quickly = !wrap.settings.one_byte_a_character;
     std::size_t at = 0;
     while (at < length) {
-        at += place_quickly(wrap, bytes + at, length - at, colour);
+        at += quickly ? place_quickly(wrap, bytes + at, length - at, colour) : 0;
         if (at == length) {
             break;
         }

@@ -19,6 +19,11 @@
 // they would one at a time; the break engines see the first and the last of
 // a run of letters or of ideographs alone (line_character.h). A line that
 // needs no piece passes on as it stands (pass_as_it_stands).
+//
+// The settings a wrap is started with change what a piece may take and what
+// a character takes of it, and nothing else: for a collection written in an
+// 8-bit encoding, a character takes one byte whatever its UTF-8, and for a
+// DOS screen a piece holds no colour code and at most 77 characters.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +39,42 @@ constexpr std::size_t STRAYS_HELD = UTF8_MOST_BYTES - 1;
 constexpr std::size_t RUN_COPY = 8;
 static_assert(RUN_COPY >= UTF8_MOST_BYTES);
 
+// What a piece of a line may take, and what its characters take of it.
+struct WrapSettings {
+    // The most a piece takes: 79, which quimbo reads in one chunk; 77 for a
+    // DOS screen, where quimbo's colour code before the line takes 2 columns.
+    std::size_t limit = MADE_LINE_LIMIT;
+    // A character takes one, whatever its UTF-8 (a byte alone takes one too):
+    // the made lines are written afterwards in an 8-bit encoding, a byte a
+    // character. Otherwise a character takes its bytes.
+    bool one_byte_a_character = false;
+    // A piece gives the colour of its text by colour codes; without them
+    // every character is taken in colour 2, as a DOS screen shows a code as
+    // two characters.
+    bool colour_codes = true;
+};
+
+// The bytes a piece may hold: as many characters as the most a piece takes,
+// each of up to UTF8_MOST_BYTES.
+constexpr std::size_t PIECE_ROOM = MADE_LINE_LIMIT * UTF8_MOST_BYTES;
+
+// The characters of text[0..length): valid UTF-8 characters and bytes alone.
+std::size_t characters_in(const char* text, std::size_t length);
+
+// What text[0..length) takes of a piece's limit.
+inline std::size_t taken_by(const WrapSettings& settings, const char* text, std::size_t length)
+{
+    return settings.one_byte_a_character ? characters_in(text, length) : length;
+}
+
+// Whether a line of at most MADE_LINE_LIMIT bytes that shows as it stands
+// may pass on so, as pass_as_it_stands passes it: not where a piece holds
+// less, nor where its colour codes go.
+inline bool lines_may_pass_as_they_stand(const WrapSettings& settings)
+{
+    return settings.limit == MADE_LINE_LIMIT && settings.colour_codes;
+}
+
 // A place in the piece where it may end, and the colour in force there.
 struct CutPoint {
     std::size_t offset;  // 0: none
@@ -42,7 +83,8 @@ struct CutPoint {
 
 struct Wrap {
     LineOutput* output;
-    char piece[MADE_LINE_LIMIT + RUN_COPY];  // room for a run's copy, or a whole character's, past the end
+    WrapSettings settings;
+    char piece[PIECE_ROOM + RUN_COPY];  // room for a run's copy, or a whole character's, past the end
     std::size_t length;
     std::size_t text_start;      // where the piece's text begins, after its indent: a cut falls after it
     std::size_t removable;       // of the piece's indent, what may go: a continuation's
@@ -53,7 +95,7 @@ struct Wrap {
     CutPoint undecided;      // a break that a number after it withdraws (LB25)
     char piece_colour;       // in force at the piece's end; every piece begins in colour 2
     WrapBreaks breaks;
-    char indent[MADE_LINE_LIMIT];  // the line's leading space characters, without colour
+    char indent[PIECE_ROOM];  // the line's leading space characters, without colour
     std::size_t indent_length;
     bool has_words;     // the piece shows something: more than blanks and no-break spaces
     bool guarded;       // a blank was put before the piece's "*#*"
@@ -66,7 +108,7 @@ struct Wrap {
 };
 
 // Readies wrap for a line whose pieces and warnings go to output.
-void start_wrap(Wrap& wrap, LineOutput& output);
+void start_wrap(Wrap& wrap, LineOutput& output, const WrapSettings& settings = {});
 
 // The next character of the line: a blank, or text.
 void wrap_character(Wrap& wrap, const Character& character);
