@@ -292,7 +292,7 @@ std::size_t read_whole_control(ByteReader& reader, const unsigned char* bytes, s
     // its own bytes, and is a control sequence that the recogniser ends there.
     if (const std::size_t colour = colour_sequence_length(bytes, window);
         colour > 0 && (colour < window || (ends_line && colour == length))) {
-        (void)apply_colour_sequence(reader.colour, bytes, colour);
+        apply_found_colour_sequence(reader.colour, bytes, colour);
         return colour;
     }
     const TerminalControl control = control_at(bytes, window);
