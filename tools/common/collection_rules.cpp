@@ -21,7 +21,9 @@ bool is_blank(char byte) { return byte == ' ' || byte == '\t'; }
 std::size_t leading_blanks(const char* line, std::size_t length)
 {
     constexpr std::uint64_t EACH_BYTE = 0x0101010101010101U;
-    const auto zero_bytes = [](std::uint64_t word) { return ~(((word & ~TOP_BITS) + ~TOP_BITS) | word) & TOP_BITS; };
+    const auto zero_bytes = [](std::uint64_t word) {
+        return ~(((word & ~TOP_BITS) + ~TOP_BITS) | word) & TOP_BITS;
+    };
     const auto not_blank = [zero_bytes](std::uint64_t word) {
         return ~(zero_bytes(word ^ (BLANK * EACH_BYTE)) | zero_bytes(word ^ (TAB * EACH_BYTE))) & TOP_BITS;
     };

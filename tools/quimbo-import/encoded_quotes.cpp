@@ -117,12 +117,12 @@ const char* EncodedQuotes::map(const char* text, std::size_t& length)
         const NearestWritten written = write_nearest(output_.nearest, from, piece, nearest_bytes_of_part);
         utf8 += convert_to_utf8(*output_.encoding, nearest_bytes_of_part, written.length, utf8).length;
         // Each byte that is no part of a character was written as '?'.
-        const auto not_utf8 = static_cast<std::size_t>(
+        const auto bytes_not_utf8 = static_cast<std::size_t>(
             std::min(count_not_utf8(from, piece), static_cast<unsigned long long>(written.count.unknown)));
         line_.changed += written.count.changed;
-        line_.unknown += written.count.unknown - not_utf8;
-        line_not_utf8_ += not_utf8;
-        not_utf8_ += not_utf8;
+        line_.unknown += written.count.unknown - bytes_not_utf8;
+        line_not_utf8_ += bytes_not_utf8;
+        not_utf8_ += bytes_not_utf8;
         if (control == end) {
             break;
         }

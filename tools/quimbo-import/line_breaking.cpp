@@ -328,18 +328,13 @@ static_assert(runs_step_as_their_last(),
 // The wrap takes words of letters and digits after blanks as one run
 // (wrap.cpp): after a letter or a digit, a blank makes no break, and a
 // letter or a digit after blanks a break.
-constexpr bool words_break_at_blanks()
+constexpr bool breaks_at_blanks_after(LineClass before)
 {
-    constexpr LineClass WORDS[] = {LineAL, LineNU};
-    for (const LineClass before : WORDS) {
-        const LineStep blank = LINE_STEPS.steps[before][LineSP];
-        if (blank.action != NoBreak || LINE_STEPS.steps[blank.next_row][LineAL].action != Break ||
-            LINE_STEPS.steps[blank.next_row][LineNU].action != Break) {
-            return false;
-        }
-    }
-    return true;
+    const LineStep blank = LINE_STEPS.steps[before][LineSP];
+    return blank.action == NoBreak && LINE_STEPS.steps[blank.next_row][LineAL].action == Break &&
+           LINE_STEPS.steps[blank.next_row][LineNU].action == Break;
 }
-static_assert(words_break_at_blanks(), "words of letters and digits break at the blanks between them");
+static_assert(breaks_at_blanks_after(LineAL) && breaks_at_blanks_after(LineNU),
+              "words of letters and digits break at the blanks between them");
 
 }  // namespace

@@ -569,10 +569,10 @@ const unsigned char* place_run(Placing& placing, WrapBreaks& breaks, char* piece
         return run.end;
     }
     if (first_length == IDEOGRAPH_BYTES && is_ideograph(first, first_length)) {
-        const RunEnd run =
-            find_run(from, stop, placing.limit - placing.end, [](const unsigned char* bytes, std::size_t length) {
-                return is_ideograph(bytes, length) ? IDEOGRAPH_BYTES : 0;
-            });
+        const RunEnd run = find_run(from, stop, placing.limit - placing.end,
+                                    [](const unsigned char* bytes, std::size_t length) {
+                                        return is_ideograph(bytes, length) ? IDEOGRAPH_BYTES : 0;
+                                    });
         place_found_run(placing, piece, FOUND_AMONG_IDEOGRAPHS, from, run, stop);
         // Ideographs have the traits of each other.
         if (run.last != nullptr) {
