@@ -300,6 +300,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"after_a_dollar_before_a_bracket", x(76) + "$(date", {x(76) + "$", "(date"}, {}},
         LineCase{"not_after_a_dollar_before_a_number", x(77) + "$(12)", {x(77) + "$(", "12)"}, {}},
         LineCase{"bracket_after_a_dollar_that_does_not_fit", x(78) + "$(date", {x(78) + "$", "(date"}, {}},
+        // Nor does a later cut fall where that break stood on the piece before.
+        LineCase{"bracket_after_a_dollar_then_a_word_that_fills_the_line",
+                 x(78) + "$(x" + e_acutes(40) + ")",
+                 {x(78) + "$", "(x" + e_acutes(38), e_acutes(2) + ")"},
+                 {}},
         // LB4: a line separator is a break, which a piece need not take.
         LineCase{"after_a_line_separator", x(70) + "\u2028" + x(10), {x(70) + "\u2028", x(10)}, {}},
         // LB30a, LB8a, LB30b, LB26: no break inside a flag, an emoji ZWJ
