@@ -343,7 +343,13 @@ INSTANTIATE_TEST_SUITE_P(
             {"\u3000\u3000有帮助的，但你必须自己练习。为了帮助你平滑起步，", "\u3000\u3000我详细说明一些基"},
             {}},
         LineCase{
-            "no_break_right_after_the_indent", "\u3000" + x(80), {"\u3000" + x(76), "\u3000" + x(4)}, {}}),
+            "no_break_right_after_the_indent", "\u3000" + x(80), {"\u3000" + x(76), "\u3000" + x(4)}, {}},
+        // Leading space characters that a piece cannot hold are cut as text
+        // is, and the text after them on a continuation gives it no indent.
+        LineCase{"indent_longer_than_a_piece_is_none",
+                 repeated("\u3000", 30) + x(100),
+                 {repeated("\u3000", 26), repeated("\u3000", 4) + x(67), x(33)},
+                 {}}),
     CaseName{});
 
 class GuardedLine : public testing::TestWithParam<LineCase> {};
