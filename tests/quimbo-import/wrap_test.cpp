@@ -481,7 +481,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\xA0",
                  {"\xC2"
                   "a\xA0"},
-                 {}}),
+                 {}},
+        LineCase{"stray_bytes_apart_from_a_blank_stay",
+                 "\xE4\x01\xAD \xA0",
+                 {"\xE4\xAD \xA0"},
+                 {ControlByteDropped}}),
     CaseName{});
 
 }  // namespace
