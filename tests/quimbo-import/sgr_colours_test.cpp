@@ -25,12 +25,16 @@ class ColourSequences : public testing::TestWithParam<ColourCase> {};
 TEST_P(ColourSequences, GiveTheNearestColourCode)
 {
     TerminalColour colour{0, false};
+    TerminalColour found{0, false};  // each sequence applied as one found whole among the bytes read
     for (const std::string& sequence : GetParam().sequences) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(sequence.data());
         EXPECT_TRUE(apply_colour_sequence(colour, bytes, sequence.size()))
             << testing::PrintToString(sequence);
+        ASSERT_EQ(colour_sequence_length(bytes, sequence.size()), sequence.size());
+        apply_found_colour_sequence(found, bytes, sequence.size());
     }
     EXPECT_EQ(colour_digit(colour), GetParam().digit);
+    EXPECT_EQ(colour_digit(found), GetParam().digit);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -32,6 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {ControlByteDropped}},
         LineCase{"tabs_that_fill_79_columns", x(71) + "\tabcdefg", {x(71) + blanks(1) + "abcdefg"}, {}},
         LineCase{"tabs_that_reach_column_80_wrap", x(71) + "\tabcdefgh", {x(71), "abcdefgh"}, {}},
+        LineCase{"tab_whose_blanks_reach_byte_80_wraps", zh(24) + "\tx", {zh(24), "x"}, {}},
         LineCase{"tab_after_a_delimiter_is_guarded", "*#*\tx", {" *#*     x"}, {BlankPutBeforeDelimiter}},
         LineCase{"tab_after_star_hash_goes", "*#\t", {"*#"}, {StarHashAlone}},
         LineCase{"overstrike_keeps_the_last_character", "_\bX", {"X"}, {}},

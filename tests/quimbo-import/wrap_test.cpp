@@ -300,6 +300,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"after_a_dollar_before_a_bracket", x(76) + "$(date", {x(76) + "$", "(date"}, {}},
         LineCase{"not_after_a_dollar_before_a_number", x(77) + "$(12)", {x(77) + "$(", "12)"}, {}},
         LineCase{"bracket_after_a_dollar_that_does_not_fit", x(78) + "$(date", {x(78) + "$", "(date"}, {}},
+        // Nor does a later cut fall where that break stood on the piece before.
+        LineCase{"bracket_after_a_dollar_then_a_word_that_fills_the_line",
+                 x(78) + "$(x" + e_acutes(40) + ")",
+                 {x(78) + "$", "(x" + e_acutes(38), e_acutes(2) + ")"},
+                 {}},
         // LB4: a line separator is a break, which a piece need not take.
         LineCase{"after_a_line_separator", x(70) + "\u2028" + x(10), {x(70) + "\u2028", x(10)}, {}},
         // LB30a, LB8a, LB30b, LB26: no break inside a flag, an emoji ZWJ
@@ -338,7 +343,13 @@ INSTANTIATE_TEST_SUITE_P(
             {"\u3000\u3000有帮助的，但你必须自己练习。为了帮助你平滑起步，", "\u3000\u3000我详细说明一些基"},
             {}},
         LineCase{
-            "no_break_right_after_the_indent", "\u3000" + x(80), {"\u3000" + x(76), "\u3000" + x(4)}, {}}),
+            "no_break_right_after_the_indent", "\u3000" + x(80), {"\u3000" + x(76), "\u3000" + x(4)}, {}},
+        // Leading space characters that a piece cannot hold are cut as text
+        // is, and the text after them on a continuation gives it no indent.
+        LineCase{"indent_longer_than_a_piece_is_none",
+                 repeated("\u3000", 30) + x(100),
+                 {repeated("\u3000", 26), repeated("\u3000", 4) + x(67), x(33)},
+                 {}}),
     CaseName{});
 
 class GuardedLine : public testing::TestWithParam<LineCase> {};
@@ -470,7 +481,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\xA0",
                  {"\xC2"
                   "a\xA0"},
-                 {}}),
+                 {}},
+        LineCase{"stray_bytes_apart_from_a_blank_stay",
+                 "\xE4\x01\xAD \xA0",
+                 {"\xE4\xAD \xA0"},
+                 {ControlByteDropped}}),
     CaseName{});
 
 }  // namespace

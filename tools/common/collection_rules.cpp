@@ -1,8 +1,11 @@
 #include "collection_rules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include "byte_names.h"
 
 #include "quote_draw.h"
 #include "quote_file.h"
@@ -10,6 +13,23 @@
 namespace {
 
 bool is_blank(char byte) { return byte == ' ' || byte == '\t'; }
+
+// The blanks that begin line[0..length), looked at eight at a time: a line
+// that begins with one is most often indented by many. Of a word, a byte
+// that is 0 once a blank's value is taken out of it has no bit set below
+// its top one to carry into it, nor the top one itself.
+std::size_t leading_blanks(const char* line, std::size_t length)
+{
+    constexpr std::uint64_t EACH_BYTE = 0x0101010101010101U;
+    const auto zero_bytes = [](std::uint64_t word) {
+        return ~(((word & ~TOP_BITS) + ~TOP_BITS) | word) & TOP_BITS;
+    };
+    const auto not_blank = [zero_bytes](std::uint64_t word) {
+        return ~(zero_bytes(word ^ (BLANK * EACH_BYTE)) | zero_bytes(word ^ (TAB * EACH_BYTE))) & TOP_BITS;
+    };
+    return prefix_of_kind(reinterpret_cast<const unsigned char*>(line), length, not_blank,
+                          [](unsigned char byte) { return is_blank(static_cast<char>(byte)); });
+}
 
 // "*#*" with NULs among its bytes passed over: what a writer sees.
 bool starts_with_delimiter_without_nuls(const char* line, std::size_t length)
@@ -44,10 +64,7 @@ DelimiterLookAlike look_alike_delimiter(const char* line, std::size_t length)
     if (length == 0 || (!is_blank(line[0]) && line[0] != QUOTE_DELIMITER[0] && line[0] != '\0')) {
         return NoLookAlike;
     }
-    std::size_t blanks = 0;
-    while (blanks < length && is_blank(line[blanks])) {
-        ++blanks;
-    }
+    const std::size_t blanks = leading_blanks(line, length);
     if (blanks > 0 && is_delimiter_line(line + blanks, length - blanks)) {
         return BlankedDelimiter;
     }

@@ -203,8 +203,10 @@ constexpr std::size_t utf8_character_length(const unsigned char* bytes, std::siz
 // The valid character of more than one byte, and no C1 control, that begins
 // bytes[0..length): its length, or 0 when none does, and its code point. The
 // bytes after the second are checked with no loop, and none after the first
-// that fails is read.
-constexpr std::size_t decode_utf8(const unsigned char* bytes, std::size_t length, std::uint32_t& code_point)
+// that fails is read. Always inline: a call costs more than its body on the
+// way of every character.
+[[gnu::always_inline]] constexpr std::size_t decode_utf8(const unsigned char* bytes, std::size_t length,
+                                                         std::uint32_t& code_point)
 {
     const Utf8LeadShape shape = UTF8_LEAD_SHAPES.of[bytes[0]];
     if (shape.length == 0 || length < shape.length || !follows_lead_shape(bytes, shape)) {

@@ -288,6 +288,13 @@ std::size_t read_whole_control(ByteReader& reader, const unsigned char* bytes, s
                                bool ends_line)
 {
     const std::size_t window = std::min(length, CONTROL_HELD);
+    // A colour sequence, most of the controls of a quote file, is known by
+    // its own bytes, and is a control sequence that the recogniser ends there.
+    if (const std::size_t colour = colour_sequence_length(bytes, window);
+        colour > 0 && (colour < window || (ends_line && colour == length))) {
+        apply_found_colour_sequence(reader.colour, bytes, colour);
+        return colour;
+    }
     const TerminalControl control = control_at(bytes, window);
     if ((control.length >= window && !(ends_line && control.length == length)) ||
         std::any_of(bytes, bytes + control.length, [](unsigned char byte) { return byte >= ASCII_END; })) {

@@ -140,6 +140,9 @@ NameStep open_name(InputWalk& walk, const char* name, NamePlace place, OpenedInp
         input.error = errno;
         return NameFailed;
     }
+    // The import reads blocks of its own, which a stream's buffer would copy
+    // once more: they are read straight into them.
+    (void)std::setvbuf(input.file, nullptr, _IONBF, 0);
     // Standard input is read once, whatever it is: a later "-" is empty, and
     // no file that another name could be the same as.
     if (!standard_input || input.file == stdin) {

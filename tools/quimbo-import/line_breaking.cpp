@@ -325,4 +325,16 @@ constexpr bool runs_step_as_their_last()
 static_assert(runs_step_as_their_last(),
               "a run of letters, ideographs or blanks steps as its last character");
 
+// The wrap takes words of letters and digits after blanks as one run
+// (wrap.cpp): after a letter or a digit, a blank makes no break, and a
+// letter or a digit after blanks a break.
+constexpr bool breaks_at_blanks_after(LineClass before)
+{
+    const LineStep blank = LINE_STEPS.steps[before][LineSP];
+    return blank.action == NoBreak && LINE_STEPS.steps[blank.next_row][LineAL].action == Break &&
+           LINE_STEPS.steps[blank.next_row][LineNU].action == Break;
+}
+static_assert(breaks_at_blanks_after(LineAL) && breaks_at_blanks_after(LineNU),
+              "words of letters and digits break at the blanks between them");
+
 }  // namespace

@@ -95,17 +95,23 @@ constexpr std::size_t letter_length(const unsigned char* bytes, std::size_t leng
     return letter == 2 || bytes[1] == BOX_SECOND_LOW || bytes[1] == BOX_SECOND_HIGH ? letter : 0;
 }
 
-// Whether bytes[0..length) begin with an ideograph.
+// Whether bytes[0..length) begin with an ideograph. Its three bytes, read
+// as one number, lie between those of the first and the last, and the two
+// after the lead are continuation bytes: two comparisons, and no branch
+// on each byte.
 constexpr bool is_ideograph(const unsigned char* bytes, std::size_t length)
 {
-    constexpr unsigned char FIRST_LEAD = 0xE4;
-    constexpr unsigned char LAST_LEAD = 0xE9;
-    constexpr unsigned char FIRST_SECOND = 0xB8;  // after the first lead: U+4E00
-    return length >= IDEOGRAPH_BYTES &&
-           static_cast<unsigned int>(bytes[0] - FIRST_LEAD) <=
-               static_cast<unsigned int>(LAST_LEAD - FIRST_LEAD) &&
-           is_utf8_continuation(bytes[1]) && is_utf8_continuation(bytes[2]) &&
-           (bytes[0] != FIRST_LEAD || bytes[1] >= FIRST_SECOND);
+    constexpr std::uint32_t FIRST = 0xE4B880;  // U+4E00
+    constexpr std::uint32_t LAST = 0xE9BFBF;   // U+9FFF
+    constexpr std::uint32_t CONTINUATION_TOPS = 0xC0C0;
+    constexpr std::uint32_t CONTINUATIONS = 0x8080;
+    constexpr unsigned int BYTE_BITS = 8;
+    if (length < IDEOGRAPH_BYTES) {
+        return false;
+    }
+    const std::uint32_t number = (std::uint32_t{bytes[0]} << (2 * BYTE_BITS)) |
+                                 (std::uint32_t{bytes[1]} << BYTE_BITS) | std::uint32_t{bytes[2]};
+    return number - FIRST <= LAST - FIRST && (number & CONTINUATION_TOPS) == CONTINUATIONS;
 }
 
 // The bytes of a character, one to four, with no call and no loop.

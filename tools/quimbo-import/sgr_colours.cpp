@@ -94,6 +94,17 @@ std::size_t introducer_of(const unsigned char* bytes, std::size_t length)
     return 0;
 }
 
+void apply_parameters(TerminalColour& colour, SgrParameters parameters)
+{
+    TerminalColour result = colour;
+    unsigned int value = 0;
+    bool sub_parameters = false;
+    while (next_parameter(parameters, value, sub_parameters)) {
+        apply_parameter(result, value, sub_parameters, parameters);
+    }
+    colour = result;
+}
+
 }  // namespace
 
 bool apply_colour_sequence(TerminalColour& colour, const unsigned char* bytes, std::size_t length)
@@ -102,18 +113,17 @@ bool apply_colour_sequence(TerminalColour& colour, const unsigned char* bytes, s
     if (introducer == 0 || length <= introducer || bytes[length - 1] != SGR_FINAL) {
         return false;
     }
-    SgrParameters parameters{bytes + introducer, bytes + length - 1};
+    const SgrParameters parameters{bytes + introducer, bytes + length - 1};
     if (!std::all_of(parameters.at, parameters.end, is_colour_parameter)) {
         return false;
     }
-    TerminalColour result = colour;
-    unsigned int value = 0;
-    bool sub_parameters = false;
-    while (next_parameter(parameters, value, sub_parameters)) {
-        apply_parameter(result, value, sub_parameters, parameters);
-    }
-    colour = result;
+    apply_parameters(colour, parameters);
     return true;
+}
+
+void apply_found_colour_sequence(TerminalColour& colour, const unsigned char* bytes, std::size_t length)
+{
+    apply_parameters(colour, SgrParameters{bytes + introducer_of(bytes, length), bytes + length - 1});
 }
 
 std::size_t colour_sequence_length(const unsigned char* bytes, std::size_t length)

@@ -25,3 +25,7 @@ constexpr bool is_colour_parameter(unsigned char byte)
 // that begins bytes[0..length), as apply_colour_sequence takes one; 0 when
 // none begins there whole.
 std::size_t colour_sequence_length(const unsigned char* bytes, std::size_t length);
+
+// Applies the colour sequence bytes[0..length) that colour_sequence_length
+// found, as apply_colour_sequence would, without looking at its bytes again.
+void apply_found_colour_sequence(TerminalColour& colour, const unsigned char* bytes, std::size_t length);

@@ -38,17 +38,21 @@ std::size_t cursor_column(const TerminalLine& line)
     return column;
 }
 
-// The columns that the plain text bytes[0..length) takes: printable ASCII
-// and ideographs, most of any text, are known by their bytes.
+// The columns that the plain text bytes[0..length) takes: ASCII, looked at
+// eight bytes at a time, and ideographs, most of any text, are known by
+// their bytes.
 std::size_t columns_of(const unsigned char* bytes, std::size_t length)
 {
     std::size_t columns = 0;
     std::size_t at = 0;
     while (at < length) {
-        if (bytes[at] < ASCII_END) {
-            ++columns;
-            ++at;
-        } else if (is_ideograph(bytes + at, length - at)) {
+        const std::size_t ascii = ascii_prefix(bytes + at, length - at);
+        columns += ascii;
+        at += ascii;
+        if (at == length) {
+            break;
+        }
+        if (is_ideograph(bytes + at, length - at)) {
             columns += IDEOGRAPH_COLUMNS;
             at += IDEOGRAPH_BYTES;
         } else {
@@ -70,27 +74,39 @@ void start(TerminalLine& line, Wrap& wrap, bool passes_through, bool counts_colu
     line.counts_columns = counts_columns;
 }
 
-// A line of printable ASCII and tabs, each byte a column, passes on as it
-// stands with its tabs as the blanks they write, when they leave it within
-// a made line.
+// A line of plain text and tabs passes on as it stands with its tabs as the
+// blanks they write, when they leave it within a made line: the text
+// between two tabs is copied whole, and takes its columns.
 bool pass_expanded(MadeLineSink& sink, const unsigned char* bytes, std::size_t length, char colour)
 {
     unsigned char expanded[MADE_LINE_LIMIT];
+    std::size_t written = 0;
     std::size_t column = 0;
-    for (std::size_t at = 0; at < length; ++at) {
-        const bool tab = bytes[at] == TAB;
-        const std::size_t next = tab ? next_tab_stop(column) : column + 1;
-        if (next > MADE_LINE_LIMIT || (!tab && !is_printable_ascii(bytes[at]))) {
+    bool printable = true;
+    for (std::size_t at = 0; at < length;) {
+        if (bytes[at] == TAB) {
+            const std::size_t blanks = next_tab_stop(column) - column;
+            if (written + blanks > MADE_LINE_LIMIT) {
+                return false;
+            }
+            std::memset(expanded + written, BLANK, blanks);
+            written += blanks;
+            column += blanks;
+            ++at;
+            continue;
+        }
+        const std::size_t ascii = printable_ascii_prefix(bytes + at, length - at);
+        const std::size_t text = ascii + plain_text_length(bytes + at + ascii, length - at - ascii);
+        if (text == 0 || written + text > MADE_LINE_LIMIT) {
             return false;
         }
-        if (tab) {
-            std::memset(expanded + column, BLANK, next - column);
-        } else {
-            expanded[column] = bytes[at];
-        }
-        column = next;
+        std::memcpy(expanded + written, bytes + at, text);
+        written += text;
+        column += text == ascii ? text : columns_of(bytes + at, text);
+        printable = printable && text == ascii;
+        at += text;
     }
-    return pass_as_it_stands(sink, expanded, column, colour, true);
+    return pass_as_it_stands(sink, expanded, written, colour, printable);
 }
 
 }  // namespace
@@ -143,7 +159,7 @@ std::size_t write_text(TerminalLine& line, const unsigned char* bytes, std::size
 bool pass_through_as_it_stands(MadeLineSink& sink, const unsigned char* bytes, std::size_t length,
                                char colour, bool printable)
 {
-    // Plain text holds no backspace and no tab. Every byte of the other takes a column at least.
+    // Plain text holds no backspace and no tab. A line with tabs is no longer than its expansion.
     if (pass_as_it_stands(sink, bytes, length, colour, printable)) {
         return true;
     }

@@ -56,8 +56,8 @@ std::size_t write_text(TerminalLine& line, const unsigned char* bytes, std::size
 // A whole line, bytes[0..length) as read, in colour, known to be printable
 // ASCII alone when printable is set, with no terminal's line begun for it:
 // plain text alone passes through as the wrap passes a line as it stands,
-// and so does printable ASCII with tabs (bytes TAB), its tabs as the blanks
-// they write, when they leave it within a made line; then true is returned.
+// and so does plain text with tabs (bytes TAB), its tabs as the blanks they
+// write, when they leave it within a made line; then true is returned.
 bool pass_through_as_it_stands(MadeLineSink& sink, const unsigned char* bytes, std::size_t length,
                                char colour, bool printable);
 

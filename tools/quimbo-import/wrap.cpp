@@ -240,9 +240,13 @@ struct Placing {
     std::size_t pending;      // blanks that arrived after the last text, not placed yet
     std::size_t break_at;     // the last break found, or 0
     std::size_t boundary_at;  // the last cluster boundary found, or 0
+    std::size_t limit;        // the most the piece takes: here a character takes its bytes
 };
 
-inline Placing placing_of(const Wrap& wrap) { return Placing{wrap.length, wrap.pending_blanks, 0, 0}; }
+inline Placing placing_of(const Wrap& wrap)
+{
+    return Placing{wrap.length, wrap.pending_blanks, 0, 0, wrap.settings.limit};
+}
 
 // Takes what placing found and changed, in the colour in force at its breaks.
 inline void take_placing(Wrap& wrap, const Placing& placing, char colour)
@@ -442,71 +446,141 @@ BreakTraits traits_of_plain(const unsigned char* bytes, std::uint32_t code_point
 
 // What the engines find before a letter after a letter, and before an
 // ideograph after an ideograph: no break but a boundary, and a break and a
-// boundary (line_breaking.cpp, cluster_breaking.cpp).
+// boundary (line_breaking.cpp, cluster_breaking.cpp); and before a blank
+// after a letter, and before a letter after blanks after one: no break but
+// a boundary, and a break and a boundary.
 constexpr unsigned int FOUND_AMONG_LETTERS = WRAP_BREAK_FLAGS[NoBreak][1];
 constexpr unsigned int FOUND_AMONG_IDEOGRAPHS = WRAP_BREAK_FLAGS[Break][1];
+constexpr unsigned int FOUND_AFTER_WORD = WRAP_BREAK_FLAGS[NoBreak][1];
+constexpr unsigned int FOUND_BEFORE_WORD = WRAP_BREAK_FLAGS[Break][1];
 
-// A run of characters of a kind: where its last character past the first
-// begins, if any, and its bytes.
+// The characters of a kind that follow the first of a run, as many as the
+// room left on the piece holds: where they end, and where the last of them
+// begins (null when none follows).
 struct RunEnd {
+    const unsigned char* end;
     const unsigned char* last;
-    std::size_t last_length;
 };
 
-// Places the characters of the kind that character_of (their bytes, or 0)
-// finds from at on, before each of which the engines find found, as long as
-// they fit; returns where they end.
-template <typename CharacterOf>
-inline const unsigned char* place_each(Placing& placing, char* piece, unsigned int found,
-                                       const unsigned char* at, const unsigned char* stop,
-                                       CharacterOf character_of, RunEnd& end)
+// The run of the characters whose bytes length_of gives (0 for any other)
+// that begins at from, within room bytes.
+template <typename LengthOf>
+inline RunEnd find_run(const unsigned char* from, const unsigned char* stop, std::size_t room,
+                       LengthOf length_of)
 {
+    const unsigned char* const limit = from + std::min(room, static_cast<std::size_t>(stop - from));
+    RunEnd run{from, nullptr};
     for (std::size_t character = 0;
-         at < stop && (character = character_of(at, static_cast<std::size_t>(stop - at))) > 0 &&
-         placing.end + character <= MADE_LINE_LIMIT;
-         at += character) {
-        // No blank, nor colour code, stands inside a run.
-        note_break(placing, found);
-        put_character(placing, piece, found, '\0', reinterpret_cast<const char*>(at), character,
-                      static_cast<std::size_t>(stop - at));
-        end = RunEnd{at, character};
+         run.end < limit && (character = length_of(run.end, static_cast<std::size_t>(limit - run.end))) > 0;
+         run.end += character) {
+        run.last = run.end;
     }
-    return at;
+    return run;
+}
+
+// Copies the run's bytes[0..length) to the piece at to, at_hand of them
+// readable: a run no longer than RUN_COPY, as most runs of letters are, in
+// one move of that length with no call, the bytes past it written in vain.
+inline void copy_run(char* to, const unsigned char* bytes, std::size_t length, std::size_t at_hand)
+{
+    if (length <= RUN_COPY && at_hand >= RUN_COPY) {
+        std::memcpy(to, bytes, RUN_COPY);
+    } else {
+        std::memcpy(to, bytes, length);
+    }
+}
+
+// Places the run that follows the first of its characters, before each of
+// which the engines find found, as put_character would place them one at a
+// time: no blank nor colour code stands inside a run, so only the last
+// character's break and boundary stand.
+inline void place_found_run(Placing& placing, char* piece, unsigned int found, const unsigned char* from,
+                            const RunEnd& run, const unsigned char* stop)
+{
+    if (run.last == nullptr) {
+        return;
+    }
+    const std::size_t last_at = placing.end + static_cast<std::size_t>(run.last - from);
+    placing.break_at = (found & BreakBefore) != 0 ? last_at : placing.break_at;
+    placing.boundary_at = (found & BoundaryBefore) != 0 ? last_at : placing.boundary_at;
+    copy_run(piece + placing.end, from, static_cast<std::size_t>(run.end - from),
+             static_cast<std::size_t>(stop - from));
+    placing.end += static_cast<std::size_t>(run.end - from);
+}
+
+// The blanks that begin bytes[at..stop).
+std::size_t blanks_at(const unsigned char* at, const unsigned char* stop)
+{
+    const unsigned char* end = at;
+    while (end < stop && *end == BLANK) {
+        ++end;
+    }
+    return static_cast<std::size_t>(end - at);
+}
+
+// Places the letters that follow a letter, and the words of letters after
+// blanks that follow them, as long as they fit, as one run: the blanks and
+// the first letter of each word as place_blank_at and place_fitting place
+// them one at a time, before which the engines find what they find among
+// words. Returns where they end, and the last letter.
+RunEnd place_words(Placing& placing, char* piece, const unsigned char* from, const unsigned char* stop)
+{
+    RunEnd words{from, nullptr};
+    for (;;) {
+        const RunEnd letters = find_run(words.end, stop, placing.limit - placing.end, letter_length);
+        place_found_run(placing, piece, FOUND_AMONG_LETTERS, words.end, letters, stop);
+        words = RunEnd{letters.end, letters.last != nullptr ? letters.last : words.last};
+        const std::size_t blanks = blanks_at(words.end, stop);
+        const unsigned char* const word = words.end + blanks;
+        const std::size_t letter =
+            blanks > 0 && word < stop ? letter_length(word, static_cast<std::size_t>(stop - word)) : 0;
+        if (letter == 0 || placing.end + blanks + letter > placing.limit) {
+            return words;
+        }
+        place_blank_at(placing, FOUND_AFTER_WORD);
+        placing.pending += blanks - 1;
+        note_break(placing, FOUND_BEFORE_WORD);
+        place_fitting(placing, piece, FOUND_BEFORE_WORD, '\0', reinterpret_cast<const char*>(word), letter,
+                      static_cast<std::size_t>(stop - word));
+        words = RunEnd{word + letter, word};
+    }
 }
 
 // Places the letters or the ideographs that follow at a letter or an
 // ideograph that the engines saw, as long as they fit, and returns where
-// they end. Each finds what the one before it found, and the engines step
-// over the last as over each of them (line_breaking.cpp): a few
-// instructions a character, and no look in a table.
+// they end; letters go on in the words after them. Each finds what the one
+// before it found, and the engines step over the last as over each of them
+// (line_breaking.cpp): a few instructions a character, and no look in a
+// table.
 const unsigned char* place_run(Placing& placing, WrapBreaks& breaks, char* piece, const unsigned char* first,
                                std::size_t first_length, BreakTraits first_traits, const unsigned char* stop)
 {
-    const unsigned char* at = first + first_length;
-    RunEnd end{nullptr, 0};
+    const unsigned char* const from = first + first_length;
     if (letter_length(first, first_length) == first_length) {
-        at = place_each(placing, piece, FOUND_AMONG_LETTERS, at, stop, letter_length, end);
+        const RunEnd run = place_words(placing, piece, from, stop);
         // A letter or a digit: of ASCII, known by the table of ASCII alone.
-        if (end.last != nullptr && end.last[0] < ASCII_END) {
-            (void)breaks_past_leading_run(breaks, ascii_break_traits(end.last[0]));
-        } else if (end.last != nullptr) {
+        if (run.last != nullptr && run.last[0] < ASCII_END) {
+            (void)breaks_past_leading_run(breaks, ascii_break_traits(run.last[0]));
+        } else if (run.last != nullptr) {
             std::uint32_t code_point = 0;
-            (void)plain_character(end.last, end.last_length, code_point);
+            (void)plain_character(run.last, static_cast<std::size_t>(run.end - run.last), code_point);
             (void)breaks_past_leading_run(breaks, break_traits_of(code_point));
         }
-    } else if (first_length == IDEOGRAPH_BYTES && is_ideograph(first, first_length)) {
-        at = place_each(
-            placing, piece, FOUND_AMONG_IDEOGRAPHS, at, stop,
-            [](const unsigned char* bytes, std::size_t length) {
-                return is_ideograph(bytes, length) ? IDEOGRAPH_BYTES : 0;
-            },
-            end);
+        return run.end;
+    }
+    if (first_length == IDEOGRAPH_BYTES && is_ideograph(first, first_length)) {
+        const RunEnd run = find_run(from, stop, placing.limit - placing.end,
+                                    [](const unsigned char* bytes, std::size_t length) {
+                                        return is_ideograph(bytes, length) ? IDEOGRAPH_BYTES : 0;
+                                    });
+        place_found_run(placing, piece, FOUND_AMONG_IDEOGRAPHS, from, run, stop);
         // Ideographs have the traits of each other.
-        if (end.last != nullptr) {
+        if (run.last != nullptr) {
             (void)breaks_past_leading_run(breaks, first_traits);
         }
+        return run.end;
     }
-    return at;
+    return from;
 }
 
 // Places the characters that begin bytes[0..length) in colour as long as
@@ -550,7 +624,7 @@ std::size_t place_quickly(Wrap& wrap, const unsigned char* bytes, std::size_t le
         const auto left = static_cast<std::size_t>(stop - at);
         const std::size_t character = text_follows ? plain_character(at, left, code_point) : 0;
         const std::size_t code_length = code != '\0' ? COLOUR_CODE_LENGTH : 0;
-        if (character == 0 || placing.end + placing.pending + code_length + character > MADE_LINE_LIMIT) {
+        if (character == 0 || placing.end + placing.pending + code_length + character > placing.limit) {
             break;
         }
         const BreakTraits traits = traits_of_plain(at, code_point);

@@ -34,6 +34,11 @@
 
 constexpr std::size_t STRAYS_HELD = UTF8_MOST_BYTES - 1;
 
+// A run of letters this long at most is copied onto a piece in one move of
+// this length, and the piece has room for it past its end.
+constexpr std::size_t RUN_COPY = 8;
+static_assert(RUN_COPY >= UTF8_MOST_BYTES);
+
 // What a piece of a line may take, and what its characters take of it.
 struct WrapSettings {
     // The most a piece takes: 79, which quimbo reads in one chunk; 77 for a
@@ -79,7 +84,7 @@ struct CutPoint {
 struct Wrap {
     LineOutput* output;
     WrapSettings settings;
-    char piece[PIECE_ROOM + UTF8_MOST_BYTES];  // room for a whole character's copy past the end
+    char piece[PIECE_ROOM + RUN_COPY];  // room for a run's copy, or a whole character's, past the end
     std::size_t length;
     std::size_t text_start;      // where the piece's text begins, after its indent: a cut falls after it
     std::size_t removable;       // of the piece's indent, what may go: a continuation's
