@@ -179,6 +179,11 @@ void warn(std::FILE* messages, Subject subject, const char* format, ...)
     va_end(arguments);
 }
 
+void warn_with(std::FILE* messages, const Subject& subject, const char* format, std::va_list arguments)
+{
+    write_message(messages, subject, format, arguments);
+}
+
 // NOLINTNEXTLINE(cert-dcl50-cpp): variadic for the check of the format.
 void note(std::FILE* notes, Subject subject, const char* format, ...)
 {

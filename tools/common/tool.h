@@ -3,6 +3,7 @@
 // the command line with "-" for standard input; and the statuses below.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 
@@ -51,8 +52,10 @@ constexpr Subject ABOUT_THE_RUN{nullptr, false, 0};
 // The messages' format strings are the program's own, and checked as printf's.
 #if defined(__MINGW32__)
 #define MESSAGE_FORMAT(format_at) __attribute__((format(gnu_printf, format_at, (format_at) + 1)))
+#define MESSAGE_FORMAT_LIST(format_at) __attribute__((format(gnu_printf, format_at, 0)))
 #else
 #define MESSAGE_FORMAT(format_at) __attribute__((format(printf, format_at, (format_at) + 1)))
+#define MESSAGE_FORMAT_LIST(format_at) __attribute__((format(printf, format_at, 0)))
 #endif
 
 // Room for a message's line written in one piece: the program's name, a
@@ -64,6 +67,11 @@ constexpr std::size_t MESSAGE_ROOM = 2 * QUOTED_NAME_SIZE;
 // message is one line, written in one piece when it fits MESSAGE_ROOM, and
 // in more, whole, when it does not.
 void warn(std::FILE* messages, Subject subject, const char* format, ...) MESSAGE_FORMAT(3);
+
+// warn, for a function of a tool's own that takes a format and its
+// arguments as warn does and hands them on.
+void warn_with(std::FILE* messages, const Subject& subject, const char* format, std::va_list arguments)
+    MESSAGE_FORMAT_LIST(3);
 
 // Writes a note, which is no warning, the same way to notes; nothing when
 // notes is null, as for a quiet run.

@@ -149,7 +149,7 @@ void ImportRun::finish()
         char finding[FINDING_SIZE];
         describe_large_preamble(finding, writer_.preamble_bytes, writer_.quote_bytes);
         name_ = first_name_;
-        warn_at(1, finding);
+        warn_at(1, "%s", finding);
     }
     if (writer_.quotes > DRAWS) {
         char finding[FINDING_SIZE];
@@ -292,15 +292,16 @@ void ImportRun::keep_line(const char* text, std::size_t length)
     }
 }
 
-void ImportRun::line_warning(long line, LineWarning warning) { warn_at(line, line_warning_text(warning)); }
+void ImportRun::line_warning(long line, LineWarning warning)
+{
+    warn_at(line, "%s", line_warning_text(warning));
+}
 
 void ImportRun::not_utf8(unsigned long long bytes)
 {
-    ++warnings_;
-    warn(messages_, about_name(name_),
-         "%llu byte%s not UTF-8, %s: --encoding=NAME reads a file of another encoding (%s)", bytes,
-         bytes == 1 ? " is" : "s are", output_ ? "written as '?'" : "shown as replacement characters",
-         ENCODING_EXAMPLES);
+    warn_at(0, "%llu byte%s not UTF-8, %s: --encoding=NAME reads a file of another encoding (%s)", bytes,
+            bytes == 1 ? " is" : "s are", output_ ? "written as '?'" : "shown as replacement characters",
+            ENCODING_EXAMPLES);
 }
 
 void ImportRun::characters_changed(const NearestTally& tally)
@@ -325,32 +326,26 @@ void ImportRun::characters_changed(const NearestTally& tally)
             "line",
             tally.unknown, tally.unknown == 1 ? "" : "s", encoding);
     }
-    ++warnings_;
-    warn(messages_, about_name(name_, tally.changed > 0 ? tally.first_changed : tally.first_unknown), "%s%s",
-         changed, unknown);
+    warn_at(tally.changed > 0 ? tally.first_changed : tally.first_unknown, "%s%s", changed, unknown);
 }
 
 void ImportRun::quotes_left_out(unsigned long long count, long first_line)
 {
     quotes_read_ += count;
     unwritable_ += count;
-    ++warnings_;
-    warn(messages_, about_name(name_, first_line),
-         "%llu quote%s left out: more than half of %s characters but blanks would be '?' in %s, %s on this "
-         "line",
-         count, count == 1 ? "" : "s", count == 1 ? "its" : "each one's", settings_.output_encoding->name,
-         count == 1 ? "beginning" : "the first beginning");
+    warn_at(
+        first_line,
+        "%llu quote%s left out: more than half of %s characters but blanks would be '?' in %s, %s on this "
+        "line",
+        count, count == 1 ? "" : "s", count == 1 ? "its" : "each one's", settings_.output_encoding->name,
+        count == 1 ? "beginning" : "the first beginning");
 }
 
 void ImportRun::text_mended(long first_line, unsigned long long mended, unsigned long long dropped)
 {
-    char finding[FINDING_SIZE];
-    (void)std::snprintf(
-        finding, sizeof finding,
-        "%llu character%s of mis-encoded text mended, %llu C1 control%s dropped, the first on "
-        "this line",
-        mended, mended == 1 ? "" : "s", dropped, dropped == 1 ? "" : "s");
-    warn_at(first_line, finding);
+    warn_at(first_line,
+            "%llu character%s of mis-encoded text mended, %llu C1 control%s dropped, the first on this line",
+            mended, mended == 1 ? "" : "s", dropped, dropped == 1 ? "" : "s");
 }
 
 void ImportRun::preamble_dropped(long line)
@@ -367,8 +362,12 @@ void ImportRun::warn_of_collection(const char* message, const char* advice)
     warn(messages_, output, "%s (%s)", message, advice);
 }
 
-void ImportRun::warn_at(long line, const char* message)
+// NOLINTNEXTLINE(cert-dcl50-cpp): variadic for the check of the format.
+void ImportRun::warn_at(long line, const char* format, ...)
 {
     ++warnings_;
-    warn(messages_, about_name(name_, line), "%s", message);
+    std::va_list arguments;
+    va_start(arguments, format);
+    warn_with(messages_, about_name(name_, line), format, arguments);
+    va_end(arguments);
 }

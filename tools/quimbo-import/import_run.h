@@ -14,6 +14,7 @@
 #include "line_limit.h"
 #include "quote_pick.h"
 #include "quote_readers.h"
+#include "tool.h"
 
 struct ImportSettings {
     bool format_given = false;  // every input is read in format; otherwise each is recognised from its start
@@ -100,7 +101,8 @@ public:
     bool wants_more() const override;
 
 private:
-    void warn_at(long line, const char* message);
+    // A warning about the file being read, of its line when line is above 0.
+    void warn_at(long line, const char* format, ...) MESSAGE_FORMAT(3);
     void warn_of_collection(const char* message, const char* advice);
     // A quote that is kept begins, and its lines: to the pick, the quotes
     // held for the fill or the collection.
