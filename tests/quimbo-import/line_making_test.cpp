@@ -155,8 +155,8 @@ TEST(MadeLines, AreJudgedEachOnItsOwn)
                                         ControlByteDropped, BlankPutBeforeDelimiter, ControlByteDropped}));
 }
 
-// Whether a line held valid UTF-8 alone: a reader counts the bytes of a
-// file that are not UTF-8 only in the lines for which make_line cannot tell.
+// Whether a line held valid UTF-8 alone, as make_line tells it: a byte
+// above ASCII read alone, a C1 control among them, says it may not have.
 TEST(MadeLines, TellWhenEveryByteAboveAsciiWasPartOfAValidCharacter)
 {
     const struct {

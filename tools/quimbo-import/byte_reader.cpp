@@ -147,13 +147,12 @@ constexpr std::size_t ESCAPE_INTRODUCER = 2;  // ESC and the byte after it
 
 void cut_control(ByteReader& reader)
 {
-    const std::size_t introducer = ESCAPE_INTRODUCER;
     std::size_t from = reader.control_length - CONTROL_TAIL;
     while (from + 1 < reader.control_length && is_utf8_continuation(reader.control[from])) {
         ++from;
     }
-    std::memmove(reader.control + introducer, reader.control + from, reader.control_length - from);
-    reader.control_length = introducer + reader.control_length - from;
+    std::memmove(reader.control + ESCAPE_INTRODUCER, reader.control + from, reader.control_length - from);
+    reader.control_length = ESCAPE_INTRODUCER + reader.control_length - from;
     reader.control_cut = true;
 }
 
