@@ -104,24 +104,23 @@ int list_directory(InputWalk& walk, const char* directory)
     return error;
 }
 
-// What file is. Standard input is never taken for an index: it is read from
-// where it stands, which may be past the start of its file.
-OpenedFacts facts_of(const InputWalk& walk, std::FILE* file, NamePlace place, FileIdentity& identity,
-                     bool& identified)
+// What file is, a regular file of size bytes when regular is set. Standard
+// input is never taken for an index: it is read from where it stands, which
+// may be past the start of its file.
+OpenedFacts facts_of(const InputWalk& walk, std::FILE* file, bool regular, std::uint64_t size,
+                     NamePlace place, FileIdentity& identity, bool& identified)
 {
     identified = identify_file(file, identity);
-    std::uint64_t size = 0;
-    const bool regular = file != stdin && is_regular_file(file, size);
     const bool is_output =
         identified && ((walk.output_is_file && identity == walk.output) ||
                        (place == FoundInDirectory && walk.target_is_file && identity == walk.target));
-    return OpenedFacts{is_output, regular && is_index_file(file, size),
+    return OpenedFacts{is_output, regular && file != stdin && is_index_file(file, size),
                        identified && has_seen(walk.seen, identity)};
 }
 
 NameStep open_name(InputWalk& walk, const char* name, NamePlace place, OpenedInput& input)
 {
-    input = OpenedInput{nullptr, name, 0};
+    input = OpenedInput{nullptr, name, 0, false};
     const bool standard_input = std::strcmp(name, STANDARD_INPUT_NAME) == 0;
     if (!standard_input) {
         const InputChoice choice = choose_by_name(place, kind_of(name));
@@ -143,12 +142,15 @@ NameStep open_name(InputWalk& walk, const char* name, NamePlace place, OpenedInp
     // The import reads blocks of its own, which a stream's buffer would copy
     // once more: they are read straight into them.
     (void)std::setvbuf(input.file, nullptr, _IONBF, 0);
+    std::uint64_t size = 0;
+    input.regular = is_regular_file(input.file, size);
     // Standard input is read once, whatever it is: a later "-" is empty, and
     // no file that another name could be the same as.
     if (!standard_input || input.file == stdin) {
         FileIdentity identity{};
         bool identified = false;
-        const InputChoice choice = choose_opened(facts_of(walk, input.file, place, identity, identified));
+        const InputChoice choice =
+            choose_opened(facts_of(walk, input.file, input.regular, size, place, identity, identified));
         if (choice != ReadTheFile) {
             close_input(input.file);
             note_skipped(walk, name, choice);

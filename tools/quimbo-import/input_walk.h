@@ -53,6 +53,8 @@ struct OpenedInput {
     std::FILE* file;   // to be closed with close_input
     const char* name;  // lives as long as the walk
     int error;         // why it failed
+    // A regular file, which can be read again from a place it was read to.
+    bool regular;
 };
 
 enum WalkStep {

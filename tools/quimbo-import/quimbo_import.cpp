@@ -251,9 +251,8 @@ std::optional<int> import_inputs(ImportRun& run, InputWalk& walk, const Output& 
         if (step == InputFailed) {
             return report_trouble(about_name(name), "%s", std::strerror(opened.error));
         }
-        // A regular file can be read again from a place it was read to.
         const InputTraits traits{.rotated = is_stored_rotated(name, rot13, stderr),
-                                 .rereadable = is_regular_file(opened.file)};
+                                 .rereadable = opened.regular};
         const InputEnd end = run.import_input(opened.file, name, traits);
         close_input(opened.file);
         switch (end) {
