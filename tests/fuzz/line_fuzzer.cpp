@@ -270,7 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool collection = (data[0] & 1U) != 0;
     // As for UTF-8; a character a byte; for a DOS screen.
     constexpr WrapSettings SETTINGS[] = {
-        {}, {MADE_LINE_LIMIT, true, true}, {MADE_LINE_LIMIT - 2, true, false}};
+        {}, {MADE_LINE_LIMIT, true, true}, {MADE_LINE_LIMIT - COLOUR_CODE_LENGTH, true, false}};
     wrap_settings = SETTINGS[(data[0] >> 1U) % 3];
     for (LineMaker* maker : {&whole_maker, &told_maker, &parts_maker, &byte_maker}) {
         maker->reads_colour_codes = collection;

@@ -15,6 +15,8 @@ constexpr unsigned char COLOUR_MARK = static_cast<unsigned char>(COLOUR_CODE_MAR
 constexpr char FIRST_COLOUR_DIGIT = '0';
 constexpr char LAST_COLOUR_DIGIT = '9';
 constexpr std::size_t COLOUR_CODES = 10;
+// The bytes of a colour code, and the columns a DOS screen shows it in.
+constexpr std::size_t COLOUR_CODE_LENGTH = 2;
 
 constexpr bool is_colour_digit(unsigned char byte)
 {
@@ -24,7 +26,7 @@ constexpr bool is_colour_digit(unsigned char byte)
 // Whether bytes[0..length) begin with a colour code.
 constexpr bool begins_colour_code(const unsigned char* bytes, std::size_t length)
 {
-    return length >= 2 && bytes[0] == COLOUR_MARK && is_colour_digit(bytes[1]);
+    return length >= COLOUR_CODE_LENGTH && bytes[0] == COLOUR_MARK && is_colour_digit(bytes[1]);
 }
 
 // The SGR parameters of the colours: the reset, and the foregrounds, dark and

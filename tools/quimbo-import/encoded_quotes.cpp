@@ -7,9 +7,9 @@
 
 namespace {
 
-// The characters for DOS's screen: quimbo writes a colour code of 2 columns
-// before each line.
-constexpr std::size_t DOS_LINE_LIMIT = MADE_LINE_LIMIT - 2;
+// The characters for DOS's screen: quimbo writes a colour code before each
+// line.
+constexpr std::size_t DOS_LINE_LIMIT = MADE_LINE_LIMIT - COLOUR_CODE_LENGTH;
 
 // A part's nearest characters: as the encoding's bytes, between its C1
 // controls, and as UTF-8 again.

@@ -6,13 +6,11 @@
 #include <cstring>
 
 #include "byte_names.h"
+#include "colour_codes.h"
 #include "quote_file.h"
 #include "utf8.h"
 
 namespace {
-
-// A colour code: COLOUR_CODE_MARK and a digit.
-constexpr std::size_t COLOUR_CODE_LENGTH = 2;
 
 constexpr CutPoint NO_CUT_POINT = {0, QUOTE_LINE_COLOUR};
 
