@@ -274,8 +274,9 @@ ZONES=("|UTC0" "CET-1CEST,M3.5.0,M10.5.0/3|" "EST5EDT|" "NZST-12NZDT,M9.5.0,M4.1
        "NPT-5:45|" "AST4ADT3,J60/1,J300/-1:30|" "NOT A ZONE|UTC0" "EST|UTC0")
 
 # Other variables whose names are TZ's but for a letter, or hold it, come
-# first in the environment, with zones of their own that no run may take.
-DECOYS=("UZ=NZST-12NZDT,M9.5.0,M4.1.0/3" "TZA=IST-5:30" "ATZ=EST5EDT")
+# first in the environment, with zones of their own that no run may take: a
+# letter or a digit after the name, whose byte comes before '='.
+DECOYS=("UZ=NZST-12NZDT,M9.5.0,M4.1.0/3" "TZA=IST-5:30" "TZ0=JST-9" "ATZ=EST5EDT")
 
 time_zone_sitting() {
   make_drive
